@@ -1,0 +1,118 @@
+#include "Program.h"
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "EngineCheckScene.h"
+#include "RunLoop.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "Services.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/Settings.h"
+#include "runtime/World.h"
+
+namespace tg {
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, ContentFn registerContent) {
+    RunOptions opt;
+    std::string scriptPath, prefsPath, settingsPath, lang;
+    std::optional<uint64_t> seed;
+    int scene = -1;  // the menu, or the engine's check scene while no game scene is built in
+
+    CLI::App cli{"TacoGol: turn-based pool football"};
+    cli.add_flag("--headless", opt.headless, "Run without a window, audio or GL, on the virtual clock");
+    cli.add_option("--script", scriptPath, "Automation script to run")->check(CLI::ExistingFile);
+    cli.add_option("--scene", scene, "Start in the scene with this build index")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", seed, "Seed of the game's random source");
+    cli.add_option("--prefs", prefsPath, "Preferences database to use instead of the default one");
+    cli.add_option("--settings", settingsPath, "Settings file to use instead of the default one")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--lang", lang, "Store this interface language before starting");
+    cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+    cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    World world(seed ? *seed : std::random_device{}());
+    Console& console = world.console();
+    auto engineLog = [&console](std::string_view line) { console.Engine(line); };
+
+    std::optional<ParsedScript> script;
+    if (!scriptPath.empty()) {
+        auto text = ReadFile(scriptPath);
+        if (!text) {
+            console.Engine("cannot read script " + scriptPath);
+            return 2;
+        }
+        script = ParseScript(*text);
+        if (!script->ok()) {
+            console.Engine("script " + scriptPath + " " + script->error);
+            return 2;
+        }
+    }
+
+    const Settings settings =
+        settingsPath.empty() ? Settings::FromDefaultFile(engineLog) : Settings::FromFile(settingsPath, engineLog);
+    PreferencesStore prefs(prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath),
+                           engineLog);
+    if (!lang.empty()) prefs.SetString("Idioma", lang);
+
+    Services& services = Services::Of(world);
+    services.SetPrefs(&prefs);
+    services.SetSettings(&settings);
+    services.SetHeadless(opt.headless);
+
+    RegisterEngineCheckScene(world);
+    if (registerContent) registerContent(world);
+    if (scene < 0) scene = world.HasScene(0) ? 0 : kEngineCheckScene;
+    if (!world.HasScene(scene)) {
+        console.Engine("there is no scene with build index " + std::to_string(scene));
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    opt.stop = &gStop;
+
+    std::unique_ptr<ScriptRunner> runner;
+    std::unique_ptr<ScriptHost> host;
+    if (opt.headless) {
+        host = MakeHeadlessHost(world);
+    }
+    RunLoop loop(world, opt);
+    if (!loop.Open()) return 3;
+    if (!host) host = loop.MakeHost();
+    if (script) runner = std::make_unique<ScriptRunner>(world, *host, std::move(script->commands), std::cout);
+
+    world.LoadSceneNow(scene);
+    const int code = loop.Run(runner.get());
+    if (runner && runner->state() == ScriptRunner::State::Failed) console.Engine(runner->error());
+    return code;
+}
+
+}  // namespace tg

@@ -1,0 +1,18 @@
+// The tacogol program: options, settings, preferences, the world, and the run loop (headless on the
+// virtual clock, or in a window at the display rate), optionally driven by an automation script.
+//
+//   tacogol [--headless] [--script FILE] [--scene N] [--seed N] [--prefs FILE] [--settings FILE]
+//           [--lang VALUE] [--width W] [--height H]
+#pragma once
+
+namespace tg {
+
+class World;
+
+// Registers the game's scenes and templates with the world.
+using ContentFn = void (*)(World&);
+
+// Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display.
+int RunProgram(int argc, char** argv, ContentFn registerContent);
+
+}  // namespace tg

@@ -1,0 +1,42 @@
+// The program's frame loop. Headless: frames of exactly one physics step, as fast as the machine goes,
+// no window, no GL, no audio device. Windowed: frames at the display rate, input from the window,
+// drawing through the renderer. Either way an automation script is polled before every frame.
+#pragma once
+
+#include <csignal>
+#include <memory>
+
+namespace tg {
+
+class World;
+class ScriptHost;
+class ScriptRunner;
+
+struct RunOptions {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    volatile std::sig_atomic_t* stop = nullptr;  // set by a signal to end the run
+};
+
+// The script host for headless runs: widgets through the interface layer, no screenshots.
+std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world);
+
+class RunLoop {
+public:
+    RunLoop(World& world, const RunOptions& options);
+    ~RunLoop();
+
+    // Opens the window (windowed runs). False, with one line suggesting --headless, when there is no display.
+    bool Open();
+    // The script host of this loop (windowed: widgets plus screenshots of the window).
+    std::unique_ptr<ScriptHost> MakeHost();
+    // Runs until the window closes, the script ends or fails, or a signal arrives; returns the exit code.
+    int Run(ScriptRunner* runner);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tg

@@ -1,0 +1,41 @@
+// Automation scripts: one command per line, '#' starts a comment. A script is parsed completely before
+// it runs, so an unknown command or a missing argument stops the run before anything happens, naming
+// the line.
+//
+//   wait S                       advance the game by S seconds
+//   click NAME | press NAME | release NAME
+//   drag NAME X Y                drag on widget NAME to screen point X, Y (reference pixels)
+//   aim X Z                      drag on the table's drag area to where table point (X, 0, Z) shows
+//   slider NAME V | joystick NAME X Y | type NAME TEXT...
+//   dump                         print the state as one line of JSON on standard output
+//   screenshot FILE              write a PNG of the window
+//   quit                         end the run
+// NAME may be written in double quotes when it contains spaces.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tg {
+
+enum class ScriptOp { Wait, Click, Press, Release, Drag, Aim, Slider, Joystick, Type, Dump, Screenshot, Quit };
+
+struct ScriptCommand {
+    int line = 0;
+    ScriptOp op = ScriptOp::Quit;
+    std::string name;           // widget name or screenshot file
+    std::vector<double> numbers;
+    std::string text;           // `type`: the rest of the line after NAME
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // empty when the whole script parsed; else "line N: why"
+    bool ok() const { return error.empty(); }
+};
+
+ParsedScript ParseScript(std::string_view source);
+
+}  // namespace tg

@@ -1,0 +1,6 @@
+// Registers the game's scenes and templates with the world.
+#include "app/GameContent.h"
+
+#include "runtime/World.h"
+
+void RegisterGameContent(tg::World&) {}

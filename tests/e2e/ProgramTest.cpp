@@ -1,0 +1,116 @@
+// Drives the real tacogol binary with automation scripts and reads what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "prefs/PreferencesStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tacogol-e2e-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // Runs tacogol headless with the given script and extra arguments; prefs default to a fresh file.
+    RunResult Tacogol(const std::string& script, const std::string& args = "") {
+        const fs::path s = Write("script.txt", script);
+        const fs::path err = dir_ / "stderr.txt";
+        std::string cmd = std::string(TG_TEST_BINARY_DIR) + "/tacogol --headless --seed 7 --script '" + s.string() +
+                          "' " + (args.find("--prefs") == std::string::npos ? "--prefs '" + (dir_ / "p.db").string() + "' " : "") +
+                          args + " 2>'" + err.string() + "'";
+        RunResult r;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+        const int st = ::pclose(pipe);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream e(err);
+        std::stringstream ss;
+        ss << e.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Program, DumpShowsSceneClockAndEveryObject) {
+    const RunResult r = Tacogol("wait 1.5\ndump\nquit\n", "--scene 100");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["scene"], 100);
+    EXPECT_NEAR(j["time"].get<double>(), 1.5, 1e-6);
+    int balls = 0;
+    for (auto& o : j["objects"])
+        if (o["tag"] == "Bola") ++balls;
+    EXPECT_EQ(balls, 15);
+}
+
+TEST_F(Program, BadScriptStopsBeforeRunningWithItsLine) {
+    const RunResult r = Tacogol("dump\nwait 1\nkick ball\n", "--scene 100");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << "nothing ran";
+    EXPECT_NE(r.err.find("line 3: unknown command 'kick'"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, FailingCommandEndsTheRunWithItsLine) {
+    const RunResult r = Tacogol("wait 0.1\nclick Nothing\ndump\n", "--scene 100");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("script line 2:"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, BadPreferencesFileGivesOneLineAndTheGameGoesOn) {
+    const fs::path bad = Write("garbage.db", std::string(3000, 'x'));
+    const RunResult r = Tacogol("wait 0.2\ndump\n", "--scene 100 --prefs '" + bad.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_NE(r.err.find("[tacogol] "), std::string::npos);
+}
+
+TEST_F(Program, BadSettingsAreReportedAndDefaultsUsed) {
+    const fs::path bad = Write("settings.json", "{\"server\": {\"port\": \"many\"}, oops");
+    const RunResult r = Tacogol("dump\n", "--scene 100 --settings '" + bad.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[tacogol] "), std::string::npos);
+}
+
+TEST_F(Program, LangIsStoredBeforeTheGameStarts) {
+    const fs::path prefs = dir_ / "lang.db";
+    const RunResult r = Tacogol("quit\n", "--scene 100 --lang Portugues --prefs '" + prefs.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    tg::PreferencesStore store(prefs);
+    EXPECT_EQ(store.GetString("Idioma"), "Portugues");
+}
+
+TEST_F(Program, UnknownSceneOrOptionIsRefused) {
+    EXPECT_EQ(Tacogol("quit\n", "--scene 42").status, 2);
+    EXPECT_EQ(Tacogol("quit\n", "--scene 100 --bogus").status, 2);
+}
+
+}  // namespace
