@@ -1,0 +1,182 @@
+// The interface system: pointer, text and key input for the widgets, keyboard focus, painting and the
+// automation actions. Created on first use (World::GetSystem<UISystem>()).
+//
+// Input: the program pushes events as they arrive (pointer 0 = the mouse, each finger its own id; screen
+// pixels, origin top left, y down). BeginFrame dispatches them in order. A pointer that goes down on a
+// widget is captured by it: moves and the release go to that widget wherever the pointer is, so one
+// finger can hold a button while another drags elsewhere. Hit-testing runs from the top: higher canvas
+// sort order first, and within a canvas later siblings and children above their parents (see Widget.h).
+//
+// Automation (script commands) acts through the same path: it pushes pointer and text events at the
+// widget's screen position and dispatches them at once, so a covered button's click lands on the cover.
+// Each action says why it did not have its effect.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Math.h"
+#include "runtime/Ref.h"
+#include "runtime/System.h"
+#include "ui/AutomationResult.h"
+#include "ui/PointerEvent.h"
+#include "ui/UiInputEvent.h"
+#include "ui/UiScreen.h"
+
+namespace tg {
+
+class Canvas;
+class GameObject;
+class InputField;
+class TextShaper;
+class UiPainter;
+class Widget;
+struct UiFrame;
+struct UiPaintContext;
+
+// What is under a screen point: the topmost raycast target and the widget that takes its pointer
+// (null when the target blocks without handling, e.g. a plain Image).
+struct UiHit {
+    GameObject* object = nullptr;
+    Widget* widget = nullptr;
+    Widget* handler = nullptr;
+    explicit operator bool() const { return object != nullptr; }
+};
+
+class UISystem : public System {
+  public:
+    explicit UISystem(World& world);
+    ~UISystem() override;
+
+    // --- input ---
+    void PushPointerDown(int pointerId, Vec2 screen);
+    void PushPointerMove(int pointerId, Vec2 screen);
+    void PushPointerUp(int pointerId, Vec2 screen);
+    void PushPointerCancel(int pointerId);
+    void PushTextInput(std::string_view utf8);
+    void PushTextEditing(std::string_view composition, int cursor = 0, int length = 0);
+    void PushKey(UiKey key);
+    void Push(UiInputEvent event);
+    // Every pointer held goes away (the window lost focus).
+    void CancelAllPointers();
+    // Dispatches the queued events now (BeginFrame does this each frame).
+    void DispatchPending();
+    size_t pendingEvents() const { return queue_.size(); }
+
+    // Keys pressed while no input field has the focus (e.g. Escape as "back").
+    std::vector<std::function<void(UiKey)>> onUnhandledKey;
+
+    // --- queries ---
+    UiScreen screen() const { return UiScreen::Of(world()); }
+    UiHit HitTest(Vec2 screen) const;
+    // Some raycast target of the interface is under the point (so the scene should not take it).
+    bool IsOverUi(Vec2 screen) const { return bool(HitTest(screen)); }
+    bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+    // The widget pointer `pointerId` is captured by; nullptr when it is up or went down on nothing.
+    Widget* CaptureOf(int pointerId) const;
+    // Active canvases, bottom first.
+    std::vector<Canvas*> canvases() const;
+
+    // --- keyboard focus ---
+    InputField* focusedField() const;
+    // An input field has the focus: the program should have text input (and any input method) on.
+    bool wantsTextInput() const { return focusedField() != nullptr; }
+    // The focused field's screen rect (for placing an input method's window); empty when none.
+    UiRect textInputRect() const;
+    void Focus(InputField& field);
+    // Ends editing of the focused field, if any.
+    void ClearFocus();
+
+    // --- painting ---
+    // Emits every visible widget: canvases bottom first, each tree parents first.
+    void Paint(UiPainter& painter);
+
+    // --- text measuring ---
+    // The shaper used to measure labels (best fit, input fields). Not owned; must outlive this system
+    // or be replaced. Without one the system makes its own on first use.
+    void SetTextShaper(TextShaper* shaper) { shaper_ = shaper; }
+    TextShaper& textShaper();
+
+    // --- automation ---
+    AutomationResult Click(GameObject& object);
+    AutomationResult Press(GameObject& object);
+    AutomationResult Release(GameObject& object);
+    // Down at the widget's centre, a few moves to `toReference` (reference pixels: the 1280 x 720
+    // screen, origin top left, y down, stretched to the window), then up there.
+    AutomationResult Drag(GameObject& object, Vec2 toReference);
+    // Drags the handle to the value's place, then sets the exact value.
+    AutomationResult SetSlider(GameObject& object, float value);
+    // A drag from the joystick's centre to centre + input * radius.
+    AutomationResult PushJoystick(GameObject& object, Vec2 input);
+    // Click to focus, the text as one text-input event, then Enter.
+    AutomationResult Type(GameObject& object, std::string_view utf8);
+    // The same by object name: the first active object with that name.
+    AutomationResult Click(std::string_view name);
+    AutomationResult Press(std::string_view name);
+    AutomationResult Release(std::string_view name);
+    AutomationResult Drag(std::string_view name, Vec2 toReference);
+    AutomationResult SetSlider(std::string_view name, float value);
+    AutomationResult PushJoystick(std::string_view name, Vec2 input);
+    AutomationResult Type(std::string_view name, std::string_view utf8);
+
+    // Centre of the object's rect, screen pixels.
+    Vec2 ScreenPointOf(const GameObject& object) const;
+    Vec2 ReferenceToScreen(Vec2 reference) const { return screen().ReferenceToScreen(reference); }
+    Vec2 ScreenToReference(Vec2 screenPoint) const { return screen().ScreenToReference(screenPoint); }
+
+    // --- the frame ---
+    void BeginFrame(float dt) override;
+    void OnSceneUnload() override;
+    int order() const override { return -100; }
+
+  private:
+    friend class Canvas;
+
+    struct Pointer {
+        Ref<Widget> target;
+        Vec2 last{0.f};
+        Vec2 press{0.f};
+    };
+
+    // Topmost raycast target at `canvasPoint` under `object` (whose frame is `frame`): children above
+    // their parent, later siblings above earlier ones; nested canvases are separate layers.
+    static bool HitWalk(GameObject& object, const UiFrame& frame, Vec2 canvasPoint, UiHit& out);
+    static void PaintWalk(GameObject& object, const UiFrame& frame, UiPainter& painter,
+                          const UiPaintContext& context);
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void Process(const UiInputEvent& e);
+    void PointerDown(int id, Vec2 screen);
+    void PointerMove(int id, Vec2 screen);
+    void PointerUp(int id, Vec2 screen);
+    void PointerCancel(int id);
+    PointerEvent MakeEvent(int id, Vec2 screen, const Pointer& p) const;
+    // Cancels captures held by hidden widgets and drops the focus of a hidden field.
+    void CheckCaptures();
+    void EndFocus(bool notify);
+
+    // Automation helpers.
+    AutomationResult Find(std::string_view name, GameObject*& out) const;
+    // Fails unless `object` is shown, on screen, and `widget` is not null; `what` names the widget type.
+    AutomationResult Reachable(const GameObject& object, const Widget* widget, const char* what) const;
+    // Empty when a press at `screen` reaches `widget`; otherwise "NAME is covered by OTHER".
+    std::string CoverError(const GameObject& object, const Widget& widget, Vec2 screen) const;
+    int NewAutomationPointer();
+    void Stroke(int pointer, Vec2 from, Vec2 to, bool lift);
+
+    std::deque<UiInputEvent> queue_;
+    std::unordered_map<int, Pointer> pointers_;
+    std::vector<Canvas*> canvases_;  // registered while active; removed before they are destroyed
+    Ref<InputField> focus_;
+    TextShaper* shaper_ = nullptr;
+    std::unique_ptr<TextShaper> ownShaper_;
+    std::unordered_map<uint64_t, int> automationPress_;  // object serial -> pointer that pressed it
+    int nextAutomationPointer_ = kFirstAutomationPointer;
+};
+
+}  // namespace tg
