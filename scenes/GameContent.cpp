@@ -1,6 +1,7 @@
 // Registers the game's scenes and templates with the world.
 #include "app/GameContent.h"
 
+#include "EscenaLocal.h"
 #include "runtime/World.h"
 
-void RegisterGameContent(tg::World&) {}
+void RegisterGameContent(tg::World& world) { RegistrarEscenaLocal(world); }

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <numeric>
@@ -50,7 +50,8 @@ GameObject* BuildScene(World& w) {
     sun.SetLocalRotation(LookRotation(glm::normalize(Vec3(0.35f, -1.f, 0.55f))));
     sun.AddComponent<Light>();
     Mesh(w, MeshKind::Pitch, {0, 0, 0}, {16, 1, 10}, Material::Plastic({0.30f, 0.69f, 0.31f, 1}, 0.92f));
-    Mesh(w, MeshKind::Plane, {0, -0.02f, 0}, {60, 1, 60}, Material::Textured("grass", {0.25f, 0.48f, 0.23f, 1}));
+    Mesh(w, MeshKind::Plane, {0, -0.02f, 0}, {60, 1, 60},
+         Material::Textured("grass", {0.25f, 0.48f, 0.23f, 1}));
     const Material cushion = Material::Plastic({0.11f, 0.31f, 0.55f, 1}, 0.45f);
     for (float s : {-1.f, 1.f}) {
         Mesh(w, MeshKind::Box, {0, 0.17f, s * 5.16f}, {16.6f, 0.34f, 0.32f}, cushion);
@@ -59,16 +60,20 @@ GameObject* BuildScene(World& w) {
         net.tiling = {20, 8};
         Mesh(w, MeshKind::Plane, {s * 8.9f, 1.f, 0}, {0.9f, 1, 2.6f}, net);
         for (float z : {-1.3f, 1.3f})
-            Mesh(w, MeshKind::Cylinder, {s * 8.f, 0.5f, z}, {0.09f, 1.f, 0.09f}, Material::Plastic({1, 1, 1, 1}));
+            Mesh(w, MeshKind::Cylinder, {s * 8.f, 0.5f, z}, {0.09f, 1.f, 0.09f},
+                 Material::Plastic({1, 1, 1, 1}));
     }
     for (int i = 0; i < 15; ++i) {
-        Material m = Material::Plastic(i < 7 ? Color{0.9f, 0.22f, 0.21f, 1} : Color{0.12f, 0.39f, 0.84f, 1}, 0.18f);
+        Material m =
+            Material::Plastic(i < 7 ? Color{0.9f, 0.22f, 0.21f, 1} : Color{0.12f, 0.39f, 0.84f, 1}, 0.18f);
         if (i >= 7) m.mainTexture = "striped";
         const float x = -6.5f + float(i % 8) * 1.8f, z = (i < 8 ? -1.f : 1.f) * (1.f + float(i % 3));
         Mesh(w, MeshKind::Sphere, {x, 0.28f, z}, Vec3(0.56f), m).SetName("Ball" + std::to_string(i));
     }
-    Mesh(w, MeshKind::Sphere, {0, 0.22f, 0}, Vec3(0.44f), Material::Textured("football", {1, 1, 1, 1}, 0.35f));
-    GameObject& cue = Mesh(w, MeshKind::Cylinder, {-3, 0.4f, 2}, {0.075f, 5.2f, 0.075f}, Material::Textured("wood"));
+    Mesh(w, MeshKind::Sphere, {0, 0.22f, 0}, Vec3(0.44f),
+         Material::Textured("football", {1, 1, 1, 1}, 0.35f));
+    GameObject& cue =
+        Mesh(w, MeshKind::Cylinder, {-3, 0.4f, 2}, {0.075f, 5.2f, 0.075f}, Material::Textured("wood"));
     cue.SetLocalEulerAngles({90.f, 60.f, 0.f});
     CameraDef def;
     def.fieldOfView = 38.f;
@@ -110,7 +115,9 @@ Fixture& Shared(int msaa, int shadow) {
     return *f;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // `mover` (may be null) is nudged every frame, so the scene changes and must be drawn anew.
 void RunFrames(benchmark::State& state, World& world, Fixture& f, GameObject* mover) {
@@ -151,10 +158,14 @@ void RunFrames(benchmark::State& state, World& world, Fixture& f, GameObject* mo
         (void)t1;
     }
     if (frames.empty()) return;
-    auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    auto mean = [](const std::vector<double>& v) {
+        return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    };
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))]; };
+    auto pct = [&](double p) {
+        return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))];
+    };
     state.counters["p50_ms"] = pct(0.5);
     state.counters["p99_ms"] = pct(0.99);
     state.counters["fps_p50"] = 1000.0 / pct(0.5);
@@ -207,6 +218,11 @@ BENCHMARK(BM_MatchFrame)
     ->MinTime(3.0)
     ->UseRealTime();
 
-BENCHMARK(BM_EmptyFrame)->Args({4, 2048})->Args({0, 2048})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)
+    ->Args({4, 2048})
+    ->Args({0, 2048})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

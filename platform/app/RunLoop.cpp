@@ -1,39 +1,166 @@
 #include "RunLoop.h"
 
+#include <algorithm>
+
+#include "LinkOpener.h"
 #include "ScriptHost.h"
 #include "ScriptRunner.h"
+#include "Services.h"
+#include "UiScriptHost.h"
+#include "audio/AudioDevice.h"
+#include "audio/AudioSystem.h"
+#include "audio/SoundBank.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
 #include "runtime/GameClock.h"
 #include "runtime/World.h"
+#include "text/TextCache.h"
+#include "text/TextShaper.h"
+#include "ui/UISystem.h"
 
 namespace tg {
+
+namespace {
+
+// Windowed runs add screenshots of the window to the widget commands.
+class WindowScriptHost : public UiScriptHost {
+public:
+    WindowScriptHost(World& world, Renderer& renderer) : UiScriptHost(world), renderer_(renderer) {}
+    ActionResult Screenshot(const std::string& file) override {
+        renderer_.Render(world_);
+        if (!renderer_.Screenshot(file)) return ActionResult::Fail("screenshot: could not write " + file);
+        return {};
+    }
+
+private:
+    Renderer& renderer_;
+};
+
+bool ToUiKey(Key key, UiKey& out) {
+    switch (key) {
+        case Key::Backspace: out = UiKey::Backspace; return true;
+        case Key::Enter: out = UiKey::Enter; return true;
+        case Key::Escape: out = UiKey::Escape; return true;
+        case Key::Tab: out = UiKey::Tab; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 struct RunLoop::Impl {
     World& world;
     RunOptions options;
+    std::unique_ptr<TextShaper> shaper;
+    std::unique_ptr<TextCache> textCache;
+    Window window;
+    Renderer renderer;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<SoundBank> sounds;
+    bool textInput = false;
+
+    bool Pump();
 };
 
-std::unique_ptr<ScriptHost> MakeHeadlessHost(World&) { return std::make_unique<ScriptHost>(); }
+std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) { return std::make_unique<UiScriptHost>(world); }
 
 RunLoop::RunLoop(World& world, const RunOptions& options) : impl_(new Impl{world, options}) {}
 RunLoop::~RunLoop() = default;
 
 bool RunLoop::Open() {
-    if (impl_->options.headless) return true;
-    impl_->world.console().Engine("this build has no window; run with --headless");
-    return false;
+    Impl& m = *impl_;
+    auto log = [&m](std::string_view line) { m.world.console().Engine(line); };
+    m.shaper = std::make_unique<TextShaper>(TextShaperOptions{.log = log});
+    m.world.GetSystem<UISystem>().SetTextShaper(m.shaper.get());
+    if (m.options.headless) {
+        m.world.SetScreenSize({1280.f, 720.f});
+        return true;
+    }
+    if (!m.window.Open(WindowOptions{.width = m.options.width, .height = m.options.height})) {
+        m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");
+        return false;
+    }
+    if (!m.renderer.Init(m.window, RendererOptions{.log = log})) {
+        m.world.console().Engine("cannot draw in this window (no OpenGL 3.3); run with --headless");
+        return false;
+    }
+    m.textCache = std::make_unique<TextCache>(*m.shaper);
+    m.renderer.SetTextCache(m.textCache.get());
+    m.world.SetScreenSize({float(m.window.width()), float(m.window.height())});
+    m.audio = std::make_unique<AudioDevice>(AudioDeviceOptions{.log = log});
+    m.sounds = std::make_unique<SoundBank>(m.audio->SampleRate());
+    m.world.GetSystem<AudioSystem>().UseDevice(m.audio.get(), m.sounds.get());
+    Services::Of(m.world).SetLinkOpener(&OpenWebLink);
+    return true;
 }
 
-std::unique_ptr<ScriptHost> RunLoop::MakeHost() { return MakeHeadlessHost(impl_->world); }
+std::unique_ptr<ScriptHost> RunLoop::MakeHost() {
+    if (impl_->options.headless) return MakeHeadlessHost(impl_->world);
+    return std::make_unique<WindowScriptHost>(impl_->world, impl_->renderer);
+}
+
+// Forwards the window's events to the interface; false when the window was closed.
+bool RunLoop::Impl::Pump() {
+    UISystem& ui = world.GetSystem<UISystem>();
+    for (const WindowEvent& e : window.PollEvents()) {
+        switch (e.type) {
+            case WindowEventType::Quit: return false;
+            case WindowEventType::Resize: world.SetScreenSize({float(e.width), float(e.height)}); break;
+            case WindowEventType::FocusLost: ui.CancelAllPointers(); break;
+            case WindowEventType::KeyDown: {
+                UiKey k;
+                if (e.key == Key::F11 && !e.repeat)
+                    window.SetFullscreen(!window.fullscreen());
+                else if (ToUiKey(e.key, k))
+                    ui.PushKey(k);
+                break;
+            }
+            case WindowEventType::TextInput: ui.PushTextInput(e.text); break;
+            case WindowEventType::TextEditing: ui.PushTextEditing(e.text, e.editStart, e.editLength); break;
+            case WindowEventType::PointerDown:
+                if (e.button == 1) ui.PushPointerDown(e.pointer, e.position);
+                break;
+            case WindowEventType::PointerMove: ui.PushPointerMove(e.pointer, e.position); break;
+            case WindowEventType::PointerUp:
+                if (e.button == 1) ui.PushPointerUp(e.pointer, e.position);
+                break;
+            default: break;
+        }
+    }
+    const bool wants = ui.wantsTextInput();
+    if (wants != textInput) {
+        textInput = wants;
+        if (wants) {
+            const UiRect r = ui.textInputRect();
+            window.StartTextInput(r.min(), r.size());
+        } else {
+            window.StopTextInput();
+        }
+    }
+    return true;
+}
 
 int RunLoop::Run(ScriptRunner* runner) {
-    World& world = impl_->world;
-    auto stopped = [&] { return impl_->options.stop && *impl_->options.stop; };
-    while (!stopped()) {
-        if (runner) {
-            const auto state = runner->Poll();
-            if (state != ScriptRunner::State::Running) return runner->exitCode();
+    Impl& m = *impl_;
+    World& world = m.world;
+    auto stopped = [&] { return m.options.stop && *m.options.stop; };
+    if (m.options.headless) {
+        while (!stopped()) {
+            if (runner && runner->Poll() != ScriptRunner::State::Running) return runner->exitCode();
+            world.Advance(GameClock::kFixedStep);
         }
-        world.Advance(GameClock::kFixedStep);
+        return 0;
+    }
+    double last = m.window.Seconds();
+    while (!stopped()) {
+        if (!m.Pump()) return runner ? runner->exitCode() : 0;
+        if (runner && runner->Poll() != ScriptRunner::State::Running) return runner->exitCode();
+        const double now = m.window.Seconds();
+        const double dt = std::clamp(now - last, 0.0, 0.1);
+        last = now;
+        world.Advance(dt);
+        m.renderer.Render(world);
+        m.window.Swap();
     }
     return 0;
 }

@@ -5,6 +5,9 @@
 
 namespace tg {
 
+Services::Services(World& world) : System(world) {}
+Services::~Services() = default;
+
 PreferencesStore& Services::prefs() {
     if (prefs_) return *prefs_;
     if (!fallbackPrefs_) fallbackPrefs_ = std::make_unique<PreferencesStore>(PreferencesStore::InMemory());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,8 @@ class Settings;
 
 class Services : public System {
 public:
-    explicit Services(World& world) : System(world) {}
+    explicit Services(World& world);
+    ~Services() override;
     static Services& Of(World& world) { return world.GetSystem<Services>(); }
 
     // Never null once the program has started; tests that do not set one get an in-memory store.

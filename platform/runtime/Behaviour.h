@@ -8,7 +8,8 @@
 //              behaviour is active-and-enabled; never for a behaviour that has not been active-and-enabled;
 //   FixedUpdate every physics step and Update every frame, after Start, while active-and-enabled;
 //   OnDisable  each time it stops being active-and-enabled (including destruction of an active object);
-//   OnDestroy  once, when its object is destroyed at the end of the frame (only if it was ever awoken).
+//   OnDestroy  once, when its object is destroyed at the end of the frame, or when the world itself is torn
+//              down (only if it was ever awoken).
 // Physics callbacks (trigger enter/stay/exit, collision enter) go to every behaviour of an active object,
 // enabled or not.
 //

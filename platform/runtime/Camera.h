@@ -1,6 +1,9 @@
 // A camera component: looks along its object's forward (+z) with a perspective (vertical field of view
 // in degrees) or orthographic projection. Only cameras on active objects draw; with several active,
 // lower `depth` draws first. Screen points are in pixels, origin at the top left, y down.
+//
+// The view is right-handed (as OpenGL's): a camera looking along world +z shows world +x on the LEFT of
+// the screen, one looking along -z shows it on the right. Scenes place their cameras accordingly.
 #pragma once
 
 #include <optional>

@@ -25,6 +25,11 @@ void WalkPreOrder(GameObject& root, Fn&& fn) {
 World::World(uint64_t seed) : random_(seed) {}
 
 World::~World() {
+    // The end of the run: every woken behaviour hears OnDestroy (so statics pointing into this world can
+    // let go), then every component leaves its subsystem. No other callbacks run.
+    for (GameObject* o : objects_)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
     for (GameObject* o : objects_)
         for (auto& c : o->components_) c->OnDetached();
     objects_.clear();

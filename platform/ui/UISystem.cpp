@@ -418,12 +418,13 @@ AutomationResult UISystem::Click(GameObject& object) {
     if (auto r = Reachable(object, target, "button"); !r.ok) return r;
     const Vec2 p = target->ScreenCenter();
     const std::string covered = CoverError(object, *target, p);
+    // Judged before the click: the click itself may switch the button off (the strike button does).
+    const bool interactable = button ? button->interactable() : field->interactable();
     const int id = NewAutomationPointer();
     PushPointerDown(id, p);
     PushPointerUp(id, p);
     DispatchPending();
     if (!covered.empty()) return AutomationResult::Fail(covered);
-    const bool interactable = button ? button->interactable() : field->interactable();
     if (!interactable) return AutomationResult::Fail(Named(object) + " is not interactable");
     return AutomationResult::Ok();
 }
@@ -436,12 +437,13 @@ AutomationResult UISystem::Press(GameObject& object) {
         return AutomationResult::Fail(Named(object) + " is already pressed");
     const Vec2 p = button->ScreenCenter();
     const std::string covered = CoverError(object, *button, p);
+    const bool interactable = button->interactable();
     const int id = NewAutomationPointer();
     automationPress_[object.serial()] = id;
     PushPointerDown(id, p);
     DispatchPending();
     if (!covered.empty()) return AutomationResult::Fail(covered);
-    if (!button->interactable()) return AutomationResult::Fail(Named(object) + " is not interactable");
+    if (!interactable) return AutomationResult::Fail(Named(object) + " is not interactable");
     return AutomationResult::Ok();
 }
 

@@ -128,8 +128,8 @@ const LifecycleCase kCases[] = {
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(Lifecycle, CallbacksFireInTheDocumentedOrder) {
+    CallLog log;  // outlives the world: its teardown still reports OnDestroy
     World w;
-    CallLog log;
     GetParam().run(w, log);
     EXPECT_EQ(log, GetParam().expected);
 }
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Runtime, Lifecycle, ::testing::ValuesIn(kCases), [](con
 });
 
 TEST(Lifecycle, ObjectsCreatedDuringUpdateJoinTheNextFrame) {
+    CallLog log;  // outlives the world: its teardown still reports OnDestroy
     World w;
-    CallLog log;
     struct Spawner : Recorder {
         using Recorder::Recorder;
         void Update(float) override {

@@ -217,8 +217,8 @@ TEST(Math, EulerRoundTripAndCueConvention) {
 }
 
 TEST(Templates, InstantiateBuildsUnderTheParentAndWakesTheWholeTree) {
+    CallLog log;  // outlives the world: its teardown still reports OnDestroy
     World w;
-    CallLog log;
     w.RegisterTemplate("Ball", [&log](World& world, GameObject* parent) -> GameObject& {
         GameObject& b = world.CreateObject("Ball", parent);
         b.SetTag("Bola");

@@ -1,0 +1,441 @@
+#include "ControladorPartidoEntrenamiento.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BolaEntrenamiento.h"
+#include "PlayerCtrlEntrenamiento.h"
+#include "app/Services.h"
+#include "audio/AudioSource.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
+#include "physics/SphereCollider.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/Settings.h"
+#include "render/MeshRenderer.h"
+#include "runtime/World.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/ControladorJuego.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+
+void Mostrar(const tg::ObjectRef& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+// Image of the first child of a goal marker: where the marker's colour lives.
+tg::Image* ImagenMarcador(tg::GameObject& marker) {
+    tg::GameObject* first = marker.child(0);
+    return first ? first->GetComponent<tg::Image>() : nullptr;
+}
+
+void ColorearMarcadores(tg::Text* label, int lit, tg::Color on) {
+    if (!label) return;
+    tg::GameObject& o = label->gameObject();
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        if (tg::Image* img = ImagenMarcador(*o.child(i)))
+            img->SetColor(int(i) < lit ? on : tg::Color{0.f, 0.f, 0.f, 0.f});
+    }
+}
+
+}  // namespace
+
+ControladorPartidoEntrenamiento::ControladorPartidoEntrenamiento() {
+    Method("destruirBloqueo", &ControladorPartidoEntrenamiento::destruirBloqueo);
+    Method("InvokeComenzarPartido", &ControladorPartidoEntrenamiento::InvokeComenzarPartido);
+    Method("SoltarBola", &ControladorPartidoEntrenamiento::SoltarBola);
+    Method("CambiarCamara", &ControladorPartidoEntrenamiento::CambiarCamara);
+    Method("Pausa", &ControladorPartidoEntrenamiento::Pausa);
+    Method("AbrirGooglePlay", &ControladorPartidoEntrenamiento::AbrirGooglePlay);
+    Method("SalirDeModoLocal", &ControladorPartidoEntrenamiento::SalirDeModoLocal);
+    Method("InputGirarPaloIzqOn", &ControladorPartidoEntrenamiento::InputGirarPaloIzqOn);
+    Method("InputGirarPaloIzqOff", &ControladorPartidoEntrenamiento::InputGirarPaloIzqOff);
+    Method("InputGirarPaloDrchOn", &ControladorPartidoEntrenamiento::InputGirarPaloDrchOn);
+    Method("InputGirarPaloDrchOff", &ControladorPartidoEntrenamiento::InputGirarPaloDrchOff);
+}
+
+void ControladorPartidoEntrenamiento::Awake() {
+    world().SetDumpSection("match", [self = tg::Ref<ControladorPartidoEntrenamiento>(this)](nlohmann::json& out) {
+        if (self) self->DumpMatch(out);
+    });
+
+    // 1-2. The game controller and the two players.
+    if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
+    if (player1) player1->NombrePlayer = CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1";
+    if (player2) player2->NombrePlayer = CtrlJuego ? CtrlJuego->NombrePlayer2 : "Player2";
+    if (tg::GameObject* p1 = Find("Player1")) player1 = p1->GetComponent<PlayerCtrlEntrenamiento>();
+    if (tg::GameObject* p2 = Find("Player2")) player2 = p2->GetComponent<PlayerCtrlEntrenamiento>();
+    if (!player1 || !player2) {
+        Log("ControladorPartido: Player1 o Player2 no encontrado");
+        return;
+    }
+
+    if (CtrlJuego) {
+        // 3. From the match settings (or the saved local match).
+        const int estadio = CtrlJuego->EstadioValido(int(EstadiosList.size()));
+        for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], int(i) == estadio);
+        GolesParaGanar = CtrlJuego->GolesParaGanar;
+        const bool rayada = CtrlJuego->ColorP1 == CtrlJuego->ColorP2;
+        if (!CtrlJuego->CargarPartida) {
+            const tg::Material m1 = CtrlJuego->MaterialBola(CtrlJuego->ColorP1);
+            const tg::Material m2 = CtrlJuego->MaterialBola(CtrlJuego->ColorP2);
+            const int n = std::max(0, CtrlJuego->NumeroBolas);
+            for (int i = 0; i < 2 * n; ++i) {
+                if (i < n)
+                    CrearBola(*player1, &m1, false, nullptr);
+                else
+                    CrearBola(*player2, &m2, rayada, nullptr);
+            }
+        } else {
+            RestaurarBolas(*player1, claves::kBolasP1Local, claves::kPrefijoBolaP1Local, CtrlJuego->ColorP1, false);
+            RestaurarBolas(*player2, claves::kBolasP2Local, claves::kPrefijoBolaP2Local, CtrlJuego->ColorP2, rayada);
+            player1->PlayerBolasPosicionadas = true;
+            player2->PlayerBolasPosicionadas = true;
+        }
+        if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(CtrlJuego->ColorP1));
+        // 5. Flags in the players' colours.
+        for (const char* flag : {"BanderaP1", "Bandera2P1", "BanderaP2", "Bandera2P2"}) {
+            tg::GameObject* f = Find(flag);
+            tg::MeshRenderer* r = f ? f->GetComponentInChildren<tg::MeshRenderer>() : nullptr;
+            if (!r) continue;
+            const bool p1 = std::string_view(flag).ends_with("P1");
+            tg::Material m = r->material();
+            m.color = CtrlJuego->MaterialBola(p1 ? CtrlJuego->ColorP1 : CtrlJuego->ColorP2).color;
+            r->SetMaterial(m);
+        }
+    } else {
+        // 4. The scene opened on its own: the first stadium and 5 + 5 plain balls.
+        for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], i == 0);
+        for (int i = 0; i < 10; ++i) CrearBola(i < 5 ? *player1 : *player2, nullptr, false, nullptr);
+    }
+    // 6. The screen blocker covers the table while it is set up.
+    Invoke("destruirBloqueo", 4.0);
+}
+
+void ControladorPartidoEntrenamiento::CrearBola(PlayerCtrlEntrenamiento& owner, const tg::Material* material,
+                                               bool rayada, const tg::Vec3* restoredAt) {
+    tg::GameObject* mesa = Find("BolasEnMesa");
+    tg::GameObject* ball = Instantiate(BolaPrefab, mesa);
+    if (!ball) return;
+    auto* bola = ball->GetComponent<BolaEntrenamiento>();
+    if (bola) bola->playerCtrl = &owner;
+    if (auto* r = ball->GetComponentInChildren<tg::MeshRenderer>(true)) {
+        tg::Material m = material ? *material : r->material();
+        if (rayada) m.mainTexture = BolaRayada;
+        if (material || rayada) r->SetMaterial(m);
+    }
+    if (restoredAt) {
+        ball->SetLocalPosition(*restoredAt);
+        if (bola) {
+            bola->PosInicial = ball->position();
+            bola->Posicionada = true;
+            bola->SetEnabled(true);  // a restored ball is a placed ball: its spin logic runs
+        }
+    } else {
+        // New balls wait in a row beside their owner's end of the pitch until they are dragged in.
+        const bool uno = &owner == player1.get();
+        const int n = esperando_[uno ? 0 : 1]++;
+        ball->SetLocalPosition({(uno ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f});
+    }
+}
+
+void ControladorPartidoEntrenamiento::RestaurarBolas(PlayerCtrlEntrenamiento& owner, const char* countKey,
+                                                    const char* prefix, int color, bool rayada) {
+    const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+    // A damaged record can hold any count: never more balls than a match can have.
+    constexpr int kMaxBolas = 7;
+    const int count = std::clamp(prefs.GetInt(countKey, 0), 0, kMaxBolas);
+    const tg::Material m = CtrlJuego->MaterialBola(color);
+    for (int j = 0; j < count; ++j) {
+        const tg::Vec3 at(prefs.GetFloat(claves::ClaveBola(prefix, j, 'x'), 0.f), 0.f,
+                          prefs.GetFloat(claves::ClaveBola(prefix, j, 'z'), 0.f));
+        CrearBola(owner, &m, rayada, &at);
+    }
+}
+
+void ControladorPartidoEntrenamiento::Start() {
+    if (!player1 || !player2) return;
+    for (int i = 0; i < GolesParaGanar; ++i) {
+        if (player1Text)
+            if (tg::GameObject* m = player1Text->gameObject().child(size_t(i))) m->SetActive(true);
+        if (player2Text)
+            if (tg::GameObject* m = player2Text->gameObject().child(size_t(i))) m->SetActive(true);
+    }
+    if (CtrlJuego && CtrlJuego->CargarPartida) {
+        const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+        const int activo = prefs.GetInt(claves::kPlayerActivoLocal, 0);
+        playerActivo = activo == 1 ? player2 : player1;
+        player1->GolesActuales = std::max(0, prefs.GetInt(claves::kGolesP1Local, 0));
+        player2->GolesActuales = std::max(0, prefs.GetInt(claves::kGolesP2Local, 0));
+        player1->golesAnteriores = player1->GolesActuales;
+        player2->golesAnteriores = player2->GolesActuales;
+        Invoke("InvokeComenzarPartido", 5.0);
+        Log("playerActivoCargado");
+    } else {
+        playerActivo = player1;
+    }
+    ActualizarUI();
+}
+
+void ControladorPartidoEntrenamiento::Update(float dt) { GirarPalo(dt); }
+
+void ControladorPartidoEntrenamiento::destruirBloqueo() {
+    if (tg::GameObject* b = Find("BloqueoPantalla")) Destroy(*b);
+}
+
+void ControladorPartidoEntrenamiento::InvokeComenzarPartido() { ComenzarPartido(playerActivo.get()); }
+
+void ControladorPartidoEntrenamiento::ComenzarPartido(PlayerCtrlEntrenamiento* playerActivoAtr) {
+    if (!playerActivoAtr || !player1 || !player2) return;
+    BolasPosicionadas = true;
+    Mostrar(PartidoComenzadoCartel, true);
+    Sonar(PitidoInicial, 0.7f);
+    Mostrar(CirculoColliderPosicion, false);
+    Mostrar(Pl1ColliderPosicion, false);
+    Mostrar(Pl2ColliderPosicion, false);
+    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
+        if (auto* c = b->GetComponent<tg::SphereCollider>()) c->SetTrigger(false);
+        if (auto* body = b->GetComponent<tg::Body>()) {
+            body->SetKinematic(false);
+            body->SetUseGravity(true);
+        }
+    }
+    if (BolaFutbol) {
+        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
+        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->SetKinematic(false);
+        BolaFutbol->SetActive(true);
+    }
+    Mostrar(ColocarBolaBtn, false);
+    player1->gameObject().SetActive(false);
+    player2->gameObject().SetActive(false);
+    playerActivo = playerActivoAtr;
+    playerActivo->gameObject().SetActive(true);
+    playerActivo->PrepararTiro();
+    ActualizarUI();
+}
+
+void ControladorPartidoEntrenamiento::SaqueDelMedio() {
+    for (const tg::ObjectRef& arco : {Arco1, Arco2})
+        if (arco)
+            if (auto* box = arco->GetComponent<tg::BoxCollider>()) box->SetEnabled(true);
+    if (BolaFutbol) {
+        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
+        BolaFutbol->SetActive(true);
+    }
+    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
+        b->SetActive(true);
+        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
+        if (auto* bola = b->GetComponent<BolaEntrenamiento>()) b->SetPosition(bola->PosInicial);
+    }
+    Mostrar(GolCartel, false);
+}
+
+void ControladorPartidoEntrenamiento::PasarTurno() {
+    Mostrar(GolCartel, false);
+    Mostrar(SilbatoCartel, false);
+    Mostrar(Arco1, false);
+    Mostrar(Arco2, false);
+    DetenerMesa();
+    if (!player1 || !player2) return;
+    PlayerCtrlEntrenamiento* siguiente;
+    if (playerActivo == player1.get())
+        siguiente = player2.get();
+    else if (playerActivo == player2.get())
+        siguiente = player1.get();
+    else
+        return;
+    player1->gameObject().SetActive(false);
+    player2->gameObject().SetActive(false);
+    playerActivo = siguiente;
+    siguiente->gameObject().SetActive(true);
+    ActualizarUI();
+    if (!BolasPosicionadas) {
+        const bool p2 = siguiente == player2.get();
+        Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
+        Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+        if (Handler)
+            if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
+        Log("Cambio de player");
+        return;
+    }
+    siguiente->PrepararTiro();
+    if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
+    Mostrar(Vista3DBttn, true);
+    Log("Cambio de player");
+}
+
+void ControladorPartidoEntrenamiento::ConservarTurno() {
+    DetenerMesa();
+    ActualizarUI();
+    Mostrar(Vista3DBttn, true);
+    if (playerActivo) playerActivo->PrepararTiro();
+}
+
+void ControladorPartidoEntrenamiento::ActualizarUI() {
+    if (!player1 || !player2) return;
+    if (player1Text) player1Text->SetText(CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1");
+    if (player2Text) player2Text->SetText(CtrlJuego ? CtrlJuego->NombrePlayer2 : "Player2");
+    const bool uno = playerActivo == player1.get();
+    if (player1Text) player1Text->SetColor(uno ? Amarillo : Blanco);
+    if (player2Text) player2Text->SetColor(uno ? Blanco : Amarillo);
+    ColorearMarcadores(player1Text.get(), player1->GolesActuales, Blanco);
+    ColorearMarcadores(player2Text.get(), player2->GolesActuales, Blanco);
+}
+
+void ControladorPartidoEntrenamiento::ComprobarGanador() {
+    ActualizarUI();
+    if (!player1 || !player2) return;
+    if (player1->GolesActuales >= GolesParaGanar) Declarar(*player1, "Laurel1", "Player1Nombre", *player2, "Player2Nombre");
+    if (player2->GolesActuales >= GolesParaGanar) Declarar(*player2, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
+}
+
+void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel,
+                                              const char* nombreGanador, PlayerCtrlEntrenamiento& perdedor,
+                                              const char* nombrePerdedor) {
+    terminado_ = true;
+    Sonar(PitidoFinal);
+    player1->CancelInvoke();
+    player2->CancelInvoke();
+    Mostrar(FinalPartidoCartel, true);
+    Mostrar(SliderPotencia, false);
+    Mostrar(GolpearBolaBtn, false);
+    Mostrar(CambiarBolaBtn, false);
+    Mostrar(Vista3DBttn, false);
+    if (tg::GameObject* l = Find(laurel))
+        if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
+    auto board = [&](const char* objeto, PlayerCtrlEntrenamiento& p, tg::Color color) {
+        tg::GameObject* o = Find(objeto);
+        if (!o) return;
+        const tg::Text* label = &p == player1.get() ? player1Text.get() : player2Text.get();
+        if (auto* t = o->GetComponent<tg::Text>()) {
+            t->SetColor(color);
+            t->SetText(label ? label->text() : p.NombrePlayer);
+        }
+        if (tg::GameObject* first = o->child(0))
+            if (auto* count = first->GetComponent<tg::Text>()) count->SetText(std::to_string(p.GolesActuales));
+    };
+    board(nombreGanador, ganador, Verde);
+    board(nombrePerdedor, perdedor, Rojo);
+    Mostrar(CalificanosCartel, true);
+}
+
+void ControladorPartidoEntrenamiento::SoltarBola() {
+    if (!playerActivo || !player1 || !player2) return;
+    playerActivo->SoltarBola();
+    Sonar(ChoqueBorde);
+    if (player1->PlayerBolasPosicionadas && player2->PlayerBolasPosicionadas) {
+        BolasPosicionadas = true;
+        ComenzarPartido(player1.get());
+    }
+}
+
+void ControladorPartidoEntrenamiento::CambiarCamara() {
+    if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
+    if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
+    Mostrar(Vista3DBttn, true);
+}
+
+void ControladorPartidoEntrenamiento::GirarPalo(float dt) {
+    if (!PaloTransform) return;
+    if (InputGirarPaloDrch) {
+        const float y = PaloTransform->eulerAngles().y;
+        PaloTransform->SetEulerAngles({0.f, y + VelGirarPalo * dt, 90.f});
+    }
+    if (InputGirarPaloIzq) {
+        const float y = PaloTransform->eulerAngles().y;
+        PaloTransform->SetEulerAngles({0.f, y - VelGirarPalo * dt, 90.f});
+    }
+}
+
+void ControladorPartidoEntrenamiento::AsignarEfectoBola(float x, float y) {
+    if (playerActivo) {
+        playerActivo->efectoBolaX = x;
+        playerActivo->efectoBolaY = y;
+    }
+    if (y < -0.5f) {
+        Mostrar(LineaDePuntos, false);
+        Mostrar(FlechaEfectoIzq, true);
+        Mostrar(FlechaEfectoDrch, false);
+    } else if (y > -0.5f && y < 0.5f) {
+        Mostrar(LineaDePuntos, true);
+        Mostrar(FlechaEfectoIzq, false);
+        Mostrar(FlechaEfectoDrch, false);
+    } else if (y > 0.5f) {
+        Mostrar(LineaDePuntos, false);
+        Mostrar(FlechaEfectoIzq, false);
+        Mostrar(FlechaEfectoDrch, true);
+    }
+}
+
+void ControladorPartidoEntrenamiento::Pausa() {
+    pausa = !pausa;
+    Mostrar(MenuPausa, pausa);
+}
+
+void ControladorPartidoEntrenamiento::AbrirGooglePlay() {
+    tg::Services& s = tg::Services::Of(world());
+    s.OpenLink(s.settings().GetString("links.appStore"));
+}
+
+void ControladorPartidoEntrenamiento::SalirDeModoLocal() { LoadScene(0); }
+
+void ControladorPartidoEntrenamiento::DetenerMesa() {
+    for (tg::GameObject* b : FindObjectsWithTag("Bola"))
+        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
+    if (BolaFutbol && BolaFutbol->activeInHierarchy())
+        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+}
+
+void ControladorPartidoEntrenamiento::Sonar(const std::string& clip, float volume) {
+    if (audioSource1) audioSource1->PlayOneShot(clip, volume);
+}
+
+void ControladorPartidoEntrenamiento::MostrarFalta(const std::string& texto) {
+    Sonar(PitidoFalta);
+    Mostrar(SilbatoCartel, true);
+    if (SilbatoText) SilbatoText->SetText(texto);
+}
+
+void ControladorPartidoEntrenamiento::DumpMatch(nlohmann::json& out) const {
+    auto side = [](const PlayerCtrlEntrenamiento* p) {
+        nlohmann::json s;
+        if (!p) return s;
+        s["name"] = p->NombrePlayer;
+        s["score"] = p->GolesActuales;
+        s["placed"] = p->PlayerBolasPosicionadas;
+        s["faltaAFavor"] = p->FaltaAFavor;
+        s["dobleTurno"] = p->DobleTurno;
+        s["golInvalido"] = p->GolInvalido;
+        s["golEnContra"] = p->GolEnContra;
+        s["balls"] = p->BolasEnMesa();
+        return s;
+    };
+    out["mode"] = "local";
+    out["active"] = playerActivo == player1.get() ? 1 : playerActivo == player2.get() ? 2 : 0;
+    out["started"] = BolasPosicionadas;
+    out["finished"] = terminado_;
+    out["goalsToWin"] = GolesParaGanar;
+    out["player1"] = side(player1.get());
+    out["player2"] = side(player2.get());
+    nlohmann::json balls = nlohmann::json::array();
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola")) {
+        const auto* bola = b->GetComponent<BolaEntrenamiento>();
+        nlohmann::json e;
+        e["name"] = b->name();
+        e["owner"] = !bola || !bola->playerCtrl ? 0 : bola->playerCtrl == player1.get() ? 1 : 2;
+        const tg::Vec3 p = b->position();
+        e["position"] = {p.x, p.y, p.z};
+        if (bola) {
+            e["placed"] = bola->Posicionada;
+            e["valid"] = bola->PosicionValida;
+            e["tocoBola"] = bola->TocoBola;
+            e["tocoBalon"] = bola->TocoBalon;
+            e["efecto"] = bola->Efecto;
+        }
+        balls.push_back(std::move(e));
+    }
+    out["balls"] = std::move(balls);
+}

@@ -1,0 +1,232 @@
+#include "PlayerCtrlEntrenamiento.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BolaEntrenamiento.h"
+#include "ControladorPartidoEntrenamiento.h"
+#include "HandlerTouchEntrenamiento.h"
+#include "SliderPotenciaEntrenamiento.h"
+#include "audio/AudioSource.h"
+#include "frontend/IdiomaMensajes.h"
+#include "physics/Body.h"
+#include "runtime/World.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+namespace {
+constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
+
+BolaEntrenamiento* BolaDe(const tg::ObjectRef& o) { return o ? o->GetComponent<BolaEntrenamiento>() : nullptr; }
+
+void Mostrar(const tg::ObjectRef& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() {
+    Method("ComprobarTurno", &PlayerCtrlEntrenamiento::ComprobarTurno);
+    Method("invokeGolInvalido", &PlayerCtrlEntrenamiento::invokeGolInvalido);
+    Method("invokeGolValido", &PlayerCtrlEntrenamiento::invokeGolValido);
+    Method("invokeEfectoBola", &PlayerCtrlEntrenamiento::invokeEfectoBola);
+}
+
+void PlayerCtrlEntrenamiento::Awake() {
+    if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
+    PaloTransform = Find("Palo");
+    BolasEnMesaTransform = Find("BolasEnMesa");
+}
+
+void PlayerCtrlEntrenamiento::Start() {
+    BolasList.clear();
+    if (BolasEnMesaTransform)
+        for (tg::GameObject* b : BolasEnMesaTransform->children())
+            if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this)
+                BolasList.emplace_back(b);
+    AjustarIndice();
+}
+
+void PlayerCtrlEntrenamiento::AjustarIndice() {
+    if (bolaIndice < 0 || bolaIndice >= int(BolasList.size())) bolaIndice = 0;
+    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+}
+
+int PlayerCtrlEntrenamiento::BolasEnMesa() const {
+    int n = 0;
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
+        if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this) ++n;
+    return n;
+}
+
+void PlayerCtrlEntrenamiento::Update(float) {
+    if (!CtrlPartido || CtrlPartido->BolasPosicionadas || PlayerBolasPosicionadas) return;
+    if (CtrlPartido->playerActivo != this) return;
+    PosicionarBola();
+}
+
+void PlayerCtrlEntrenamiento::PosicionarBola() {
+    if (PlayerBolasPosicionadas || !CtrlPartido) return;
+    if (CtrlPartido->BolaFutbol) CtrlPartido->BolaFutbol->SetActive(false);
+    if (!BolaSeleccionada) return;
+    BolaSeleccionada->SetActive(true);
+    if (auto* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
+    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (_HandlerTouch) _HandlerTouch->posicionarBola(*BolaSeleccionada);
+}
+
+void PlayerCtrlEntrenamiento::SoltarBola() {
+    if (!CtrlPartido) return;
+    if (BolaEntrenamiento* bola = BolaDe(BolaSeleccionada)) {
+        bola->SetEnabled(true);
+        bola->PosInicial = BolaSeleccionada->position();
+        bola->Posicionada = true;
+    }
+    if (FaltaAFavor) {
+        PlayerBolasPosicionadas = true;
+        FaltaAFavor = false;
+        CtrlPartido->playerActivo = this;
+        CtrlPartido->ConservarTurno();
+    } else if (!PlayerBolasPosicionadas) {
+        CtrlPartido->PasarTurno();
+        CambiarBola();
+    }
+}
+
+void PlayerCtrlEntrenamiento::CambiarBola() {
+    ++bolaIndice;
+    if (bolaIndice > int(BolasList.size()) - 1) {
+        bolaIndice = 0;
+        PlayerBolasPosicionadas = true;
+    }
+    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    if (CtrlPartido && CtrlPartido->BolasPosicionadas) PrepararTiro();
+}
+
+void PlayerCtrlEntrenamiento::PrepararTiro() {
+    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
+    if (!c) return;
+    Mostrar(c->Arco1, true);
+    Mostrar(c->Arco2, true);
+    c->DetenerMesa();
+    BolasList.clear();
+    for (tg::GameObject* b : FindObjectsWithTag("Bola"))
+        if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this) BolasList.emplace_back(b);
+    AjustarIndice();
+    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
+    Mostrar(c->SliderPotencia, true);
+    Mostrar(c->GolpearBolaBtn, true);
+    Mostrar(c->CambiarBolaBtn, true);
+    Mostrar(c->Vista3DBttn, true);
+    Mostrar(c->EfectoBola, true);
+    if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
+    efectoBolaY = efectoBolaX = 0.f;
+    Mostrar(c->LineaDePuntos, true);
+    Mostrar(c->FlechaEfectoIzq, false);
+    Mostrar(c->FlechaEfectoDrch, false);
+    if (SliderPot) SliderPot->Rearmar();
+    if (PaloTransform) {
+        if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
+        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(BolaSeleccionada.get() != nullptr);
+    }
+    Mostrar(c->BotonGuardar, true);
+    Log("Preparar Tiro");
+}
+
+void PlayerCtrlEntrenamiento::GolpearBola(int potencia) {
+    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
+    if (!c || !BolaSeleccionada) return;
+    golesAnteriores = GolesActuales;
+    if (auto* body = BolaSeleccionada->GetComponent<tg::Body>()) {
+        const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
+        body->AddForce(forward * float(potencia), tg::ForceMode::Force);
+    }
+    if (efectoBolaY != 0.f || efectoBolaX != 0.f) {
+        if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
+        Invoke("invokeEfectoBola", 1.5);
+    }
+    if (PaloTransform)
+        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(false);
+    if (AudioSource1) AudioSource1->PlayOneShot(TacoClip, 1.f);
+    if (FlechaBola) FlechaBola->SetPosition(kFueraDeVista);
+    if (IndicadorFutbol) IndicadorFutbol->SetPosition(kFueraDeVista);
+    Mostrar(c->CambiarBolaBtn, false);
+    Mostrar(c->Vista3DBttn, false);
+    Mostrar(c->EfectoBola, false);
+    Mostrar(c->SliderPotencia, false);
+    Mostrar(c->GolpearBolaBtn, false);
+    Mostrar(c->BotonGuardar, false);
+    Invoke("ComprobarTurno", 6.0);
+}
+
+void PlayerCtrlEntrenamiento::invokeEfectoBola() {
+    if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
+    efectoBolaY = efectoBolaX = 0.f;
+}
+
+void PlayerCtrlEntrenamiento::ComprobarTurno() {
+    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
+    if (!c) return;
+    if (GolEnContra) {
+        GolEnContra = false;
+        DobleTurno = false;
+        c->SaqueDelMedio();
+        Log("Gol en Contra comprobado");
+    }
+    if (!GolInvalido) {
+        bool tocoBalon = false;
+        for (const tg::ObjectRef& b : BolasList)
+            if (auto* bola = BolaDe(b); bola && bola->TocoBalon) tocoBalon = true;
+        if (!tocoBalon) {
+            GolInvalido = true;
+            c->MostrarFalta(NombrePlayer + Mensaje(world(), " no toca el balon", " não toca na bola",
+                                                   " does not touch the ball"));
+        }
+    }
+    for (const tg::ObjectRef& b : BolasList)
+        if (auto* bola = BolaDe(b)) {
+            bola->TocoBalon = false;
+            bola->TocoBola = false;
+        }
+    if (GolInvalido) {
+        DobleTurno = false;
+        GolInvalido = false;
+        Invoke("invokeGolInvalido", 2.0);
+        return;
+    }
+    if (GolesActuales > golesAnteriores) {
+        DobleTurno = false;
+        golesAnteriores = GolesActuales;
+        Invoke("invokeGolValido", 2.0);
+        return;
+    }
+    if (DobleTurno) {
+        DobleTurno = false;
+        c->ConservarTurno();
+        return;
+    }
+    c->PasarTurno();
+}
+
+void PlayerCtrlEntrenamiento::invokeGolInvalido() {
+    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
+    if (!c) return;
+    if (GolesActuales > golesAnteriores) {
+        --GolesActuales;
+        if (c->GolCartel) c->GolCartel->SetActive(false);
+        Log("Gol anulado");
+    }
+    c->PasarTurno();
+    if (c->playerActivo) c->playerActivo->DobleTurno = true;
+}
+
+void PlayerCtrlEntrenamiento::invokeGolValido() {
+    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
+    if (!c) return;
+    c->SaqueDelMedio();
+    c->PasarTurno();
+}
+
+void PlayerCtrlEntrenamiento::DumpState(nlohmann::json& entry) const {
+    entry["player"] = {{"name", NombrePlayer}, {"score", GolesActuales}, {"bolaIndice", bolaIndice}};
+}

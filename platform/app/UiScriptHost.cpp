@@ -1,0 +1,43 @@
+#include "UiScriptHost.h"
+
+#include "runtime/Camera.h"
+#include "runtime/World.h"
+#include "ui/DragArea.h"
+#include "ui/UISystem.h"
+
+namespace tg {
+
+namespace {
+ActionResult From(const AutomationResult& r) { return r.ok ? ActionResult{} : ActionResult::Fail(r.error); }
+}  // namespace
+
+ActionResult UiScriptHost::Click(const std::string& name) { return From(world_.GetSystem<UISystem>().Click(name)); }
+ActionResult UiScriptHost::Press(const std::string& name) { return From(world_.GetSystem<UISystem>().Press(name)); }
+ActionResult UiScriptHost::Release(const std::string& name) {
+    return From(world_.GetSystem<UISystem>().Release(name));
+}
+ActionResult UiScriptHost::Drag(const std::string& name, Vec2 to) {
+    return From(world_.GetSystem<UISystem>().Drag(name, to));
+}
+ActionResult UiScriptHost::Slider(const std::string& name, float value) {
+    return From(world_.GetSystem<UISystem>().SetSlider(name, value));
+}
+ActionResult UiScriptHost::Joystick(const std::string& name, Vec2 input) {
+    return From(world_.GetSystem<UISystem>().PushJoystick(name, input));
+}
+ActionResult UiScriptHost::Type(const std::string& name, const std::string& text) {
+    return From(world_.GetSystem<UISystem>().Type(name, text));
+}
+
+ActionResult UiScriptHost::Aim(Vec3 tablePoint) {
+    auto* area = world_.FindObjectOfType<DragArea>();
+    if (!area) return ActionResult::Fail("aim: there is no active drag area on the screen");
+    Camera* cam = Camera::Main(world_);
+    if (!cam) return ActionResult::Fail("aim: there is no active camera");
+    auto screen = cam->WorldToScreenPoint(tablePoint, world_.screenSize());
+    if (!screen) return ActionResult::Fail("aim: that table point is behind the camera");
+    UISystem& ui = world_.GetSystem<UISystem>();
+    return From(ui.Drag(area->gameObject(), ui.ScreenToReference(*screen)));
+}
+
+}  // namespace tg

@@ -1,0 +1,29 @@
+// The interface pictures, drawn by code on first use (top row first, straight alpha, sRGB):
+//   flag_<lang>     96 x 64 flags for the languages: es en pt fr de it ru tr ar fa hi id pl zh ja ko nl
+//   stadium_<n>     256 x 144 thumbnails of the stadiums 0..3 (day, sunset, night, snow)
+//   icon_<name>     128 x 128 white glyphs on transparent, tinted by the painter's colour:
+//                   settings back close sound sound_off music play pause home star trophy lock check
+//                   coin user globe info plus minus refresh share cart gift ad ball chat flag
+//   ball_football, ball_striped, ball_solid   128 x 128 balls in colour (striped and solid in white,
+//                   for tinting)
+//   logo            256 x 256 the game's emblem (a shield with a football), in colour
+//   shadow          64 x 64 a soft round shadow
+// Material texture names (ProceduralTextures.h) may be used as pictures too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/PixelImage.h"
+
+namespace tg {
+
+class Pictures {
+  public:
+    // Fills `out` with the picture called `name`; false for an unknown name.
+    static bool Make(std::string_view name, PixelImage& out);
+    static const std::vector<std::string>& Names();
+};
+
+}  // namespace tg

@@ -1,0 +1,788 @@
+#include "render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "render/MeshBuilder.h"
+#include "render/MeshRenderer.h"
+#include "render/ProceduralTextures.h"
+#include "render/RenderSelection.h"
+#include "render/Window.h"
+#include "runtime/Camera.h"
+#include "runtime/World.h"
+#include "src/GlProgram.h"
+#include "src/GlTextures.h"
+#include "src/SceneShaders.h"
+
+#ifdef TG_RENDER_HAS_UI
+#include "src/GlUiPainter.h"
+#include "ui/UISystem.h"
+#endif
+
+namespace tg {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+float ToLinear(float c) {
+    return std::pow(std::clamp(c, 0.f, 1.f), 2.2f);
+}
+Vec3 ToLinear(const Color& c) {
+    return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)};
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+// Uniform locations of one variant of the scene program.
+struct ScenePass {
+    GlProgram program;
+    int model = -1, normalMatrix = -1, viewProj = -1, tiling = -1, color = -1, texMode = -1, tex = -1;
+    int roughness = -1, metallic = -1, receiveShadows = -1, eye = -1, toSun = -1, sunColor = -1, sky = -1;
+    int ground = -1, exposure = -1, shadowOn = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
+    int shadowNormalBias = -1, shadowStrength = -1, pitchSize = -1, pitchTex = -1, specular = -1;
+    int cutoff = -1;
+    uint64_t viewStamp = 0;  // the view whose uniforms are set
+
+    void Locate() {
+        const GlProgram& p = program;
+        model = p.Uniform("uModel");
+        normalMatrix = p.Uniform("uNormalMatrix");
+        viewProj = p.Uniform("uViewProj");
+        tiling = p.Uniform("uTiling");
+        color = p.Uniform("uColor");
+        texMode = p.Uniform("uTexMode");
+        tex = p.Uniform("uTex");
+        roughness = p.Uniform("uRoughness");
+        metallic = p.Uniform("uMetallic");
+        receiveShadows = p.Uniform("uReceiveShadows");
+        eye = p.Uniform("uEye");
+        toSun = p.Uniform("uToSun");
+        sunColor = p.Uniform("uSunColor");
+        sky = p.Uniform("uSky");
+        ground = p.Uniform("uGround");
+        exposure = p.Uniform("uExposure");
+        shadowOn = p.Uniform("uShadowOn");
+        shadowMap = p.Uniform("uShadowMap");
+        shadowMatrix = p.Uniform("uShadowMatrix");
+        shadowTexel = p.Uniform("uShadowTexel");
+        shadowNormalBias = p.Uniform("uShadowNormalBias");
+        shadowStrength = p.Uniform("uShadowStrength");
+        pitchSize = p.Uniform("uPitchSize");
+        pitchTex = p.Uniform("uPitchTex");
+        specular = p.Uniform("uSpecular");
+        cutoff = p.Uniform("uCutoff");
+    }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    Window* window = nullptr;
+    bool ready = false;
+    std::function<void(std::string_view)> log;
+
+    std::array<GpuMesh, kMeshKindCount> meshes{};
+    // Spheres in three levels of detail, chosen by their size on screen: balls are everywhere.
+    GpuMesh sphereHigh, sphereLow;
+    bool softwareGl = false;  // a CPU rasteriser (llvmpipe, softpipe): no anisotropic filtering
+    ScenePass lit, cutout, pitch, unlit;
+    GlProgram contactProgram;
+    GlProgram bakeProgram;
+    int bakePitchSize = -1;
+    // The pitch surfaces baked so far, by world size (a scene normally has one).
+    struct PitchBake {
+        Vec2 size{0.f};
+        GLuint texture = 0;
+        uint64_t lastUse = 0;
+    };
+    std::vector<PitchBake> pitchBakes;
+    uint64_t frameNumber = 0;
+    int contactViewProj = -1, contactBlobs = -1, contactLift = -1, contactStrength = -1;
+    GLuint emptyVao = 0;
+    std::array<Vec4, RenderSelection::kMaxContactShadows> blobs{};
+    std::array<float, RenderSelection::kMaxContactShadows> lifts{};
+    GlProgram shadowProgram;
+    int shadowModel = -1, shadowLightViewProj = -1;
+    std::unique_ptr<GlTextures> textures;
+
+    // Multisampled scene target.
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int targetW = 0, targetH = 0, samples = 0;
+    int frameW = 0, frameH = 0;  // size of the frame being drawn
+    // The last finished scene picture (single-sampled), shown again while nothing changes.
+    GLuint cacheFbo = 0, cacheColor = 0, cacheDepth = 0;
+    int cacheW = 0, cacheH = 0;
+    bool cacheValid = false;
+    bool cacheMultisampled = false;
+    uint64_t cachedSignature = 0;
+    // Shadow map.
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    Mat4 shadowViewProj{1.f};
+    Mat4 shadowMatrix{1.f};
+    float shadowTexel = 0.f, shadowNormalBias = 0.f;
+    bool shadowValid = false;
+
+    RenderSelection selection;
+    FrameTimings timings;
+    uint64_t viewStamp = 0;
+
+#ifdef TG_RENDER_HAS_UI
+    std::unique_ptr<GlUiPainter> painter;
+#endif
+
+    bool Init();
+    void Destroy();
+    void UploadMeshes();
+    bool EnsureTarget(int w, int h);
+    bool EnsureCache(int w, int h);
+    void ShadowPass();
+    void DrawView(const ViewSelection& view, int w, int h);
+    void SetViewUniforms(ScenePass& pass, const ViewSelection& view);
+    void DrawContacts(const ViewSelection& view);
+    // The baked surface of a pitch of this world size, made on first use.
+    GLuint PitchTexture(Vec2 size);
+    void BakePitches();
+    void DrawMesh(ScenePass& pass, const ViewSelection& view, const DrawItem& item);
+};
+
+bool Renderer::Impl::Init() {
+    std::string error;
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view rn = rendererName ? rendererName : "";
+    softwareGl = rn.find("llvmpipe") != std::string_view::npos ||
+                 rn.find("softpipe") != std::string_view::npos ||
+                 rn.find("SwiftShader") != std::string_view::npos;
+    const std::string quality = softwareGl ? "\n#define FAST_SHADOWS 1" : "";
+    const struct {
+        ScenePass* pass;
+        std::string define;
+    } variants[] = {{&lit, "#define LIT 1"},
+                    {&cutout, "#define LIT 1\n#define CUTOUT 1"},
+                    {&pitch, "#define PITCH 1"},
+                    {&unlit, "#define UNLIT 1"}};
+    for (const auto& v : variants) {
+        if (!v.pass->program.Build(v.define + quality, shaders::kSceneVertex, shaders::kSceneFragment,
+                                   error)) {
+            log("render: scene program failed: " + error);
+            return false;
+        }
+        v.pass->Locate();
+    }
+    if (!shadowProgram.Build("", shaders::kShadowVertex, shaders::kShadowFragment, error)) {
+        log("render: shadow program failed: " + error);
+        return false;
+    }
+    shadowModel = shadowProgram.Uniform("uModel");
+    if (!contactProgram.Build("", shaders::kContactVertex, shaders::kContactFragment, error)) {
+        log("render: contact shadow program failed: " + error);
+        return false;
+    }
+    contactViewProj = contactProgram.Uniform("uViewProj");
+    contactBlobs = contactProgram.Uniform("uBlobs");
+    contactLift = contactProgram.Uniform("uLift");
+    contactStrength = contactProgram.Uniform("uStrength");
+    glGenVertexArrays(1, &emptyVao);
+    if (!bakeProgram.Build("", shaders::kPitchBakeVertex, shaders::kPitchBakeFragment, error)) {
+        log("render: pitch program failed: " + error);
+        return false;
+    }
+    bakePitchSize = bakeProgram.Uniform("uPitchSize");
+    shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
+
+    UploadMeshes();
+    textures = std::make_unique<GlTextures>(log, !softwareGl);
+    textures->Preload();
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
+    if (samples == 1) samples = 0;
+
+    shadowSize =
+        options.shadowMapSize < 0 ? (softwareGl ? 1024 : 2048) : std::clamp(options.shadowMapSize, 0, 8192);
+    if (shadowSize > 0) {
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("render: shadow map framebuffer incomplete; shadows off");
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTex);
+            shadowFbo = shadowTex = 0;
+            shadowSize = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+#ifdef TG_RENDER_HAS_UI
+    painter = std::make_unique<GlUiPainter>(*textures, log);
+    if (!painter->Init(error)) {
+        log("render: interface program failed: " + error);
+        return false;
+    }
+#endif
+    return true;
+}
+
+namespace {
+
+GpuMesh Upload(const MeshData& data) {
+    GpuMesh m;
+    {
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        m.indexCount = GLsizei(data.indices.size());
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+void Release(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
+}  // namespace
+
+void Renderer::Impl::UploadMeshes() {
+    for (int k = 0; k < kMeshKindCount; ++k) meshes[size_t(k)] = Upload(MeshBuilder::ForKind(MeshKind(k)));
+    sphereHigh = Upload(MeshBuilder::Sphere(56, 36));
+    sphereLow = Upload(MeshBuilder::Sphere(16, 10));
+}
+
+bool Renderer::Impl::EnsureTarget(int w, int h) {
+    if (samples <= 0) return false;
+    if (msaaFbo && w == targetW && h == targetH) return true;
+    if (!msaaFbo) {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("render: multisampled framebuffer incomplete; antialiasing off");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &msaaFbo);
+        glDeleteRenderbuffers(1, &msaaColor);
+        glDeleteRenderbuffers(1, &msaaDepth);
+        msaaFbo = msaaColor = msaaDepth = 0;
+        samples = 0;
+        return false;
+    }
+    targetW = w;
+    targetH = h;
+    return true;
+}
+
+bool Renderer::Impl::EnsureCache(int w, int h) {
+    if (cacheFbo && w == cacheW && h == cacheH) return true;
+    if (!cacheFbo) {
+        glGenFramebuffers(1, &cacheFbo);
+        glGenRenderbuffers(1, &cacheColor);
+        glGenRenderbuffers(1, &cacheDepth);
+    }
+    cacheValid = false;
+    glBindRenderbuffer(GL_RENDERBUFFER, cacheColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, cacheDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, cacheColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, cacheDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        log("render: scene framebuffer incomplete; drawing straight to the window");
+        glDeleteFramebuffers(1, &cacheFbo);
+        glDeleteRenderbuffers(1, &cacheColor);
+        glDeleteRenderbuffers(1, &cacheDepth);
+        cacheFbo = cacheColor = cacheDepth = 0;
+        return false;
+    }
+    cacheW = w;
+    cacheH = h;
+    return true;
+}
+
+void Renderer::Impl::ShadowPass() {
+    shadowValid = false;
+    const ShadowArea& area = selection.shadowArea();
+    if (!shadowFbo || !area.enabled) return;
+    const Vec3 dir = selection.lightDirection();
+    const float R = area.radius;
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : Vec3(0.f, 1.f, 0.f);
+    Mat4 view = glm::lookAt(area.center - dir * (R * 3.f), area.center, up);
+    // Snap the centre to whole texels so the shadow edges do not crawl when the area moves.
+    const float texelWorld = 2.f * R / float(shadowSize);
+    Vec4 origin = view * Vec4(0.f, 0.f, 0.f, 1.f);
+    const Vec2 snapped(std::round(origin.x / texelWorld) * texelWorld,
+                       std::round(origin.y / texelWorld) * texelWorld);
+    view = glm::translate(Mat4(1.f), Vec3(snapped.x - origin.x, snapped.y - origin.y, 0.f)) * view;
+    const Mat4 proj = glm::ortho(-R, R, -R, R, 0.01f, R * 6.f);
+    shadowViewProj = proj * view;
+    const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
+    shadowMatrix = bias * shadowViewProj;
+    shadowTexel = 1.f / float(shadowSize);
+    shadowNormalBias = texelWorld * 1.5f;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    shadowProgram.Use();
+    glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &shadowViewProj[0][0]);
+    const auto& items = selection.items();
+    for (uint32_t i : selection.shadowCasters()) {
+        const DrawItem& it = items[i];
+        const GpuMesh& m = it.kind == MeshKind::Sphere ? sphereLow : meshes[size_t(it.kind)];
+        glUniformMatrix4fv(shadowModel, 1, GL_FALSE, &it.model[0][0]);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++timings.drawCalls;
+        timings.triangles += m.indexCount / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowValid = true;
+}
+
+void Renderer::Impl::SetViewUniforms(ScenePass& pass, const ViewSelection& view) {
+    if (pass.viewStamp == viewStamp) return;
+    pass.viewStamp = viewStamp;
+    const LightDef& L = selection.light();
+    const Vec3 toSun = -selection.lightDirection();
+    const Vec3 sun = ToLinear(L.color) * L.intensity;
+    const Vec3 sky = ToLinear(L.skyColor) * L.ambientIntensity;
+    const Vec3 ground = ToLinear(L.groundColor) * L.ambientIntensity;
+    glUniformMatrix4fv(pass.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(pass.eye, 1, &view.eye[0]);
+    glUniform3fv(pass.toSun, 1, &toSun[0]);
+    glUniform3fv(pass.sunColor, 1, &sun[0]);
+    glUniform3fv(pass.sky, 1, &sky[0]);
+    glUniform3fv(pass.ground, 1, &ground[0]);
+    glUniform1f(pass.exposure, std::max(L.exposure, 0.f));
+    glUniform1i(pass.tex, 0);
+    glUniform1i(pass.shadowMap, 1);
+    glUniform1i(pass.pitchTex, 2);
+    glUniform1i(pass.shadowOn, shadowValid ? 1 : 0);
+    glUniformMatrix4fv(pass.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+    glUniform1f(pass.shadowTexel, shadowTexel);
+    glUniform1f(pass.shadowNormalBias, shadowNormalBias);
+    glUniform1f(pass.shadowStrength, std::clamp(L.shadowStrength, 0.f, 1.f));
+    glUniform1f(pass.cutoff, samples > 0 ? 0.02f : 0.5f);
+}
+
+void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const DrawItem& item) {
+    const MeshRenderer& r = *item.renderer;
+    const Material& mat = r.material();
+    const Vec3 lin = ToLinear(mat.color);
+    const float alpha = std::clamp(mat.color.a * mat.alpha, 0.f, 1.f);
+    glUniform4f(pass.color, lin.x, lin.y, lin.z, alpha);
+    glUniform2f(pass.tiling, mat.tiling.x, mat.tiling.y);
+    glUniform1f(pass.roughness, std::clamp(mat.roughness, 0.f, 1.f));
+    glUniform1f(pass.metallic, std::clamp(mat.metallic, 0.f, 1.f));
+    glUniform1i(pass.receiveShadows, r.receiveShadows ? 1 : 0);
+    glUniformMatrix4fv(pass.model, 1, GL_FALSE, &item.model[0][0]);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(pass.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+
+    const std::string_view texName = (item.kind == MeshKind::Pitch && mat.mainTexture.empty())
+                                         ? std::string_view("grass")
+                                         : mat.mainTexture;
+    const GlTexture* tex = textures->Material(texName);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures->white());
+    glUniform1i(pass.texMode, tex ? int(tex->blend) : -1);
+    if (item.kind == MeshKind::Pitch) {
+        const Vec2 size(std::max(std::abs(item.worldScale.x), 1e-3f),
+                        std::max(std::abs(item.worldScale.z), 1e-3f));
+        glUniform2f(pass.pitchSize, size.x, size.y);
+        glActiveTexture(GL_TEXTURE2);
+        const GLuint baked = PitchTexture(size);
+        glBindTexture(GL_TEXTURE_2D, baked ? baked : textures->white());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    const bool glossy = mat.roughness < 0.8f || mat.metallic > 0.f;
+    glUniform1f(pass.specular, glossy ? 1.f : 0.f);
+
+    const bool cutout = tex && tex->blend == TextureBlend::Cutout;
+    const bool twoSided = cutout || item.blended || item.kind == MeshKind::Plane;
+    if (twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    // A mirrored transform turns the triangles around.
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    if (cutout && samples > 0)
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+
+    const GpuMesh* m = &meshes[size_t(item.kind)];
+    if (item.kind == MeshKind::Sphere) {
+        // Radius in pixels: clip w is the distance along the view (1 for orthographic cameras).
+        const float w = std::max((view.viewProjection * Vec4(item.center, 1.f)).w, 1e-4f);
+        const float px = item.radius * std::abs(view.projection[1][1]) * float(frameH) * 0.5f / w;
+        m = px > 70.f ? &sphereHigh : (px < 10.f ? &sphereLow : m);
+    }
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++timings.drawCalls;
+    timings.triangles += m->indexCount / 3;
+}
+
+void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
+    ++viewStamp;
+    glViewport(0, 0, w, h);
+    const Color& c = view.clearColor;
+    glClearColor(c.r, c.g, c.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex ? shadowTex : textures->white());
+
+    const auto& items = selection.items();
+    ScenePass* current = nullptr;
+    for (size_t n = 0; n < view.draws.size(); ++n) {
+        if (n == view.opaqueCount) {
+            DrawContacts(view);
+            current = nullptr;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const DrawItem& it = items[view.draws[n]];
+        const Material& mat = it.renderer->material();
+        ScenePass* pass = &lit;
+        if (mat.unlit)
+            pass = &unlit;
+        else if (it.kind == MeshKind::Pitch)
+            pass = &pitch;
+        else if (ProceduralTextures::BlendOf(mat.mainTexture) == TextureBlend::Cutout)
+            pass = &cutout;
+        if (pass != current) {
+            pass->program.Use();
+            SetViewUniforms(*pass, view);
+            current = pass;
+        }
+        DrawMesh(*pass, view, it);
+    }
+    if (view.opaqueCount == view.draws.size()) DrawContacts(view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glFrontFace(GL_CCW);
+}
+
+GLuint Renderer::Impl::PitchTexture(Vec2 size) {
+    for (PitchBake& b : pitchBakes)
+        if (std::abs(b.size.x - size.x) < 1e-3f && std::abs(b.size.y - size.y) < 1e-3f) {
+            b.lastUse = frameNumber;
+            return b.texture;
+        }
+    return 0;
+}
+
+void Renderer::Impl::BakePitches() {
+    for (const DrawItem& it : selection.items()) {
+        if (it.kind != MeshKind::Pitch) continue;
+        const Vec2 size(std::max(std::abs(it.worldScale.x), 1e-3f),
+                        std::max(std::abs(it.worldScale.z), 1e-3f));
+        if (PitchTexture(size)) continue;
+        // About 2048 texels along the longer side: lines stay crisp from the top camera.
+        const float aspect = size.y / size.x;
+        const int tw = aspect <= 1.f ? 2048 : std::clamp(int(std::lround(2048.f / aspect)), 16, 2048);
+        const int th = aspect <= 1.f ? std::clamp(int(std::lround(2048.f * aspect)), 16, 2048) : 2048;
+        GLuint tex = 0, fbo = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glViewport(0, 0, tw, th);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            bakeProgram.Use();
+            glUniform2f(bakePitchSize, size.x, size.y);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        } else {
+            log("render: could not bake the pitch surface");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        // Keep a few sizes; the least recently drawn goes first.
+        if (pitchBakes.size() >= 4) {
+            auto oldest = std::min_element(
+                pitchBakes.begin(), pitchBakes.end(),
+                [](const PitchBake& a, const PitchBake& b) { return a.lastUse < b.lastUse; });
+            glDeleteTextures(1, &oldest->texture);
+            pitchBakes.erase(oldest);
+        }
+        pitchBakes.push_back({size, tex, frameNumber});
+    }
+}
+
+void Renderer::Impl::DrawContacts(const ViewSelection& view) {
+    const auto& contacts = selection.contactShadows();
+    if (contacts.empty()) return;
+    const size_t n = std::min(contacts.size(), blobs.size());
+    for (size_t i = 0; i < n; ++i) {
+        blobs[i] = Vec4(contacts[i].ground, contacts[i].radius);
+        lifts[i] = contacts[i].height;
+    }
+    contactProgram.Use();
+    glUniformMatrix4fv(contactViewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform4fv(contactBlobs, GLsizei(n), &blobs[0][0]);
+    glUniform1fv(contactLift, GLsizei(n), lifts.data());
+    glUniform1f(contactStrength, 0.7f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // darkens what is there
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    glBindVertexArray(emptyVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(n));
+    ++timings.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::Destroy() {
+#ifdef TG_RENDER_HAS_UI
+    painter.reset();
+#endif
+    textures.reset();
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    emptyVao = 0;
+    for (GpuMesh& m : meshes) Release(m);
+    Release(sphereHigh);
+    Release(sphereLow);
+    for (PitchBake& b : pitchBakes) glDeleteTextures(1, &b.texture);
+    pitchBakes.clear();
+    if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
+    if (cacheColor) glDeleteRenderbuffers(1, &cacheColor);
+    if (cacheDepth) glDeleteRenderbuffers(1, &cacheDepth);
+    cacheFbo = cacheColor = cacheDepth = 0;
+    cacheValid = false;
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    msaaFbo = msaaColor = msaaDepth = shadowFbo = shadowTex = 0;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    if (impl_->ready) impl_->Destroy();
+}
+
+bool Renderer::Init(Window& window, const RendererOptions& options) {
+    if (impl_->ready) impl_->Destroy();
+    impl_->ready = false;
+    impl_->options = options;
+    impl_->window = &window;
+    impl_->log = options.log ? options.log : [](std::string_view line) {
+        std::fprintf(stderr, "[tacogol] %.*s\n", int(line.size()), line.data());
+    };
+    if (!window.isOpen()) {
+        impl_->log("render: the window is not open");
+        return false;
+    }
+    impl_->ready = impl_->Init();
+    if (!impl_->ready) impl_->Destroy();
+    return impl_->ready;
+}
+
+bool Renderer::ready() const {
+    return impl_->ready;
+}
+
+const FrameTimings& Renderer::timings() const {
+    return impl_->timings;
+}
+
+void Renderer::SetTextCache(TextCache* cache) {
+#ifdef TG_RENDER_HAS_UI
+    if (impl_->painter) impl_->painter->SetTextCache(cache);
+#else
+    (void)cache;
+#endif
+}
+
+void Renderer::Render(World& world) {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    FrameTimings& t = d.timings;
+    t = {};
+    const int w = std::max(d.window->width(), 1), h = std::max(d.window->height(), 1);
+    d.frameW = w;
+    d.frameH = h;
+
+    const auto t0 = Clock::now();
+    d.selection.Collect(world, float(w) / float(h));
+    const auto t1 = Clock::now();
+
+    const bool cache = d.EnsureCache(w, h);
+    bool msaa = d.EnsureTarget(w, h);
+    t.cameras = int(d.selection.viewCount());
+    const uint64_t signature = d.selection.signature();
+    const bool unchanged =
+        cache && d.options.reuseStillFrames && d.cacheValid && d.cachedSignature == signature;
+    const bool msaaMoving = d.options.msaaWhileMoving < 0 ? !d.softwareGl : d.options.msaaWhileMoving > 0;
+    // A still picture drawn while things moved is drawn again, multisampled, once they stop.
+    t.sceneReused = unchanged && (d.cacheMultisampled || !msaa);
+    if (!unchanged && !msaaMoving && cache) msaa = false;
+    t.msaaSamples = msaa ? d.samples : 0;
+    if (!t.sceneReused) {
+        ++d.frameNumber;
+        d.BakePitches();
+        d.ShadowPass();
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? d.msaaFbo : (cache ? d.cacheFbo : 0));
+        glViewport(0, 0, w, h);
+        if (d.selection.viewCount() == 0) {
+            const Color c = CameraDef{}.clearColor;
+            glClearColor(c.r, c.g, c.b, 1.f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (size_t v = 0; v < d.selection.viewCount(); ++v) d.DrawView(d.selection.view(v), w, h);
+        if (msaa) {
+            // Resolve the samples into the kept picture (or the window when there is none).
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache ? d.cacheFbo : 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        d.cacheValid = cache;
+        d.cacheMultisampled = msaa;
+        d.cachedSignature = signature;
+    }
+    if (cache) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.cacheFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    const auto t2 = Clock::now();
+    t.sceneCpuMs = Ms(t0, t1);
+    t.sceneGlMs = Ms(t1, t2);
+
+#ifdef TG_RENDER_HAS_UI
+    if (auto* ui = world.FindSystem<UISystem>()) {
+        d.painter->Begin(w, h, ui->textShaper());
+        ui->Paint(*d.painter);
+        const auto t3 = Clock::now();
+        d.painter->End();
+        const auto t4 = Clock::now();
+        t.uiCpuMs = Ms(t2, t3);
+        t.uiGlMs = Ms(t3, t4);
+        t.drawCalls += d.painter->drawCalls();
+    }
+#endif
+}
+
+void Renderer::FinishGpu() {
+    if (impl_->ready) glFinish();
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    Impl& d = *impl_;
+    if (!d.ready || path.empty()) {
+        if (d.log) d.log("render: screenshot refused (no renderer or no path)");
+        return false;
+    }
+    const int w = d.window->width(), h = d.window->height();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top; PNG rows top to bottom.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(w) * 3;
+    for (int y = 0; y < h; ++y) std::copy_n(&pixels[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    if (!stbi_write_png(path.c_str(), w, h, 3, flipped.data(), int(row))) {
+        d.log("render: could not write the screenshot file");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tg

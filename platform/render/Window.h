@@ -1,0 +1,70 @@
+// The game window: an SDL2 window with an OpenGL 3.3 core context (through libepoxy), landscape
+// 1280 x 720 by default, resizable, vsync, F11 toggles full screen. Multisampling is done by the
+// renderer in its own framebuffer, so the window itself asks for none.
+//
+// Open() fails (returns false, with a one-line reason in error()) when there is no display or no
+// suitable OpenGL; it never crashes. Platform types never leave Window.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/WindowEvent.h"
+
+namespace tg {
+
+struct WindowOptions {
+    std::string title = "TacoGol";
+    int width = 1280;  // pixels; clamped to [320, 7680]
+    int height = 720;  // pixels; clamped to [240, 4320]
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;  // for tools that only render to files
+};
+
+class Window {
+  public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool isOpen() const;
+    const std::string& error() const { return error_; }
+
+    // Reads every pending platform event. The list is reused by the next call. F11 is handled here
+    // (full screen on / off) and not passed on; a size change also arrives as a Resize event.
+    const std::vector<WindowEvent>& PollEvents();
+    // Shows the frame drawn since the last call.
+    void Swap();
+
+    // Drawable size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    void SetTitle(const std::string& title);
+    // Text typing for text fields: shows the on-screen keyboard / input method near `rect` (pixels).
+    void StartTextInput(Vec2 rectMin, Vec2 rectSize);
+    void StopTextInput();
+    // Seconds since the window was opened, from the platform's high-resolution clock.
+    double Seconds() const;
+    // "OpenGL <version> (<renderer>)" once open.
+    const std::string& glDescription() const { return glDescription_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+    std::string glDescription_;
+    std::vector<WindowEvent> events_;
+    int width_ = 0;
+    int height_ = 0;
+    bool fullscreen_ = false;
+};
+
+}  // namespace tg

@@ -1,0 +1,309 @@
+#include "Mesa.h"
+
+#include <cmath>
+#include <string>
+
+#include "MedidasMesa.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
+#include "physics/SphereCollider.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "runtime/Camera.h"
+#include "runtime/World.h"
+
+using namespace mesa;
+using tg::Color;
+using tg::GameObject;
+using tg::Material;
+using tg::MeshKind;
+using tg::Vec3;
+
+namespace {
+
+constexpr float kSuelo = -kRadioBola;  // height of the cloth
+
+GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos, Vec3 size,
+                  const Material& m) {
+    GameObject& o = w.CreateObject(name, parent);
+    o.SetLocalPosition(pos);
+    o.SetLocalScale(size);
+    o.AddComponent<tg::MeshRenderer>(kind, m);
+    return o;
+}
+
+// A static solid box with its look; `tag` names what the rules and the sounds see.
+GameObject& Muro(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size, const Material& m,
+                 const char* tag) {
+    GameObject& o = w.CreateObject(name, parent);
+    o.SetTag(tag);
+    o.SetLocalPosition(pos);
+    o.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = size});
+    GameObject& look = Pieza(w, &o, name + "Vista", MeshKind::Box, {0.f, 0.f, 0.f}, size, m);
+    (void)look;
+    return o;
+}
+
+GameObject& Zona(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size) {
+    GameObject& o = w.CreateObject(name, parent);
+    o.SetTag("CirculoCollider");
+    o.SetLocalPosition(pos);
+    o.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = size, .isTrigger = true, .raycastTarget = false});
+    return o;
+}
+
+// One goal at the end `lado` (-1 for -x, +1 for +x): frame, net, posts (tag "Palo") and the trigger
+// volume inside. The goal object's own box collider is the back of the net.
+GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, float lado, GameObject*& red) {
+    const Material blanco = Material::Plastic({0.97f, 0.97f, 0.97f, 1.f}, 0.3f);
+    Material malla = Material::Textured("net", {1.f, 1.f, 1.f, 1.f}, 0.8f);
+    malla.tiling = {6.f, 3.f};
+    const float alto = 0.5f, poste = 0.06f;
+    const float linea = lado * kLargo * 0.5f;
+    const float fondo = linea + lado * kFondoArco;
+
+    GameObject& arco = w.CreateObject(name, parent);
+    arco.SetLocalPosition({fondo + lado * 0.03f, kSuelo + alto * 0.5f, 0.f});
+    arco.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {0.06f, alto, kAnchoArco}});
+    Pieza(w, &arco, name + "RedFondo", MeshKind::Box, {0.f, 0.f, 0.f}, {0.02f, alto, kAnchoArco}, malla);
+
+    for (float s : {-1.f, 1.f}) {
+        const float z = s * (kAnchoArco * 0.5f + poste * 0.5f);
+        GameObject& p = w.CreateObject(name + (s < 0 ? "PaloIzq" : "PaloDrch"), &arco);
+        p.SetTag("Palo");
+        p.SetPosition({linea, kSuelo + alto * 0.5f, z});
+        p.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {poste, alto, poste}});
+        Pieza(w, &p, p.name() + "Vista", MeshKind::Cylinder, {0.f, 0.f, 0.f}, {poste, alto, poste}, blanco);
+        GameObject& lateral = w.CreateObject(name + (s < 0 ? "RedIzq" : "RedDrch"), &arco);
+        lateral.SetTag("Palo");
+        lateral.SetPosition({(linea + fondo) * 0.5f, kSuelo + alto * 0.5f, s * (kAnchoArco * 0.5f + 0.03f)});
+        lateral.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {kFondoArco, alto, 0.04f}});
+        Pieza(w, &lateral, lateral.name() + "Vista", MeshKind::Box, {0.f, 0.f, 0.f}, {kFondoArco, alto, 0.02f}, malla);
+    }
+    GameObject& travesano = w.CreateObject(name + "Travesano", &arco);
+    travesano.SetPosition({linea, kSuelo + alto, 0.f});
+    GameObject& tv = Pieza(w, &travesano, name + "TravesanoVista", MeshKind::Cylinder, {0.f, 0.f, 0.f},
+                           {poste, kAnchoArco + 2 * poste, poste}, blanco);
+    tv.SetLocalEulerAngles({90.f, 0.f, 0.f});
+    GameObject& techo = Pieza(w, &arco, name + "RedTecho", MeshKind::Box, {0.f, 0.f, 0.f},
+                              {kFondoArco, 0.02f, kAnchoArco}, malla);
+    techo.SetPosition({(linea + fondo) * 0.5f, kSuelo + alto, 0.f});
+
+    // The trigger starts one ball radius past the goal line: the football must be over the line.
+    red = &w.CreateObject(name + "Red", &arco);
+    const float dentro = kFondoArco - kRadioBola;
+    red->SetPosition({linea + lado * (kRadioBola + dentro * 0.5f), kSuelo + alto * 0.5f, 0.f});
+    red->AddComponent<tg::BoxCollider>(
+        tg::BoxDef{.size = {dentro, alto, kAnchoArco}, .isTrigger = true, .raycastTarget = false});
+    return arco;
+}
+
+GameObject& Bandera(tg::World& w, GameObject* parent, const std::string& name, float x, float z) {
+    const float alto = 0.75f;
+    GameObject& mastil = Pieza(w, parent, name + "Mastil", MeshKind::Cylinder, {x, kSuelo + alto * 0.5f, z},
+                               {0.035f, alto, 0.035f}, Material::Plastic({0.95f, 0.95f, 0.92f, 1.f}));
+    (void)mastil;
+    GameObject& tela = Pieza(w, parent, name, MeshKind::Box, {x + (x < 0 ? 0.12f : -0.12f), kSuelo + alto - 0.1f, z},
+                             {0.22f, 0.15f, 0.01f}, Material::Plastic({1.f, 1.f, 1.f, 1.f}, 0.7f));
+    return tela;
+}
+
+// A grandstand along one side: stepped terraces of crowd, a roof, advertising boards in front.
+void Grada(tg::World& w, GameObject* parent, const std::string& name, Vec3 centro, float largo, float giro,
+           Color publico, Color techo, int filas) {
+    GameObject& g = w.CreateObject(name, parent);
+    g.SetLocalPosition(centro);
+    g.SetLocalEulerAngles({0.f, giro, 0.f});
+    Material gente = Material::Textured("crowd", publico, 0.9f);
+    gente.tiling = {largo * 1.5f, 1.f};
+    for (int f = 0; f < filas; ++f) {
+        const float y = 0.25f + 0.32f * float(f);
+        Pieza(w, &g, name + "Fila" + std::to_string(f), MeshKind::Box, {0.f, y, 0.45f * float(f)},
+              {largo, 0.32f, 0.45f}, gente);
+    }
+    Material publicidad = Material::Textured("ads", {1.f, 1.f, 1.f, 1.f}, 0.4f);
+    publicidad.tiling = {largo / 2.f, 1.f};
+    Pieza(w, &g, name + "Vallas", MeshKind::Box, {0.f, 0.05f, -0.5f}, {largo, 0.28f, 0.05f}, publicidad);
+    Pieza(w, &g, name + "Techo", MeshKind::Box, {0.f, 0.32f * float(filas) + 0.7f, 0.45f * float(filas) * 0.5f},
+          {largo + 0.4f, 0.08f, 0.45f * float(filas) + 0.6f}, Material::Metal(techo, 0.5f));
+}
+
+void Foco(tg::World& w, GameObject* parent, const std::string& name, Vec3 base) {
+    Pieza(w, parent, name + "Torre", MeshKind::Cylinder, base + Vec3(0.f, 1.8f, 0.f), {0.12f, 3.6f, 0.12f},
+          Material::Metal({0.55f, 0.57f, 0.6f, 1.f}));
+    Material luz = Material::Textured("lamps", {1.f, 0.97f, 0.85f, 1.f});
+    luz.unlit = true;
+    Pieza(w, parent, name + "Luces", MeshKind::Box, base + Vec3(0.f, 3.7f, 0.f), {0.9f, 0.5f, 0.1f}, luz);
+}
+
+void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
+    const float lejos = kAncho * 0.5f + 1.0f, fondo = kLargo * 0.5f + 1.3f;
+    // 0: the classic ground, green and white, full stands on every side.
+    {
+        GameObject& e = w.CreateObject("EstadioClasico", raiz);
+        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
+              Material::Textured("grass", {0.22f, 0.45f, 0.2f, 1.f}, 0.95f));
+        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.9f, 0.9f, 0.95f, 1.f},
+              {0.85f, 0.86f, 0.9f, 1.f}, 5);
+        Grada(w, &e, "GradaSur", {0.f, kSuelo, -lejos}, kLargo + 2.f, 180.f, {0.2f, 0.65f, 0.3f, 1.f},
+              {0.85f, 0.86f, 0.9f, 1.f}, 4);
+        Grada(w, &e, "GradaEste", {fondo, kSuelo, 0.f}, kAncho + 1.f, 90.f, {0.95f, 0.8f, 0.2f, 1.f},
+              {0.85f, 0.86f, 0.9f, 1.f}, 3);
+        Grada(w, &e, "GradaOeste", {-fondo, kSuelo, 0.f}, kAncho + 1.f, -90.f, {0.2f, 0.4f, 0.9f, 1.f},
+              {0.85f, 0.86f, 0.9f, 1.f}, 3);
+        out.push_back(&e);
+    }
+    // 1: the night ground, dark stands under four floodlight towers.
+    {
+        GameObject& e = w.CreateObject("EstadioNocturno", raiz);
+        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
+              Material::Textured("concrete", {0.3f, 0.32f, 0.36f, 1.f}, 0.9f));
+        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.75f, 0.15f, 0.2f, 1.f},
+              {0.15f, 0.16f, 0.2f, 1.f}, 6);
+        Grada(w, &e, "GradaSur", {0.f, kSuelo, -lejos}, kLargo + 2.f, 180.f, {0.9f, 0.9f, 0.9f, 1.f},
+              {0.15f, 0.16f, 0.2f, 1.f}, 6);
+        for (float sx : {-1.f, 1.f})
+            for (float sz : {-1.f, 1.f})
+                Foco(w, &e, std::string("Foco") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
+                     {sx * (fondo + 0.6f), kSuelo, sz * (lejos + 0.6f)});
+        out.push_back(&e);
+    }
+    // 2: the beach ground: sand, palm trees, a low stand on one side and the sea behind.
+    {
+        GameObject& e = w.CreateObject("EstadioPlaya", raiz);
+        Pieza(w, &e, "Arena", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
+              Material::Textured("noise", {0.93f, 0.84f, 0.62f, 1.f}, 0.95f));
+        Pieza(w, &e, "Mar", MeshKind::Box, {0.f, kSuelo - 0.1f, -(lejos + 4.f)}, {kLargo + 14.f, 0.1f, 4.f},
+              Material::Plastic({0.1f, 0.55f, 0.75f, 1.f}, 0.15f));
+        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo, 0.f, {0.95f, 0.5f, 0.3f, 1.f},
+              {0.95f, 0.95f, 0.9f, 1.f}, 3);
+        for (int i = 0; i < 6; ++i) {
+            const float x = -kLargo * 0.5f - 1.f + float(i) * (kLargo + 2.f) / 5.f;
+            const Vec3 base{x, kSuelo, -(lejos + 0.4f)};
+            Pieza(w, &e, "Palmera" + std::to_string(i), MeshKind::Cylinder, base + Vec3(0.f, 1.f, 0.f),
+                  {0.12f, 2.f, 0.12f}, Material::Textured("wood", {0.55f, 0.4f, 0.25f, 1.f}));
+            Pieza(w, &e, "Copa" + std::to_string(i), MeshKind::Cone, base + Vec3(0.f, 2.1f, 0.f), {1.1f, 0.5f, 1.1f},
+                  Material::Plastic({0.2f, 0.6f, 0.25f, 1.f}, 0.8f));
+        }
+        out.push_back(&e);
+    }
+    for (GameObject* e : out) e->SetActive(false);
+}
+
+}  // namespace
+
+void PrepararBola(tg::World& world, GameObject& ball) {
+    ball.SetTag("Bola");
+    // Not a ray target: the ball under the finger must not catch the ray that places it.
+    ball.AddComponent<tg::SphereCollider>(tg::SphereDef{.radius = kRadioBola, .isTrigger = true, .raycastTarget = false});
+    ball.AddComponent<tg::Body>(tg::BodyDef{.mass = kMasaBola,
+                                            .linearDamping = kAmortiguacion,
+                                            .angularDamping = kAmortiguacionGiro,
+                                            .useGravity = false,
+                                            .isKinematic = true,
+                                            .maxAngularSpeed = kVelocidadAngularMaxima,
+                                            .friction = kFriccion,
+                                            .rollingFriction = kFriccionRodadura,
+                                            .restitution = kRebote,
+                                            .continuousCollision = true});
+    GameObject& look = world.CreateObject(ball.name() + "Vista", &ball);
+    look.SetLocalScale(Vec3(2.f * kRadioBola));
+    look.AddComponent<tg::MeshRenderer>(MeshKind::Sphere, Material::Plastic({0.85f, 0.85f, 0.85f, 1.f}, 0.2f));
+}
+
+Mesa ConstruirMesa(tg::World& w) {
+    Mesa m;
+    m.raiz = &w.CreateObject("Mesa");
+
+    GameObject& sol = w.CreateObject("Sol", m.raiz);
+    sol.SetEulerAngles({52.f, 35.f, 0.f});
+    sol.AddComponent<tg::Light>();
+
+    // The cloth and the cushions.
+    GameObject& cesped = Pieza(w, m.raiz, "Cesped", MeshKind::Pitch, {0.f, kSuelo, 0.f},
+                               {kLargo + 2.f * kFondoArco, 1.f, kAncho}, Material::Textured("grass"));
+    cesped.AddComponent<tg::BoxCollider>(tg::BoxDef{.center = {0.f, -0.1f, 0.f}, .size = {1.f, 0.2f, 1.f}});
+    const Material borde = Material::Plastic({0.12f, 0.32f, 0.16f, 1.f}, 0.6f);
+    const float yBorde = kSuelo + kAltoBorde * 0.5f;
+    const float largoTotal = kLargo + 2.f * kFondoArco + 2.f * kGrosorBorde;
+    for (float s : {-1.f, 1.f})
+        Muro(w, m.raiz, s < 0 ? "BordeSur" : "BordeNorte", {0.f, yBorde, s * (kAncho * 0.5f + kGrosorBorde * 0.5f)},
+             {largoTotal, kAltoBorde, kGrosorBorde}, borde, "Borde");
+    const float tramo = (kAncho - kAnchoArco) * 0.5f;
+    for (float sx : {-1.f, 1.f})
+        for (float sz : {-1.f, 1.f})
+            Muro(w, m.raiz, std::string("BordeFondo") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
+                 {sx * (kLargo * 0.5f + kGrosorBorde * 0.5f), yBorde, sz * (kAnchoArco * 0.5f + tramo * 0.5f)},
+                 {kGrosorBorde, kAltoBorde, tramo}, borde, "Borde");
+
+    m.arco1 = &Arco(w, m.raiz, "Arco1", -1.f, m.redArco1);
+    m.arco2 = &Arco(w, m.raiz, "Arco2", 1.f, m.redArco2);
+
+    // Placement zones: the centre circle and each player's half (on while the other player places).
+    m.circulo = &w.CreateObject("CirculoColliderPosicion", m.raiz);
+    m.circulo->SetTag("CirculoCollider");
+    m.circulo->AddComponent<tg::SphereCollider>(
+        tg::SphereDef{.radius = kRadioCirculo, .isTrigger = true, .raycastTarget = false});
+    const float mitad = kLargo * 0.5f + kFondoArco;
+    m.zonaP1 = &Zona(w, m.raiz, "Pl1ColliderPosicion", {-mitad * 0.5f, 0.f, 0.f}, {mitad, 1.f, kAncho});
+    m.zonaP2 = &Zona(w, m.raiz, "Pl2ColliderPosicion", {mitad * 0.5f, 0.f, 0.f}, {mitad, 1.f, kAncho});
+    m.zonaP1->SetActive(false);
+
+    m.bolasEnMesa = &w.CreateObject("BolasEnMesa");
+
+    m.futbol = &w.CreateObject("BolaFutbol");
+    m.futbol->SetTag("BolaFutbol");
+    m.futbol->AddComponent<tg::SphereCollider>(tg::SphereDef{.radius = kRadioBola});
+    m.futbol->AddComponent<tg::Body>(tg::BodyDef{.mass = kMasaFutbol,
+                                                 .linearDamping = kAmortiguacion,
+                                                 .angularDamping = kAmortiguacionGiro,
+                                                 .useGravity = true,
+                                                 .isKinematic = true,
+                                                 .maxAngularSpeed = kVelocidadAngularMaxima,
+                                                 .friction = kFriccion,
+                                                 .rollingFriction = kFriccionRodadura,
+                                                 .restitution = kRebote,
+                                                 .continuousCollision = true});
+    GameObject& balon = w.CreateObject("BolaFutbolVista", m.futbol);
+    balon.SetLocalScale(Vec3(2.f * kRadioBola));
+    balon.AddComponent<tg::MeshRenderer>(MeshKind::Sphere, Material::Textured("football", {1.f, 1.f, 1.f, 1.f}, 0.35f));
+
+    // The cue: level, rolled 90 degrees about its own axis; the visible stick lies behind the ball.
+    m.palo = &w.CreateObject("Palo");
+    m.palo->SetEulerAngles({0.f, 90.f, 90.f});
+    GameObject& taco = w.CreateObject("PaloVista", m.palo);
+    const float largoTaco = 2.4f;
+    taco.SetLocalPosition({0.f, 0.f, -(largoTaco * 0.5f + kRadioBola + 0.06f)});
+    taco.SetLocalEulerAngles({90.f, 0.f, 0.f});
+    taco.SetLocalScale({0.05f, largoTaco, 0.05f});
+    taco.AddComponent<tg::MeshRenderer>(MeshKind::Cylinder, Material::Textured("wood", {0.85f, 0.65f, 0.4f, 1.f}, 0.4f));
+
+    m.flechaBola = &Pieza(w, nullptr, "FlechaBola", MeshKind::Cone, {1000.f, 0.f, 0.f}, {0.14f, 0.2f, 0.14f},
+                          Material::Unlit({1.f, 0.85f, 0.2f, 1.f}));
+    m.flechaBola->GetComponent<tg::MeshRenderer>()->castShadows = false;
+    m.indicadorFutbol = &Pieza(w, nullptr, "IndicadorFutbol", MeshKind::Cylinder, {1000.f, 0.f, 0.f},
+                               {0.5f, 0.005f, 0.5f}, Material{.color = {1.f, 1.f, 1.f, 0.35f}, .unlit = true, .alpha = 0.35f});
+    m.indicadorFutbol->GetComponent<tg::MeshRenderer>()->castShadows = false;
+
+    const float xEsquina = kLargo * 0.5f - 0.05f, zEsquina = kAncho * 0.5f - 0.05f;
+    Bandera(w, m.raiz, "BanderaP1", -xEsquina, zEsquina);
+    Bandera(w, m.raiz, "Bandera2P1", -xEsquina, -zEsquina);
+    Bandera(w, m.raiz, "BanderaP2", xEsquina, zEsquina);
+    Bandera(w, m.raiz, "Bandera2P2", xEsquina, -zEsquina);
+
+    Estadios(w, m.raiz, m.estadios);
+
+    // Cameras: the aiming camera looks down on the whole pitch; the 3D view from behind a touchline.
+    m.cam1 = &w.CreateObject("Cam1");
+    m.cam1->SetTag("MainCamera");
+    // Both look toward -z, so player 1's end (-x) is on the left of the screen.
+    m.cam1->SetPosition({0.f, 7.6f, 2.4f});
+    m.cam1->LookAt({0.f, kSuelo, 0.15f});
+    m.cam1->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 60.f});
+    m.cam2 = &w.CreateObject("Cam2");
+    m.cam2->SetPosition({0.f, 2.6f, 6.4f});
+    m.cam2->LookAt({0.f, kSuelo, -0.2f});
+    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 55.f, .nearClip = 0.1f, .farClip = 80.f});
+    m.cam2->SetActive(false);
+    return m;
+}

@@ -1,0 +1,59 @@
+// The game controller: the one object (tag "GameController") that outlives every scene change. It holds
+// the match settings the menu edits and every match reads, and starts the local and single-player
+// modes, optionally resuming the saved match of that mode.
+//
+// The three colour lists share one index: colour k is material ColoresList[k] on balls and flags,
+// ColoresTacoList[k] on the cue and picture ColoresSprites[k] in the menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/Material.h"
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+
+class ControladorJuego : public tg::Behaviour {
+public:
+    ControladorJuego();
+
+    // The one live game controller (gone once its object is destroyed).
+    static tg::Ref<ControladorJuego> instancia;
+
+    // --- match settings ---
+    std::string NombrePlayer1 = "Player 1";
+    std::string NombrePlayer2 = "Player 2";
+    int PlayerGanador = 0;
+    int GolesParaGanar = 3;
+    int NumeroBolas = 5;
+    int EstadioIndex = 0;
+    int ColorP1 = 0;
+    int ColorP2 = 1;
+    bool CargarPartida = false;
+    std::vector<tg::Material> ColoresList;
+    std::vector<tg::Material> ColoresTacoList;
+    std::vector<std::string> ColoresSprites;
+    std::vector<std::string> ImgEstadioList;
+
+    tg::ObjectRef MenuPrincipalGO, LobbyGO, SalaGO;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Records the menu's three top panels (children 0, 1, 2 of "Canvas").
+    void SetVariables();
+    void IniciarModoUnJugador();
+    void CargarModoUnjugador();
+    void IniciarModoLocal();
+    void CargarModoLocal();
+    void EntrenamientoSalir();
+
+    // The colour material of index k, clamped into the list (a stored record may hold anything).
+    tg::Material MaterialBola(int k) const;
+    tg::Material MaterialTaco(int k) const;
+    int EstadioValido(int count) const;
+
+private:
+    // Leaving the online service before an offline mode starts (the online mode plugs in here).
+    void DesconectarServidor();
+};

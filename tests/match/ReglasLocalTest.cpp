@@ -1,0 +1,222 @@
+// The rules of a local match, played on the real scene 3 with real shots on virtual time.
+#include "PartidoLocal.h"
+
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+namespace tg::test {
+namespace {
+
+const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
+const std::vector<Vec3> kP2{{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
+
+size_t Cuenta(const std::vector<std::string>& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(PartidoLocal, SceneOnItsOwnNamesPlayersAndLaysTenPlainBalls) {
+    Abrir(3, 3, /*conController=*/false);
+    EXPECT_EQ(Bolas(1).size(), 5u);
+    EXPECT_EQ(Bolas(2).size(), 5u);
+    EXPECT_EQ(p(1).NombrePlayer, "Player1");
+    EXPECT_EQ(w.Find("Player1Text")->GetComponent<Text>()->text(), "Player1");
+    EXPECT_EQ(c().playerActivo.get(), &p(1));
+}
+
+TEST_F(PartidoLocal, PlayersPlaceAlternatelyThenPlayerOneKicksOff) {
+    Abrir(3);
+    EXPECT_TRUE(Visible("BloqueoPantalla"));
+    w.AdvanceSeconds(4.0);
+    EXPECT_FALSE(Visible("BloqueoPantalla")) << "the blocker goes 4 s after creation";
+    std::vector<int> turns;
+    for (size_t i = 0; i < 3; ++i) {
+        turns.push_back(c().playerActivo == &p(1) ? 1 : 2);
+        Colocar(kP1[i].x, kP1[i].z);
+        turns.push_back(c().playerActivo == &p(1) ? 1 : 2);
+        Colocar(kP2[i].x, kP2[i].z);
+    }
+    EXPECT_EQ(turns, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_TRUE(c().BolasPosicionadas);
+    EXPECT_EQ(c().playerActivo.get(), &p(1));
+    EXPECT_TRUE(Visible("PartidoComenzadoCartel"));
+    EXPECT_FALSE(Visible("ButtonColocarBola"));
+    EXPECT_TRUE(Visible("SliderPotencia"));
+    EXPECT_TRUE(Visible("BolaFutbol"));
+    for (GameObject* b : w.FindObjectsWithTag("Bola")) {
+        EXPECT_FALSE(b->GetComponent<Body>()->isKinematic()) << b->name();
+        EXPECT_TRUE(b->GetComponent<BolaEntrenamiento>()->Posicionada);
+    }
+    EXPECT_EQ(Cuenta(lineas(), "Cambio de player"), 6u);
+    EXPECT_EQ(Cuenta(lineas(), "Preparar Tiro"), 1u);
+}
+
+struct Spot {
+    const char* name;
+    Vec3 at;
+    bool valid;
+    const char* label;
+};
+
+class Placement : public PartidoLocal, public ::testing::WithParamInterface<Spot> {};
+
+TEST_P(Placement, ButtonFollowsTheSpot) {
+    Abrir(3);
+    EsperarBloqueo();
+    GameObject& ball = *p(1).BolaSeleccionada;
+    Ok(host().Aim(GetParam().at));
+    w.AdvanceSeconds(0.1);
+    auto* bola = ball.GetComponent<BolaEntrenamiento>();
+    EXPECT_EQ(bola->PosicionValida, GetParam().valid);
+    GameObject* button = w.Find("ButtonColocarBola");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetComponent<Button>()->interactable(), GetParam().valid);
+    EXPECT_EQ(button->GetComponentInChildren<Text>()->text(), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalMatch, Placement,
+                         ::testing::Values(Spot{"own_half", {-2.f, 0, 1.f}, true, "place ball"},
+                                           Spot{"centre_circle", {-0.5f, 0, 0.f}, false, "invalid position"},
+                                           Spot{"rival_half", {2.f, 0, 1.f}, false, "invalid position"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PartidoLocal, OverlappingBallsAreBothInvalidUntilOneMovesAway) {
+    Abrir(3);
+    Colocar(-2.f, 1.f);
+    Colocar(2.f, 1.f);
+    GameObject& second = *p(1).BolaSeleccionada;
+    Ok(host().Aim({-2.1f, 0.f, 1.f}));  // on top of the first one
+    w.AdvanceSeconds(0.1);
+    EXPECT_FALSE(second.GetComponent<BolaEntrenamiento>()->PosicionValida);
+    EXPECT_FALSE(Bolas(1)[0]->GetComponent<BolaEntrenamiento>()->PosicionValida) << "both report the overlap";
+    Ok(host().Aim({-2.f, 0.f, -1.f}));
+    w.AdvanceSeconds(0.1);
+    EXPECT_TRUE(second.GetComponent<BolaEntrenamiento>()->PosicionValida);
+}
+
+TEST_F(PartidoLocal, GoalCountsAtOnceKickoffAndTurnPassAfterTheJudgement) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    std::vector<Vec3> colocadas;
+    for (GameObject* b : Bolas(1)) colocadas.push_back(b->position());
+    Tirar(kP1[0], {0, 0, 0}, 420);
+    w.AdvanceSeconds(3.0);
+    EXPECT_EQ(p(1).GolesActuales, 1) << "counted when the football enters";
+    EXPECT_TRUE(Visible("GolCartel"));
+    EXPECT_EQ(Cuenta(lineas(), "Gol A FAVOR"), 1u);
+    EXPECT_FALSE(c().Arco2->activeSelf()) << "the goal switches itself off";
+    w.AdvanceSeconds(3.0);  // 6 s: the judgement
+    EXPECT_EQ(c().playerActivo.get(), &p(1));
+    w.AdvanceSeconds(2.0);  // 2 s later: kickoff, then the rival's turn
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f);
+    for (size_t i = 0; i < colocadas.size(); ++i)
+        EXPECT_NEAR(glm::distance(Bolas(1)[i]->position(), colocadas[i]), 0.f, 0.01f) << "back where it was placed";
+    EXPECT_FALSE(Visible("GolCartel"));
+}
+
+TEST_F(PartidoLocal, OwnGoalScoresForTheRivalAndKicksOffAtTheJudgement) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    // Player 1 plays from the far side of the football back toward its own goal: put the ball there.
+    GameObject& b = *Bolas(1)[0];
+    b.SetPosition({0.6f, 0.f, 0.f});
+    p(1).PrepararTiro();  // the cue comes to the ball where it now is
+    w.AdvanceSeconds(0.04);
+    Tirar({0.6f, 0.f, 0.f}, {-2.f, 0, 0}, 450);
+    w.AdvanceSeconds(3.5);
+    EXPECT_EQ(p(2).GolesActuales, 1);
+    EXPECT_TRUE(p(1).GolEnContra);
+    EXPECT_EQ(Cuenta(lineas(), "Gol en Contra"), 1u);
+    w.AdvanceSeconds(2.5);
+    EXPECT_EQ(Cuenta(lineas(), "Gol en Contra comprobado"), 1u);
+    EXPECT_EQ(c().playerActivo.get(), &p(2)) << "rival at once";
+    EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f) << "kickoff at the judgement";
+}
+
+TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[1], {-2.f, 0, -3.f}, 100);  // into the near cushion
+    w.AdvanceSeconds(6.0);
+    EXPECT_TRUE(Visible("SilbatoCartel"));
+    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana does not touch the ball");
+    EXPECT_EQ(c().playerActivo.get(), &p(1)) << "the turn passes 2 s after the judgement";
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(p(2).DobleTurno);
+    // Player 2 misses nothing this time: a clean shot, so the double turn keeps the turn.
+    Tirar(kP2[0], {0, 0, 0}, 150);
+    w.AdvanceSeconds(6.0);
+    EXPECT_EQ(c().playerActivo.get(), &p(2)) << "double turn used: shooter again";
+    EXPECT_FALSE(p(2).DobleTurno);
+}
+
+TEST_F(PartidoLocal, StruckBallTouchingARivalBallFirstIsAFoul) {
+    Abrir(3);
+    ColocarTodas({{-1.5f, 0, -1.5f}, {-2.f, 0, 1.8f}, {-3.f, 0, 0}}, {{1.5f, 0, -1.5f}, {2.f, 0, 1.8f}, {3.f, 0, 0}});
+    Tirar({-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, 300);
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
+    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana touches opponent's ball first");
+    w.AdvanceSeconds(6.0);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(p(2).DobleTurno);
+}
+
+TEST_F(PartidoLocal, WinningGoalEndsTheMatchAtOnce) {
+    Abrir(3, /*goles=*/1);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[0], {0, 0, 0}, 420);
+    w.AdvanceSeconds(3.0);
+    EXPECT_TRUE(c().partidoTerminado());
+    EXPECT_TRUE(Visible("FinalPartidoCartel"));
+    EXPECT_TRUE(Visible("CalificanosCartel"));
+    EXPECT_FALSE(Visible("SliderPotencia"));
+    EXPECT_EQ(w.Find("Player1Nombre")->GetComponent<Text>()->text(), "Ana");
+    EXPECT_EQ(w.Find("Player1Nombre")->GetComponent<Text>()->color(), c().Verde);
+    EXPECT_EQ(w.Find("Player2Nombre")->GetComponent<Text>()->color(), c().Rojo);
+    EXPECT_EQ(w.Find("Player1Goles")->GetComponent<Text>()->text(), "1");
+    w.AdvanceSeconds(10.0);
+    EXPECT_EQ(Cuenta(lineas(), "Preparar Tiro"), 1u) << "the judgement was cancelled: no further turns";
+}
+
+TEST_F(PartidoLocal, SavedWithPlayerTwoToMoveResumesWithPlayerTwo) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[1], {-2.f, 0, -3.f}, 60);  // a foul: player 2 to move
+    w.AdvanceSeconds(8.5);
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    p(1).GolesActuales = 2;
+    std::vector<Vec3> antes;
+    for (int owner : {1, 2})
+        for (GameObject* b : Bolas(owner)) antes.push_back(b->localPosition());
+    w.Find("BotonGuardar")->GetComponent<Button>();
+    w.Find("ControladorPartido")->GetComponent<tg::Behaviour>();
+    w.Find("ControladorPartido")->GetComponents<tg::Behaviour>()[1]->CallMethod("GuardarDatos");
+    EXPECT_EQ(Cuenta(lineas(), "Datos Guardados"), 1u);
+    EXPECT_EQ(prefs.GetInt("PlayerActivoModoLocal", -1), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerCtrl1ModoLocalBolasList", -1), 3);
+    EXPECT_EQ(prefs.GetInt("PlayerCtrl1ModoLocalGolesActuales", -1), 2);
+
+    // Back to the menu and resume: the game controller reads the record and reloads scene 3.
+    juego->CargarModoLocal();
+    w.AdvanceSeconds(0.1);
+    ASSERT_EQ(w.sceneIndex(), 3);
+    EXPECT_TRUE(w.console().Contains("playerActivoCargado"));
+    EXPECT_FALSE(c().BolasPosicionadas);
+    w.AdvanceSeconds(5.0);
+    EXPECT_TRUE(c().BolasPosicionadas);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_EQ(p(1).GolesActuales, 2);
+    std::vector<Vec3> despues;
+    for (int owner : {1, 2})
+        for (GameObject* b : Bolas(owner)) despues.push_back(b->localPosition());
+    ASSERT_EQ(despues.size(), antes.size());
+    for (size_t i = 0; i < antes.size(); ++i) {
+        EXPECT_NEAR(despues[i].x, antes[i].x, 1e-3);
+        EXPECT_NEAR(despues[i].z, antes[i].z, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace tg::test
