@@ -162,7 +162,7 @@ void ConstruirEscena(tg::World& w) {
 
     // The final board: laurels, names in green and red with their goal counts, exit; then rate us.
     tg::Image& finalBoard = ui::Panel(w, canvas, "FinalPartidoCartel", RectTransformDef::At({0.5f, 0.5f}, {0.f, 30.f}, {720.f, 380.f}),
-                                      ui::kPanel, 28.f);
+                                      {0.05f, 0.08f, 0.11f, 0.97f}, 28.f);
     ui::Etiqueta(w, finalBoard.gameObject(), "FinalTitulo", RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {600.f, 70.f}),
                  "FULL TIME", 52.f, ui::kAcento, true);
     for (int i = 1; i <= 2; ++i) {
@@ -251,6 +251,10 @@ void ConstruirEscena(tg::World& w) {
     c.Cam2 = mesa.cam2;
     c.EfectoBola = &efecto.gameObject();
     c.PaloTransform = mesa.palo;
+    // The shot controls appear when a shot is prepared.
+    for (GameObject* o : {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(),
+                          &efecto.gameObject()})
+        o->SetActive(false);
 
     // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();

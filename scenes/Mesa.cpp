@@ -52,8 +52,9 @@ GameObject& Zona(tg::World& w, GameObject* parent, const std::string& name, Vec3
     return o;
 }
 
-// One goal at the end `lado` (-1 for -x, +1 for +x): frame, net, posts (tag "Palo") and the trigger
-// volume inside. The goal object's own box collider is the back of the net.
+// One goal at the end `lado` (-1 for -x, +1 for +x). The goal object itself holds what the rules
+// switch on and off: the back of the net (its box collider) and the trigger volume inside. The frame,
+// the posts (tag "Palo", always solid) and the net's look stand beside it, always there.
 GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, float lado, GameObject*& red) {
     const Material blanco = Material::Plastic({0.97f, 0.97f, 0.97f, 1.f}, 0.3f);
     Material malla = Material::Textured("net", {1.f, 1.f, 1.f, 1.f}, 0.8f);
@@ -61,40 +62,40 @@ GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, floa
     const float alto = 0.5f, poste = 0.06f;
     const float linea = lado * kLargo * 0.5f;
     const float fondo = linea + lado * kFondoArco;
+    const float yMedio = kSuelo + alto * 0.5f;
 
     GameObject& arco = w.CreateObject(name, parent);
-    arco.SetLocalPosition({fondo + lado * 0.03f, kSuelo + alto * 0.5f, 0.f});
+    arco.SetLocalPosition({fondo + lado * 0.03f, yMedio, 0.f});
     arco.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {0.06f, alto, kAnchoArco}});
-    Pieza(w, &arco, name + "RedFondo", MeshKind::Box, {0.f, 0.f, 0.f}, {0.02f, alto, kAnchoArco}, malla);
+    // The trigger starts one ball radius past the goal line: the football must be over the line.
+    red = &w.CreateObject(name + "Red", &arco);
+    const float dentro = kFondoArco - kRadioBola;
+    red->SetPosition({linea + lado * (kRadioBola + dentro * 0.5f), yMedio, 0.f});
+    red->AddComponent<tg::BoxCollider>(
+        tg::BoxDef{.size = {dentro, alto, kAnchoArco}, .isTrigger = true, .raycastTarget = false});
 
+    GameObject& vista = w.CreateObject(name + "Vista", parent);
+    Pieza(w, &vista, name + "RedFondo", MeshKind::Box, {fondo + lado * 0.03f, yMedio, 0.f}, {0.02f, alto, kAnchoArco}, malla);
     for (float s : {-1.f, 1.f}) {
         const float z = s * (kAnchoArco * 0.5f + poste * 0.5f);
-        GameObject& p = w.CreateObject(name + (s < 0 ? "PaloIzq" : "PaloDrch"), &arco);
+        GameObject& p = w.CreateObject(name + (s < 0 ? "PaloIzq" : "PaloDrch"), &vista);
         p.SetTag("Palo");
-        p.SetPosition({linea, kSuelo + alto * 0.5f, z});
+        p.SetPosition({linea, yMedio, z});
         p.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {poste, alto, poste}});
         Pieza(w, &p, p.name() + "Vista", MeshKind::Cylinder, {0.f, 0.f, 0.f}, {poste, alto, poste}, blanco);
-        GameObject& lateral = w.CreateObject(name + (s < 0 ? "RedIzq" : "RedDrch"), &arco);
+        GameObject& lateral = w.CreateObject(name + (s < 0 ? "RedIzq" : "RedDrch"), &vista);
         lateral.SetTag("Palo");
-        lateral.SetPosition({(linea + fondo) * 0.5f, kSuelo + alto * 0.5f, s * (kAnchoArco * 0.5f + 0.03f)});
+        lateral.SetPosition({(linea + fondo) * 0.5f, yMedio, s * (kAnchoArco * 0.5f + 0.03f)});
         lateral.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {kFondoArco, alto, 0.04f}});
         Pieza(w, &lateral, lateral.name() + "Vista", MeshKind::Box, {0.f, 0.f, 0.f}, {kFondoArco, alto, 0.02f}, malla);
     }
-    GameObject& travesano = w.CreateObject(name + "Travesano", &arco);
+    GameObject& travesano = w.CreateObject(name + "Travesano", &vista);
     travesano.SetPosition({linea, kSuelo + alto, 0.f});
     GameObject& tv = Pieza(w, &travesano, name + "TravesanoVista", MeshKind::Cylinder, {0.f, 0.f, 0.f},
                            {poste, kAnchoArco + 2 * poste, poste}, blanco);
     tv.SetLocalEulerAngles({90.f, 0.f, 0.f});
-    GameObject& techo = Pieza(w, &arco, name + "RedTecho", MeshKind::Box, {0.f, 0.f, 0.f},
-                              {kFondoArco, 0.02f, kAnchoArco}, malla);
-    techo.SetPosition({(linea + fondo) * 0.5f, kSuelo + alto, 0.f});
-
-    // The trigger starts one ball radius past the goal line: the football must be over the line.
-    red = &w.CreateObject(name + "Red", &arco);
-    const float dentro = kFondoArco - kRadioBola;
-    red->SetPosition({linea + lado * (kRadioBola + dentro * 0.5f), kSuelo + alto * 0.5f, 0.f});
-    red->AddComponent<tg::BoxCollider>(
-        tg::BoxDef{.size = {dentro, alto, kAnchoArco}, .isTrigger = true, .raycastTarget = false});
+    Pieza(w, &vista, name + "RedTecho", MeshKind::Box, {(linea + fondo) * 0.5f, kSuelo + alto, 0.f},
+          {kFondoArco, 0.02f, kAnchoArco}, malla);
     return arco;
 }
 
@@ -221,7 +222,8 @@ Mesa ConstruirMesa(tg::World& w) {
 
     // The cloth and the cushions.
     GameObject& cesped = Pieza(w, m.raiz, "Cesped", MeshKind::Pitch, {0.f, kSuelo, 0.f},
-                               {kLargo + 2.f * kFondoArco, 1.f, kAncho}, Material::Textured("grass"));
+                               {kLargo + 2.f * kFondoArco, 1.f, kAncho},
+                               Material::Textured("grass", {0.36f, 0.66f, 0.3f, 1.f}, 0.9f));
     cesped.AddComponent<tg::BoxCollider>(tg::BoxDef{.center = {0.f, -0.1f, 0.f}, .size = {1.f, 0.2f, 1.f}});
     const Material borde = Material::Plastic({0.12f, 0.32f, 0.16f, 1.f}, 0.6f);
     const float yBorde = kSuelo + kAltoBorde * 0.5f;
@@ -277,6 +279,7 @@ Mesa ConstruirMesa(tg::World& w) {
     taco.SetLocalEulerAngles({90.f, 0.f, 0.f});
     taco.SetLocalScale({0.05f, largoTaco, 0.05f});
     taco.AddComponent<tg::MeshRenderer>(MeshKind::Cylinder, Material::Textured("wood", {0.85f, 0.65f, 0.4f, 1.f}, 0.4f));
+    taco.SetActive(false);  // shown when a shot is prepared
 
     m.flechaBola = &Pieza(w, nullptr, "FlechaBola", MeshKind::Cone, {1000.f, 0.f, 0.f}, {0.14f, 0.2f, 0.14f},
                           Material::Unlit({1.f, 0.85f, 0.2f, 1.f}));

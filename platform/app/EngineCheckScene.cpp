@@ -33,7 +33,7 @@ void RegisterEngineCheckScene(World& world) {
         GameObject& pitch = w.CreateObject("Pitch", &table);
         pitch.SetLocalPosition({0.f, -0.159f, 0.f});
         pitch.SetLocalScale({8.f, 1.f, 5.f});
-        pitch.AddComponent<MeshRenderer>(MeshKind::Pitch, Material::Textured("grass"));
+        pitch.AddComponent<MeshRenderer>(MeshKind::Pitch, Material::Textured("grass", {0.36f, 0.66f, 0.3f, 1.f}));
         Wall(w, &table, "WallNorth", {0.f, 0.f, 2.6f}, {8.4f, 0.35f, 0.2f});
         Wall(w, &table, "WallSouth", {0.f, 0.f, -2.6f}, {8.4f, 0.35f, 0.2f});
         Wall(w, &table, "WallEast", {4.1f, 0.f, 0.f}, {0.2f, 0.35f, 5.f});

@@ -124,7 +124,8 @@ struct Renderer::Impl {
     // Multisampled scene target.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int targetW = 0, targetH = 0, samples = 0;
-    int frameW = 0, frameH = 0;  // size of the frame being drawn
+    int frameW = 0, frameH = 0;      // size of the frame being drawn
+    bool frameMultisampled = false;  // drawn into the multisampled target
     // The last finished scene picture (single-sampled), shown again while nothing changes.
     GLuint cacheFbo = 0, cacheColor = 0, cacheDepth = 0;
     int cacheW = 0, cacheH = 0;
@@ -426,7 +427,7 @@ void Renderer::Impl::SetViewUniforms(ScenePass& pass, const ViewSelection& view)
     glUniform1f(pass.shadowTexel, shadowTexel);
     glUniform1f(pass.shadowNormalBias, shadowNormalBias);
     glUniform1f(pass.shadowStrength, std::clamp(L.shadowStrength, 0.f, 1.f));
-    glUniform1f(pass.cutoff, samples > 0 ? 0.02f : 0.5f);
+    glUniform1f(pass.cutoff, frameMultisampled ? 0.02f : 0.5f);
 }
 
 void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const DrawItem& item) {
@@ -471,7 +472,7 @@ void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const 
     // A mirrored transform turns the triangles around.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
     glFrontFace(mirrored ? GL_CW : GL_CCW);
-    if (cutout && samples > 0)
+    if (cutout && frameMultisampled)
         glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     else
         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -709,6 +710,7 @@ void Renderer::Render(World& world) {
     t.sceneReused = unchanged && (d.cacheMultisampled || !msaa);
     if (!unchanged && !msaaMoving && cache) msaa = false;
     t.msaaSamples = msaa ? d.samples : 0;
+    d.frameMultisampled = msaa;
     if (!t.sceneReused) {
         ++d.frameNumber;
         d.BakePitches();

@@ -100,8 +100,6 @@ void main() {
     float alpha = base.a;
 #ifdef PITCH
     vec4 baked = texture(uPitchTex, vMeshUv);
-#endif
-#ifdef PITCH
     vec3 grassTex = vec3(1.0);
     if (uTexMode >= 0) grassTex = texture(uTex, vUv * vec2(uPitchSize.x / max(uPitchSize.y, 1e-4), 1.0) * 6.0).rgb;
     albedo = mix(albedo * grassTex * baked.r, vec3(0.88), baked.g * 0.92);
