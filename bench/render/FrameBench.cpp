@@ -7,6 +7,8 @@
 //   swap_ms             SwapWindow, mean
 //   engine_share        engine_ms / frame time
 //
+//   reused_share        share of frames whose scene picture was unchanged and shown again
+//
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
@@ -93,7 +95,8 @@ struct Fixture {
 
 Fixture& Shared(int msaa, int shadow) {
     static std::unique_ptr<Fixture> f;
-    static int lastMsaa = -1, lastShadow = -1;
+    static int lastMsaa = 0, lastShadow = 0;
+    static bool started = false;
     if (!f) {
         f = std::make_unique<Fixture>();
         WindowOptions o;
@@ -103,7 +106,8 @@ Fixture& Shared(int msaa, int shadow) {
             return *f;
         }
     }
-    if (f->window.isOpen() && (msaa != lastMsaa || shadow != lastShadow)) {
+    if (f->window.isOpen() && (!started || msaa != lastMsaa || shadow != lastShadow)) {
+        started = true;
         RendererOptions ro;
         ro.msaaSamples = msaa;
         ro.shadowMapSize = shadow;
@@ -205,15 +209,15 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: multisample count, shadow map size, whether a ball moves every frame (1) or the scene
-// stands still (0). {4, 2048, x} is the shipped setting.
+// Arguments: multisample count, shadow map size (-1: the renderer's choice for this GL), whether a ball
+// moves every frame (1) or the scene stands still (0). {4, -1, x} is the shipped setting; on a CPU
+// rasteriser moving frames are drawn without multisampling and the still picture with it.
 BENCHMARK(BM_MatchFrame)
     ->ArgNames({"msaa", "shadow", "moving"})
-    ->Args({4, 2048, 0})
+    ->Args({4, -1, 0})
+    ->Args({4, -1, 1})
+    ->Args({0, -1, 1})
     ->Args({4, 2048, 1})
-    ->Args({0, 2048, 1})
-    ->Args({4, 1024, 1})
-    ->Args({0, 1024, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tg {
 
@@ -147,6 +148,13 @@ bool Window::Open(const WindowOptions& opt) {
         return false;
     }
     impl_->videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy") && !opt.allowOffscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error_ = "no display (only the " + std::string(d) + " video driver is available)";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -22,6 +22,9 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;  // for tools that only render to files
+    // Accept SDL's offscreen driver when there is no display (tools that only write pictures). The game
+    // refuses it, so a run without a display fails and can suggest --headless.
+    bool allowOffscreen = false;
 };
 
 class Window {

@@ -108,6 +108,32 @@ TEST_F(Program, LangIsStoredBeforeTheGameStarts) {
     EXPECT_EQ(store.GetString("Idioma"), "Portugues");
 }
 
+TEST_F(Program, WholeLocalMatchPlaysToItsEnd) {
+    std::ifstream in(std::string(TG_SOURCE_DIR) + "/tests/e2e/scripts/local_match.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    const RunResult r = Tacogol(script.str(), "--scene 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& m = j["match"];
+    EXPECT_TRUE(m["finished"].get<bool>());
+    EXPECT_EQ(m["player1"]["score"], 3);
+    EXPECT_EQ(m["player2"]["score"], 0);
+    // The game's own console lines, exactly as it writes them.
+    auto count = [&](const std::string& line) {
+        size_t n = 0, at = 0;
+        const std::string needle = line + "\n";
+        while ((at = r.err.find(needle, at)) != std::string::npos) {
+            if (at == 0 || r.err[at - 1] == '\n') ++n;
+            at += needle.size();
+        }
+        return n;
+    };
+    EXPECT_EQ(count("Gol A FAVOR"), 3u);
+    EXPECT_EQ(count("Cambio de player"), 14u);
+    EXPECT_EQ(count("Preparar Tiro"), 5u);
+}
+
 TEST_F(Program, UnknownSceneOrOptionIsRefused) {
     EXPECT_EQ(Tacogol("quit\n", "--scene 42").status, 2);
     EXPECT_EQ(Tacogol("quit\n", "--scene 100 --bogus").status, 2);

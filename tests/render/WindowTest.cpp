@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -33,6 +34,21 @@ TEST(Window, OpenWithoutAUsableDisplayFailsCleanly) {
     EXPECT_FALSE(logged.empty());
     EXPECT_FALSE(r.Screenshot("/tmp/never-written.png"));
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(Window, WithoutADisplayTheOffscreenDriverIsRefused) {
+    // No display server: SDL can still fall back to drawing off screen, which a game must not take
+    // for a window the player would never see.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    Window w;
+    WindowOptions o;
+    o.hidden = true;
+    EXPECT_FALSE(w.Open(o));
+    EXPECT_NE(w.error().find("no display"), std::string::npos) << w.error();
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST(Window, KeyNamesCoverTheEnum) {

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     wo.width = width;
     wo.height = height;
     wo.vsync = false;
+    wo.allowOffscreen = true;  // also works without a display, through the offscreen driver
     if (!window.Open(wo)) {
         std::fprintf(stderr, "[tacogol] %s; the test card needs a display (try xvfb-run)\n",
                      window.error().c_str());
