@@ -223,8 +223,8 @@ BENCHMARK(BM_MatchFrame)
     ->UseRealTime();
 
 BENCHMARK(BM_EmptyFrame)
-    ->Args({4, 2048})
-    ->Args({0, 2048})
+    ->Args({4, -1})
+    ->Args({0, -1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

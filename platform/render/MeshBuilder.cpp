@@ -197,7 +197,7 @@ MeshData MeshBuilder::Plane(int divisions) {
 MeshData MeshBuilder::ForKind(MeshKind kind) {
     switch (kind) {
         case MeshKind::Sphere:
-            return Sphere(36, 24);
+            return Sphere(30, 20);
         case MeshKind::Box:
             return Box();
         case MeshKind::Cylinder:
@@ -209,7 +209,7 @@ MeshData MeshBuilder::ForKind(MeshKind kind) {
         case MeshKind::Plane:
             return Plane(1);
         case MeshKind::Pitch:
-            return Plane(8);
+            return Plane(2);
     }
     return Box();
 }

@@ -104,6 +104,8 @@ struct Renderer::Impl {
     ScenePass lit, cutout, pitch, unlit;
     GlProgram contactProgram;
     GlProgram bakeProgram;
+    GlProgram skyProgram;
+    int skyInvViewProj = -1, skyHorizon = -1;
     int bakePitchSize = -1;
     // The pitch surfaces baked so far, by world size (a scene normally has one).
     struct PitchBake {
@@ -157,6 +159,7 @@ struct Renderer::Impl {
     void DrawView(const ViewSelection& view, int w, int h);
     void SetViewUniforms(ScenePass& pass, const ViewSelection& view);
     void DrawContacts(const ViewSelection& view);
+    void DrawSky(const ViewSelection& view);
     // The baked surface of a pitch of this world size, made on first use.
     GLuint PitchTexture(Vec2 size);
     void BakePitches();
@@ -205,6 +208,12 @@ bool Renderer::Impl::Init() {
         return false;
     }
     bakePitchSize = bakeProgram.Uniform("uPitchSize");
+    if (!skyProgram.Build("", shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        log("render: sky program failed: " + error);
+        return false;
+    }
+    skyInvViewProj = skyProgram.Uniform("uInvViewProj");
+    skyHorizon = skyProgram.Uniform("uHorizon");
     shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
 
     UploadMeshes();
@@ -482,7 +491,7 @@ void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const 
         // Radius in pixels: clip w is the distance along the view (1 for orthographic cameras).
         const float w = std::max((view.viewProjection * Vec4(item.center, 1.f)).w, 1e-4f);
         const float px = item.radius * std::abs(view.projection[1][1]) * float(frameH) * 0.5f / w;
-        m = px > 70.f ? &sphereHigh : (px < 10.f ? &sphereLow : m);
+        m = px > 60.f ? &sphereHigh : (px < 10.f ? &sphereLow : m);
     }
     glBindVertexArray(m->vao);
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -507,6 +516,7 @@ void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
     ScenePass* current = nullptr;
     for (size_t n = 0; n < view.draws.size(); ++n) {
         if (n == view.opaqueCount) {
+            DrawSky(view);
             DrawContacts(view);
             current = nullptr;
             glEnable(GL_BLEND);
@@ -529,7 +539,10 @@ void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
         }
         DrawMesh(*pass, view, it);
     }
-    if (view.opaqueCount == view.draws.size()) DrawContacts(view);
+    if (view.opaqueCount == view.draws.size()) {
+        DrawSky(view);
+        DrawContacts(view);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -592,6 +605,21 @@ void Renderer::Impl::BakePitches() {
         }
         pitchBakes.push_back({size, tex, frameNumber});
     }
+}
+
+void Renderer::Impl::DrawSky(const ViewSelection& view) {
+    // After the opaque meshes, so the depth test leaves only the empty pixels to shade.
+    const Mat4 inv = glm::inverse(view.viewProjection);
+    skyProgram.Use();
+    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(skyHorizon, view.clearColor.r, view.clearColor.g, view.clearColor.b);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++timings.drawCalls;
 }
 
 void Renderer::Impl::DrawContacts(const ViewSelection& view) {

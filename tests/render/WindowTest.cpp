@@ -40,15 +40,18 @@ TEST(Window, WithoutADisplayTheOffscreenDriverIsRefused) {
     // No display server: SDL can still fall back to drawing off screen, which a game must not take
     // for a window the player would never see.
     const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedDisplay = display ? display : "", savedWayland = wayland ? wayland : "";
     unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     Window w;
     WindowOptions o;
     o.hidden = true;
     EXPECT_FALSE(w.Open(o));
     EXPECT_NE(w.error().find("no display"), std::string::npos) << w.error();
-    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
 TEST(Window, KeyNamesCoverTheEnum) {

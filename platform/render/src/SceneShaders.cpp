@@ -260,6 +260,34 @@ void main() {
 
 )";
 
+const char* const kSkyVertex = R"(
+// A triangle over the whole view at the far plane: it only fills what the scene left empty.
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+// The camera's clear colour as a sky: lighter and warmer at the horizon, deeper overhead.
+in vec3 vRay;
+uniform vec3 uHorizon;  // sRGB
+out vec4 fragColor;
+void main() {
+    float up = normalize(vRay).y;
+    vec3 zenith = uHorizon * vec3(0.62, 0.72, 0.9);
+    vec3 haze = mix(uHorizon, vec3(1.0), 0.35);
+    vec3 c = mix(haze, uHorizon, smoothstep(-0.05, 0.12, up));
+    c = mix(c, zenith, smoothstep(0.12, 0.75, up));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 const char* const kContactVertex = R"(
 // One quad per contact shadow, made from the vertex and instance numbers (no vertex buffer).
 uniform mat4 uViewProj;

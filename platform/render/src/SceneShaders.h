@@ -9,6 +9,8 @@ extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kPitchBakeVertex;
 extern const char* const kPitchBakeFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 extern const char* const kContactVertex;
 extern const char* const kContactFragment;
 extern const char* const kShadowVertex;
