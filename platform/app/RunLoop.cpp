@@ -107,12 +107,9 @@ bool RunLoop::Impl::Pump() {
             case WindowEventType::Quit: return false;
             case WindowEventType::Resize: world.SetScreenSize({float(e.width), float(e.height)}); break;
             case WindowEventType::FocusLost: ui.CancelAllPointers(); break;
-            case WindowEventType::KeyDown: {
+            case WindowEventType::KeyDown: {  // F11 (full screen) is handled by the window itself
                 UiKey k;
-                if (e.key == Key::F11 && !e.repeat)
-                    window.SetFullscreen(!window.fullscreen());
-                else if (ToUiKey(e.key, k))
-                    ui.PushKey(k);
+                if (ToUiKey(e.key, k)) ui.PushKey(k);
                 break;
             }
             case WindowEventType::TextInput: ui.PushTextInput(e.text); break;
