@@ -1,6 +1,7 @@
 #include "RunLoop.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "LinkOpener.h"
 #include "ScriptHost.h"
@@ -75,6 +76,11 @@ bool RunLoop::Open() {
     if (m.options.headless) {
         m.world.SetScreenSize({1280.f, 720.f});
         return true;
+    }
+    // Without a display server SDL would probe other video back ends (and they print their own errors).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        m.world.console().Engine("cannot open a window (no display); run with --headless");
+        return false;
     }
     if (!m.window.Open(WindowOptions{.width = m.options.width, .height = m.options.height})) {
         m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");

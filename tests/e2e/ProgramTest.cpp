@@ -134,6 +134,19 @@ TEST_F(Program, WholeLocalMatchPlaysToItsEnd) {
     EXPECT_EQ(count("Preparar Tiro"), 5u);
 }
 
+TEST_F(Program, WithoutADisplayItSaysSoInOneLine) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TG_TEST_BINARY_DIR) +
+                            "/tacogol --scene 3 --prefs '" + (dir_ / "nd.db").string() + "' 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int st = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 3);
+    EXPECT_EQ(out, "[tacogol] cannot open a window (no display); run with --headless\n");
+}
+
 TEST_F(Program, UnknownSceneOrOptionIsRefused) {
     EXPECT_EQ(Tacogol("quit\n", "--scene 42").status, 2);
     EXPECT_EQ(Tacogol("quit\n", "--scene 100 --bogus").status, 2);
