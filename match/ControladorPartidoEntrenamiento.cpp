@@ -50,6 +50,7 @@ ControladorPartidoEntrenamiento::ControladorPartidoEntrenamiento() {
     Method("Pausa", &ControladorPartidoEntrenamiento::Pausa);
     Method("AbrirGooglePlay", &ControladorPartidoEntrenamiento::AbrirGooglePlay);
     Method("SalirDeModoLocal", &ControladorPartidoEntrenamiento::SalirDeModoLocal);
+    Method("PasarTurno", &ControladorPartidoEntrenamiento::PasarTurno);
     Method("InputGirarPaloIzqOn", &ControladorPartidoEntrenamiento::InputGirarPaloIzqOn);
     Method("InputGirarPaloIzqOff", &ControladorPartidoEntrenamiento::InputGirarPaloIzqOff);
     Method("InputGirarPaloDrchOn", &ControladorPartidoEntrenamiento::InputGirarPaloDrchOn);
@@ -292,9 +293,25 @@ void ControladorPartidoEntrenamiento::ComprobarGanador() {
     if (player2->GolesActuales >= GolesParaGanar) Declarar(*player2, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
 }
 
+void ControladorPartidoEntrenamiento::TurnoSinBolas(PlayerCtrlEntrenamiento& sinBolas) {
+    for (const tg::ObjectRef& o : {SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, EfectoBola, BotonGuardar}) Mostrar(o, false);
+    PlayerCtrlEntrenamiento* rival = &sinBolas == player1.get() ? player2.get() : player1.get();
+    if (rival && rival->BolasEnMesa() > 0) {
+        if (!IsInvoking("PasarTurno")) Invoke("PasarTurno", 2.0);
+        return;
+    }
+    if (terminado_ || !player1 || !player2) return;
+    // Nobody can strike any more: the match ends with the score as it stands.
+    const int g1 = player1->GolesActuales, g2 = player2->GolesActuales;
+    if (g1 >= g2)
+        Declarar(*player1, "Laurel1", "Player1Nombre", *player2, "Player2Nombre", g1 == g2);
+    else
+        Declarar(*player2, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
+}
+
 void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel,
                                               const char* nombreGanador, PlayerCtrlEntrenamiento& perdedor,
-                                              const char* nombrePerdedor) {
+                                              const char* nombrePerdedor, bool empate) {
     terminado_ = true;
     Sonar(PitidoFinal);
     player1->CancelInvoke();
@@ -304,7 +321,7 @@ void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador,
     Mostrar(GolpearBolaBtn, false);
     Mostrar(CambiarBolaBtn, false);
     Mostrar(Vista3DBttn, false);
-    if (tg::GameObject* l = Find(laurel))
+    if (tg::GameObject* l = Find(laurel); l && !empate)
         if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
     auto board = [&](const char* objeto, PlayerCtrlEntrenamiento& p, tg::Color color) {
         tg::GameObject* o = Find(objeto);
@@ -317,8 +334,8 @@ void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador,
         if (tg::GameObject* first = o->child(0))
             if (auto* count = first->GetComponent<tg::Text>()) count->SetText(std::to_string(p.GolesActuales));
     };
-    board(nombreGanador, ganador, Verde);
-    board(nombrePerdedor, perdedor, Rojo);
+    board(nombreGanador, ganador, empate ? Blanco : Verde);
+    board(nombrePerdedor, perdedor, empate ? Blanco : Rojo);
     Mostrar(CalificanosCartel, true);
 }
 

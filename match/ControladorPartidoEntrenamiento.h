@@ -88,6 +88,9 @@ public:
     void AbrirGooglePlay();
     void SalirDeModoLocal();
 
+    // The active player has no ball left on the table: the rival plays on (2 s later, as after a
+    // foul); when neither has a ball the match ends with the score as it stands.
+    void TurnoSinBolas(PlayerCtrlEntrenamiento& sinBolas);
     // Every active ball and the football stop dead.
     void DetenerMesa();
     // Plays a clip on the table's audio source.
@@ -103,7 +106,7 @@ private:
     void RestaurarBolas(PlayerCtrlEntrenamiento& owner, const char* countKey, const char* prefix, int color,
                         bool rayada);
     void Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel, const char* nombreGanador,
-                  PlayerCtrlEntrenamiento& perdedor, const char* nombrePerdedor);
+                  PlayerCtrlEntrenamiento& perdedor, const char* nombrePerdedor, bool empate = false);
     bool terminado_ = false;
     int esperando_[2] = {0, 0};  // balls waiting beside the pitch, per player
 };

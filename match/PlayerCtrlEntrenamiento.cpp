@@ -112,6 +112,12 @@ void PlayerCtrlEntrenamiento::PrepararTiro() {
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))
         if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this) BolasList.emplace_back(b);
     AjustarIndice();
+    if (BolasList.empty()) {
+        // Every ball of this player has gone into a goal: there is nothing to strike.
+        Log("Sin bolas");
+        c->TurnoSinBolas(*this);
+        return;
+    }
     if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
     if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
     Mostrar(c->SliderPotencia, true);

@@ -73,6 +73,7 @@ void ControladorJuego::CargarModoUnjugador() {
     NumeroBolas = p.GetInt(claves::kNumeroBolasUnJugador, 5);
     ColorP1 = p.GetInt(claves::kColorP1UnJugador, 0);
     ColorP2 = p.GetInt(claves::kColorP2UnJugador, 1);
+    AcotarAjustes();
     IniciarModoUnJugador();
 }
 
@@ -86,7 +87,19 @@ void ControladorJuego::CargarModoLocal() {
     NumeroBolas = p.GetInt(claves::kNumeroBolasLocal, 5);
     ColorP1 = p.GetInt(claves::kColorP1Local, 0);
     ColorP2 = p.GetInt(claves::kColorP2Local, 1);
+    AcotarAjustes();
     IniciarModoLocal();
+}
+
+void ControladorJuego::AcotarAjustes() {
+    // A damaged or foreign record may hold anything: keep the settings within what the menu offers.
+    GolesParaGanar = std::clamp(GolesParaGanar, 1, 5);
+    NumeroBolas = std::clamp(NumeroBolas, 3, 7);
+    if (!ColoresList.empty()) {
+        ColorP1 = std::clamp(ColorP1, 0, int(ColoresList.size()) - 1);
+        ColorP2 = std::clamp(ColorP2, 0, int(ColoresList.size()) - 1);
+    }
+    if (!ImgEstadioList.empty()) EstadioIndex = std::clamp(EstadioIndex, 0, int(ImgEstadioList.size()) - 1);
 }
 
 void ControladorJuego::EntrenamientoSalir() {

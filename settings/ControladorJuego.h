@@ -54,6 +54,8 @@ public:
     int EstadioValido(int count) const;
 
 private:
+    // Brings settings read from a saved record back into the ranges the menu allows.
+    void AcotarAjustes();
     // Leaving the online service before an offline mode starts (the online mode plugs in here).
     void DesconectarServidor();
 };

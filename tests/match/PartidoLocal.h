@@ -14,6 +14,7 @@
 #include "match/ControladorPartidoEntrenamiento.h"
 #include "match/PlayerCtrlEntrenamiento.h"
 #include "physics/Body.h"
+#include "physics/SphereCollider.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/ControladorJuego.h"

@@ -1,0 +1,127 @@
+// What a ball entering a goal means in the local match, and the cases the rules leave to the game:
+// a player with no ball left, equal colours, a damaged saved record.
+#include "PartidoLocal.h"
+
+#include "render/MeshRenderer.h"
+#include "ui/Text.h"
+
+namespace tg::test {
+namespace {
+
+const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
+const std::vector<Vec3> kP2{{3.4f, 0, 0}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
+
+size_t Cuenta(const std::vector<std::string>& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
+
+class Goles : public PartidoLocal {
+protected:
+    // Puts the active player's first ball at `at` (as if it had rolled there) and prepares the shot.
+    void Llevar(Vec3 at) {
+        PlayerCtrlEntrenamiento& a = *c().playerActivo;
+        a.BolasList.front()->SetPosition(at);
+        a.bolaIndice = 0;
+        a.PrepararTiro();
+        w.AdvanceSeconds(0.04);
+    }
+};
+
+TEST_F(Goles, ShootersOwnBallInAGoalIsRemovedAndTheGoalStaysLive) {
+    Abrir(3);
+    ColocarTodas(kP1, {{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    Llevar({3.3f, 0.f, 0.2f});
+    Tirar({3.3f, 0.f, 0.2f}, {4.4f, 0.f, 0.2f}, 150);
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u);
+    EXPECT_EQ(Bolas(1).size(), 2u) << "gone for good";
+    EXPECT_TRUE(c().Arco2->activeSelf()) << "the goal stays live for the rest of the shot";
+    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Foul of Ana");
+    w.AdvanceSeconds(6.5);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(p(2).DobleTurno);
+    EXPECT_EQ(p(1).BolasEnMesa(), 2);
+}
+
+TEST_F(Goles, RivalBallInAGoalGoesBackToItsOwnerToBePlacedAgain) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Llevar({2.8f, 0.f, 0.f});
+    Tirar({2.8f, 0.f, 0.f}, {4.4f, 0.f, 0.f}, 250);
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Al rival"), 1u);
+    GameObject& devuelta = *p(2).BolaSeleccionada;
+    EXPECT_TRUE(p(2).FaltaAFavor);
+    EXPECT_FALSE(c().BolasPosicionadas);
+    EXPECT_FALSE(c().Arco2->activeSelf()) << "the goal switches itself off";
+    EXPECT_EQ(p(2).BolasList.size(), 1u);
+    EXPECT_TRUE(devuelta.GetComponent<SphereCollider>()->isTrigger());
+    EXPECT_TRUE(w.Find("ButtonColocarBola")) << "its button shows before the judgement";
+    w.AdvanceSeconds(6.5);  // judgement, then 2 s later the owner's turn to place it
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(p(2).DobleTurno);
+    Colocar(2.5f, 1.f);
+    EXPECT_TRUE(c().BolasPosicionadas);
+    EXPECT_EQ(c().playerActivo.get(), &p(1)) << "play restarts with player 1";
+    EXPECT_FALSE(devuelta.GetComponent<SphereCollider>()->isTrigger());
+    EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f);
+}
+
+TEST_F(Goles, PlayerWithNoBallLeftHandsTheTurnOnAndTheMatchEndsWhenNobodyHasOne) {
+    Abrir(3);
+    ColocarTodas(kP1, {{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    for (GameObject* b : Bolas(1)) w.Destroy(*b);
+    w.Advance(0.02);
+    c().ConservarTurno();  // player 1 prepares a shot with nothing to strike
+    EXPECT_EQ(Cuenta(lineas(), "Sin bolas"), 1u);
+    EXPECT_FALSE(w.Find("GolpearBolaBtn"));
+    w.AdvanceSeconds(2.1);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(w.Find("GolpearBolaBtn"));
+    for (GameObject* b : Bolas(2)) w.Destroy(*b);
+    w.Advance(0.02);
+    c().ConservarTurno();
+    EXPECT_TRUE(c().partidoTerminado());
+    EXPECT_TRUE(w.Find("FinalPartidoCartel"));
+}
+
+TEST_F(Goles, EqualColoursStripePlayerTwosBalls) {
+    Abrir(3);
+    // Reopen with the same colour for both players.
+    juego->ColorP1 = juego->ColorP2 = 1;
+    w.LoadSceneNow(3);
+    w.Advance(0.02);
+    for (int owner : {1, 2})
+        for (GameObject* b : Bolas(owner)) {
+            const Material& m = b->GetComponentInChildren<MeshRenderer>()->material();
+            EXPECT_EQ(m.mainTexture, owner == 2 ? "striped" : "") << owner;
+            EXPECT_EQ(m.color, juego->ColoresList[1].color);
+        }
+}
+
+TEST_F(Goles, DamagedSavedRecordIsBroughtBackIntoRange) {
+    Abrir(3);
+    prefs.SetInt("PlayerCtrl1ModoLocalBolasList", 50);
+    prefs.SetInt("PlayerCtrl2ModoLocalBolasList", -4);
+    prefs.SetInt("ColorP1ModoLocal", 9);
+    prefs.SetInt("ColorP2ModoLocal", -2);
+    prefs.SetInt("EstadioIndexModoLocal", 77);
+    prefs.SetInt("PlayerActivoModoLocal", 7);
+    prefs.SetInt("PlayerCtrl1ModoLocalGolesActuales", -3);
+    prefs.SetInt("GolesParaGanarModoLocal", 99);
+    prefs.SetInt("NumeroBolasModoLocal", 0);
+    juego->CargarModoLocal();
+    w.AdvanceSeconds(5.2);
+    EXPECT_EQ(Bolas(1).size(), 7u) << "never more balls than a match can have";
+    EXPECT_EQ(Bolas(2).size(), 0u);
+    EXPECT_EQ(juego->ColorP1, 1);
+    EXPECT_EQ(juego->ColorP2, 0);
+    EXPECT_EQ(juego->GolesParaGanar, 5);
+    EXPECT_EQ(juego->NumeroBolas, 3);
+    EXPECT_EQ(p(1).GolesActuales, 0);
+    EXPECT_EQ(c().playerActivo.get(), &p(1)) << "an unknown player to move is player 1";
+    EXPECT_TRUE(c().BolasPosicionadas);
+}
+
+}  // namespace
+}  // namespace tg::test
