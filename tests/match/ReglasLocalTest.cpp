@@ -163,6 +163,52 @@ TEST_F(PartidoLocal, StruckBallTouchingARivalBallFirstIsAFoul) {
     EXPECT_TRUE(p(2).DobleTurno);
 }
 
+TEST_F(PartidoLocal, CleanShotWithoutGoalPassesTheTurnAtTheJudgement) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[0], {0, 0, 0}, 120);  // touches the football, no goal
+    w.AdvanceSeconds(5.9);
+    EXPECT_EQ(c().playerActivo.get(), &p(1));
+    w.AdvanceSeconds(0.2);
+    EXPECT_EQ(c().playerActivo.get(), &p(2)) << "rival at once";
+    EXPECT_FALSE(p(2).DobleTurno);
+    EXPECT_FALSE(w.Find("SilbatoCartel"));
+}
+
+TEST_F(PartidoLocal, GoalWithAFoulInTheSameShotIsTakenBackTwoSecondsAfterTheJudgement) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[0], {0, 0, 0}, 420);
+    w.AdvanceSeconds(3.0);
+    ASSERT_EQ(p(1).GolesActuales, 1) << "the goal shows and counts at once";
+    EXPECT_TRUE(Visible("GolCartel"));
+    p(1).GolInvalido = true;  // a foul of the same shot (as a ball in a goal or a rival ball first raises it)
+    w.AdvanceSeconds(3.0);    // the judgement
+    EXPECT_EQ(p(1).GolesActuales, 1);
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(p(1).GolesActuales, 0);
+    EXPECT_TRUE(w.console().Contains("Gol anulado"));
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(p(2).DobleTurno);
+    EXPECT_GT(glm::length(c().BolaFutbol->position()), 1.f) << "no kickoff after an annulled goal";
+}
+
+TEST_F(PartidoLocal, TurnChangeReturnsToTheMainCameraAndAKeptTurnStaysInThe3DView) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    p(1).DobleTurno = true;
+    Ok(host().Click("Vista3DBttn"));
+    ASSERT_FALSE(c().Cam1->activeSelf());
+    Tirar(kP1[0], {0, 0, 0}, 120);
+    w.AdvanceSeconds(6.1);
+    EXPECT_EQ(c().playerActivo.get(), &p(1)) << "the double turn keeps the turn";
+    EXPECT_FALSE(c().Cam1->activeSelf()) << "a kept turn stays in the 3D view";
+    Tirar(p(1).BolaSeleccionada->position(), {0, 0, 0}, 300.f);  // from wherever it stopped
+    w.AdvanceSeconds(6.1);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_TRUE(c().Cam1->activeSelf()) << "a new turn begins in the main camera";
+}
+
 TEST_F(PartidoLocal, WinningGoalEndsTheMatchAtOnce) {
     Abrir(3, /*goles=*/1);
     ColocarTodas(kP1, kP2);
