@@ -38,6 +38,23 @@ inline constexpr const char* kGolesBotUnJugador = "PlayerBotGolesActuales";
 inline constexpr const char* kBolasBotUnJugador = "PlayerBotBolasList";
 inline constexpr const char* kPrefijoBolaBotUnJugador = "PlayerBotBola";
 
+// The settings rows of one record (a null key: the record has no such row).
+struct ClavesAjustes {
+    const char* estadioIndex;
+    const char* nombrePlayer1;
+    const char* nombrePlayer2;
+    const char* golesParaGanar;
+    const char* numeroBolas;
+    const char* colorP1;
+    const char* colorP2;
+};
+inline constexpr ClavesAjustes kAjustesLocal{kEstadioIndexLocal, kNombrePlayer1Local, kNombrePlayer2Local,
+                                             kGolesParaGanarLocal, kNumeroBolasLocal, kColorP1Local,
+                                             kColorP2Local};
+inline constexpr ClavesAjustes kAjustesUnJugador{kEstadioIndexUnJugador, kNombrePlayer1UnJugador, nullptr,
+                                                 kGolesParaGanarUnJugador, kNumeroBolasUnJugador,
+                                                 kColorP1UnJugador, kColorP2UnJugador};
+
 // The key of one coordinate of ball `index` under `prefix`: "Player1ModoLocalBola" 0 "x".
 inline std::string ClaveBola(std::string_view prefix, int index, char axis) {
     std::string k(prefix);

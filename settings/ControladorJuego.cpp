@@ -5,6 +5,7 @@
 #include "ClavesGuardado.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
+#include "prefs/RecordWriter.h"
 #include "runtime/World.h"
 
 tg::Ref<ControladorJuego> ControladorJuego::instancia;
@@ -65,30 +66,36 @@ void ControladorJuego::IniciarModoLocal() {
 }
 
 void ControladorJuego::CargarModoUnjugador() {
-    CargarPartida = true;
-    const tg::PreferencesStore& p = tg::Services::Of(world()).prefs();
-    EstadioIndex = p.GetInt(claves::kEstadioIndexUnJugador, 0);
-    NombrePlayer1 = p.GetString(claves::kNombrePlayer1UnJugador, "Player 1");
-    GolesParaGanar = p.GetInt(claves::kGolesParaGanarUnJugador, 3);
-    NumeroBolas = p.GetInt(claves::kNumeroBolasUnJugador, 5);
-    ColorP1 = p.GetInt(claves::kColorP1UnJugador, 0);
-    ColorP2 = p.GetInt(claves::kColorP2UnJugador, 1);
-    AcotarAjustes();
+    LeerAjustes(claves::kAjustesUnJugador);
     IniciarModoUnJugador();
 }
 
 void ControladorJuego::CargarModoLocal() {
+    LeerAjustes(claves::kAjustesLocal);
+    IniciarModoLocal();
+}
+
+void ControladorJuego::LeerAjustes(const claves::ClavesAjustes& k) {
     CargarPartida = true;
     const tg::PreferencesStore& p = tg::Services::Of(world()).prefs();
-    EstadioIndex = p.GetInt(claves::kEstadioIndexLocal, 0);
-    NombrePlayer1 = p.GetString(claves::kNombrePlayer1Local, "Player 1");
-    NombrePlayer2 = p.GetString(claves::kNombrePlayer2Local, "Player 2");
-    GolesParaGanar = p.GetInt(claves::kGolesParaGanarLocal, 3);
-    NumeroBolas = p.GetInt(claves::kNumeroBolasLocal, 5);
-    ColorP1 = p.GetInt(claves::kColorP1Local, 0);
-    ColorP2 = p.GetInt(claves::kColorP2Local, 1);
+    EstadioIndex = p.GetInt(k.estadioIndex, 0);
+    NombrePlayer1 = p.GetString(k.nombrePlayer1, "Player 1");
+    if (k.nombrePlayer2) NombrePlayer2 = p.GetString(k.nombrePlayer2, "Player 2");
+    GolesParaGanar = p.GetInt(k.golesParaGanar, 3);
+    NumeroBolas = p.GetInt(k.numeroBolas, 5);
+    ColorP1 = p.GetInt(k.colorP1, 0);
+    ColorP2 = p.GetInt(k.colorP2, 1);
     AcotarAjustes();
-    IniciarModoLocal();
+}
+
+void ControladorJuego::EscribirAjustes(tg::RecordWriter& w, const claves::ClavesAjustes& k) const {
+    w.SetInt(k.estadioIndex, EstadioIndex);
+    w.SetString(k.nombrePlayer1, NombrePlayer1);
+    if (k.nombrePlayer2) w.SetString(k.nombrePlayer2, NombrePlayer2);
+    w.SetInt(k.golesParaGanar, GolesParaGanar);
+    w.SetInt(k.numeroBolas, NumeroBolas);
+    w.SetInt(k.colorP1, ColorP1);
+    w.SetInt(k.colorP2, ColorP2);
 }
 
 void ControladorJuego::AcotarAjustes() {

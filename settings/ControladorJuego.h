@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ClavesGuardado.h"
 #include "render/Material.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
+
+namespace tg {
+class RecordWriter;
+}
 
 class ControladorJuego : public tg::Behaviour {
 public:
@@ -49,6 +54,10 @@ public:
     void EntrenamientoSalir();
 
     // The colour material of index k, clamped into the list (a stored record may hold anything).
+    // The settings rows of a saved record, read into the match settings (resume flag set), and written.
+    void LeerAjustes(const claves::ClavesAjustes& keys);
+    void EscribirAjustes(tg::RecordWriter& writer, const claves::ClavesAjustes& keys) const;
+
     tg::Material MaterialBola(int k) const;
     tg::Material MaterialTaco(int k) const;
     int EstadioValido(int count) const;

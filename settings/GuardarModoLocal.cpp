@@ -52,13 +52,7 @@ void GuardarModoLocal::GuardarDatos() {
     if (!playerCtrl1 || !playerCtrl2) return;
     const ControladorJuego& s = *ctrlJuego;
     tg::Services::Of(world()).prefs().WriteRecord([&](tg::RecordWriter& w) {
-        w.SetInt(claves::kEstadioIndexLocal, s.EstadioIndex);
-        w.SetString(claves::kNombrePlayer1Local, s.NombrePlayer1);
-        w.SetString(claves::kNombrePlayer2Local, s.NombrePlayer2);
-        w.SetInt(claves::kGolesParaGanarLocal, s.GolesParaGanar);
-        w.SetInt(claves::kNumeroBolasLocal, s.NumeroBolas);
-        w.SetInt(claves::kColorP1Local, s.ColorP1);
-        w.SetInt(claves::kColorP2Local, s.ColorP2);
+        s.EscribirAjustes(w, claves::kAjustesLocal);
         w.SetInt(claves::kPlayerActivoLocal, ctrlPartidoModoLocal->playerActivo == playerCtrl1.get() ? 0 : 1);
         GuardarJugador(w, *playerCtrl1, claves::kGolesP1Local, claves::kBolasP1Local, claves::kPrefijoBolaP1Local);
         GuardarJugador(w, *playerCtrl2, claves::kGolesP2Local, claves::kBolasP2Local, claves::kPrefijoBolaP2Local);
