@@ -296,7 +296,7 @@ Mesa ConstruirMesa(tg::World& w) {
 
     Estadios(w, m.raiz, m.estadios);
 
-    // Cameras: the aiming camera looks down on the whole pitch; the 3D view from behind a touchline.
+    // Cameras: the aiming camera looks down on the whole pitch.
     m.cam1 = &w.CreateObject("Cam1");
     m.cam1->SetTag("MainCamera");
     // Both look toward -z, so player 1's end (-x) is on the left of the screen.
@@ -304,9 +304,10 @@ Mesa ConstruirMesa(tg::World& w) {
     m.cam1->LookAt({0.f, kSuelo, 0.15f});
     m.cam1->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 60.f});
     m.cam2 = &w.CreateObject("Cam2");
-    m.cam2->SetPosition({0.f, 2.6f, 6.4f});
-    m.cam2->LookAt({0.f, kSuelo, -0.2f});
-    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 55.f, .nearClip = 0.1f, .farClip = 80.f});
+    // The 3D view: from behind player 1's goal, over the advertising boards, down the length of the pitch.
+    m.cam2->SetPosition({-kLargo * 0.5f - 0.95f, 2.f, 0.f});
+    m.cam2->LookAt({0.6f, kSuelo, 0.f});
+    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 58.f, .nearClip = 0.1f, .farClip = 80.f});
     m.cam2->SetActive(false);
     return m;
 }
