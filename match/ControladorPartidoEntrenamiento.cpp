@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "BolaEntrenamiento.h"
+#include "Marcador.h"
 #include "PlayerCtrlEntrenamiento.h"
+#include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
 #include "physics/Body.h"
@@ -25,20 +27,7 @@ void Mostrar(const tg::ObjectRef& o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-// Image of the first child of a goal marker: where the marker's colour lives.
-tg::Image* ImagenMarcador(tg::GameObject& marker) {
-    tg::GameObject* first = marker.child(0);
-    return first ? first->GetComponent<tg::Image>() : nullptr;
-}
-
-void ColorearMarcadores(tg::Text* label, int lit, tg::Color on) {
-    if (!label) return;
-    tg::GameObject& o = label->gameObject();
-    for (size_t i = 0; i < o.childCount(); ++i) {
-        if (tg::Image* img = ImagenMarcador(*o.child(i)))
-            img->SetColor(int(i) < lit ? on : tg::Color{0.f, 0.f, 0.f, 0.f});
-    }
-}
+using marcador::ColorearMarcadores;
 
 }  // namespace
 
@@ -106,6 +95,11 @@ void ControladorPartidoEntrenamiento::Awake() {
             m.color = CtrlJuego->MaterialBola(p1 ? CtrlJuego->ColorP1 : CtrlJuego->ColorP2).color;
             r->SetMaterial(m);
         }
+        // Then an interstitial over the match start, and the banner.
+        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) {
+            ads->ShowInterstitialAd();
+            ads->LoadAd();
+        }
     } else {
         // 4. The scene opened on its own: the first stadium and 5 + 5 plain balls.
         for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], i == 0);
@@ -158,12 +152,8 @@ void ControladorPartidoEntrenamiento::RestaurarBolas(PlayerCtrlEntrenamiento& ow
 
 void ControladorPartidoEntrenamiento::Start() {
     if (!player1 || !player2) return;
-    for (int i = 0; i < GolesParaGanar; ++i) {
-        if (player1Text)
-            if (tg::GameObject* m = player1Text->gameObject().child(size_t(i))) m->SetActive(true);
-        if (player2Text)
-            if (tg::GameObject* m = player2Text->gameObject().child(size_t(i))) m->SetActive(true);
-    }
+    marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
+    marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
     if (CtrlJuego && CtrlJuego->CargarPartida) {
         const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
         const int activo = prefs.GetInt(claves::kPlayerActivoLocal, 0);
@@ -324,19 +314,14 @@ void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador,
     if (tg::GameObject* l = Find(laurel); l && !empate)
         if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
     auto board = [&](const char* objeto, PlayerCtrlEntrenamiento& p, tg::Color color) {
-        tg::GameObject* o = Find(objeto);
-        if (!o) return;
         const tg::Text* label = &p == player1.get() ? player1Text.get() : player2Text.get();
-        if (auto* t = o->GetComponent<tg::Text>()) {
-            t->SetColor(color);
-            t->SetText(label ? label->text() : p.NombrePlayer);
-        }
-        if (tg::GameObject* first = o->child(0))
-            if (auto* count = first->GetComponent<tg::Text>()) count->SetText(std::to_string(p.GolesActuales));
+        marcador::LineaFinal(world(), objeto, label ? label->text() : p.NombrePlayer, p.GolesActuales, color);
     };
     board(nombreGanador, ganador, empate ? Blanco : Verde);
     board(nombrePerdedor, perdedor, empate ? Blanco : Rojo);
     Mostrar(CalificanosCartel, true);
+    if (CtrlJuego)
+        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) ads->ShowInterstitialAd();
 }
 
 void ControladorPartidoEntrenamiento::SoltarBola() {
@@ -399,12 +384,7 @@ void ControladorPartidoEntrenamiento::AbrirGooglePlay() {
 
 void ControladorPartidoEntrenamiento::SalirDeModoLocal() { LoadScene(0); }
 
-void ControladorPartidoEntrenamiento::DetenerMesa() {
-    for (tg::GameObject* b : FindObjectsWithTag("Bola"))
-        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
-    if (BolaFutbol && BolaFutbol->activeInHierarchy())
-        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
-}
+void ControladorPartidoEntrenamiento::DetenerMesa() { marcador::DetenerMesa(world(), BolaFutbol.get()); }
 
 void ControladorPartidoEntrenamiento::Sonar(const std::string& clip, float volume) {
     if (audioSource1) audioSource1->PlayOneShot(clip, volume);

@@ -1,9 +1,8 @@
 #include "HandlerTouchEntrenamiento.h"
 
 #include "BolaEntrenamiento.h"
+#include "Apuntado.h"
 #include "ControladorPartidoEntrenamiento.h"
-#include "physics/PhysicsWorld.h"
-#include "runtime/Camera.h"
 #include "runtime/World.h"
 #include "ui/DragArea.h"
 #include "ui/RectTransform.h"
@@ -35,29 +34,19 @@ void HandlerTouchEntrenamiento::OnDrag(tg::Vec2 screenPoint) {
 
 bool HandlerTouchEntrenamiento::PuntoBajoHandler(tg::Vec3& hit) const {
     ControladorPartidoEntrenamiento* c = ctrlPartido.get();
-    if (!c || !c->Cam1 || !Handler) return false;
-    auto* cam = c->Cam1->GetComponent<tg::Camera>();
-    auto* rt = Handler->GetComponent<tg::RectTransform>();
-    if (!cam || !rt) return false;
-    auto r = world().GetSystem<tg::PhysicsWorld>().RaycastFromCamera(*cam, rt->ScreenCenter());
-    if (!r) return false;
-    hit = r->point;
-    return true;
+    return c && apuntado::PuntoBajoHandler(world(), c->Cam1.get(), Handler.get(), hit);
 }
 
 void HandlerTouchEntrenamiento::apuntarPalo() {
     if (!PaloTransform) return;
     tg::Vec3 hit;
-    if (PuntoBajoHandler(hit)) PaloTransform->LookAt(hit);
-    PaloTransform->SetEulerAngles({0.f, PaloTransform->eulerAngles().y, 90.f});
+    const bool tocado = PuntoBajoHandler(hit);
+    apuntado::ApuntarPalo(*PaloTransform, tocado ? &hit : nullptr);
 }
 
 void HandlerTouchEntrenamiento::posicionarBola(tg::GameObject& bolaTransform) {
     tg::Vec3 hit;
     if (!PuntoBajoHandler(hit)) return;
     if (auto* bola = bolaTransform.GetComponent<BolaEntrenamiento>(); bola && bola->Posicionada) return;
-    bolaTransform.SetPosition(hit);
-    tg::Vec3 p = bolaTransform.position();
-    p.y = 0.f;
-    bolaTransform.SetPosition(p);
+    apuntado::PonerEnMesa(bolaTransform, hit);
 }

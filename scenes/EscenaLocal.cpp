@@ -1,9 +1,7 @@
 #include "EscenaLocal.h"
 
-#include "MedidasMesa.h"
-#include "OcultarTras.h"
 #include "Mesa.h"
-#include "Widgets.h"
+#include "PantallaPartido.h"
 #include "audio/AudioSource.h"
 #include "match/ArcoEntrenamiento.h"
 #include "match/BolaEntrenamiento.h"
@@ -17,48 +15,12 @@
 #include "runtime/World.h"
 #include "settings/GuardarModoLocal.h"
 #include "ui/Button.h"
-#include "ui/DragArea.h"
-#include "ui/Image.h"
-#include "ui/Joystick.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 using tg::GameObject;
-using tg::RectTransformDef;
-using tg::Vec2;
 
 namespace {
-
-constexpr tg::Color kTransparente{0.f, 0.f, 0.f, 0.f};
-
-// A name label of the scoreboard with one goal marker per possible goal (off until the match starts).
-tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anchorX, float x) {
-    tg::Text& t = ui::Etiqueta(w, canvas, name, RectTransformDef::At({anchorX, 1.f}, {x, -34.f}, {300.f, 44.f}),
-                               name, 30.f, ui::kBlanco, true);
-    for (int i = 0; i < 5; ++i) {
-        const float mx = -60.f + 30.f * float(i);
-        tg::Image& marker = ui::Panel(w, t.gameObject(), std::string(name) + "Gol" + std::to_string(i),
-                                      RectTransformDef::At({0.5f, 0.f}, {mx, -14.f}, {24.f, 24.f}),
-                                      {0.f, 0.f, 0.f, 0.45f}, 12.f);
-        ui::Panel(w, marker.gameObject(), "Luz", RectTransformDef::Fill(3.f), kTransparente, 9.f, "ball_football");
-        marker.gameObject().SetActive(false);
-    }
-    return t;
-}
-
-// A sign in the middle of the screen: a panel with a headline and a text line, hidden at first.
-GameObject& Cartel(tg::World& w, GameObject& canvas, const char* name, const std::string& titulo,
-                   tg::Color color, tg::Text** texto) {
-    tg::Image& p = ui::Panel(w, canvas, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, 120.f}, {560.f, 150.f}),
-                             ui::kPanel, 24.f);
-    p.SetRaycastTarget(false);
-    ui::Etiqueta(w, p.gameObject(), std::string(name) + "Titulo",
-                 RectTransformDef::At({0.5f, 1.f}, {0.f, -45.f}, {520.f, 70.f}), titulo, 56.f, color, true);
-    tg::Text& t = ui::Etiqueta(w, p.gameObject(), std::string(name) + "Texto",
-                               RectTransformDef::At({0.5f, 0.f}, {0.f, 38.f}, {520.f, 44.f}), "", 30.f);
-    if (texto) *texto = &t;
-    p.gameObject().SetActive(false);
-    return p.gameObject();
-}
 
 void RegistrarBola(tg::World& world) {
     world.RegisterTemplate("BolaEntrenamiento", [](tg::World& w, GameObject* parent) -> GameObject& {
@@ -75,137 +37,25 @@ void ConstruirEscena(tg::World& w) {
     mesa.futbol->AddComponent<tg::AudioSource>();
     mesa.futbol->AddComponent<BolaFutbol>();
 
-    // The interface, bottom to top: the drag area under everything, the controls, signs, the blocker.
-    GameObject& canvas = ui::Canvas(w, "CanvasPartido");
-    GameObject& area = ui::Nodo(w, canvas, "HandlerTouch", RectTransformDef::Fill());
-    area.AddComponent<tg::DragArea>();
-    tg::Image& handler = ui::Panel(w, canvas, "Handler", RectTransformDef::At({0.5f, 0.5f}, {0.f, -50.f}, {46.f, 46.f}),
-                                   {1.f, 1.f, 1.f, 0.55f}, 23.f);
-    handler.SetRaycastTarget(false);
-
-    tg::Text& p1 = Marcador(w, canvas, "Player1Text", 0.f, 190.f);
-    tg::Text& p2 = Marcador(w, canvas, "Player2Text", 1.f, -190.f);
+    PantallaPartido pantalla = IniciarPantallaPartido(w);
 
     GameObject& controlador = w.CreateObject("ControladorPartido");
     auto& audio = controlador.AddComponent<tg::AudioSource>();
     auto& c = controlador.AddComponent<ControladorPartidoEntrenamiento>();
     auto& guardar = controlador.AddComponent<GuardarModoLocal>();
 
-    // Shot controls (right): the vertical power slider and the strike button; change ball, 3D view.
-    GameObject& sliderObj = ui::Nodo(w, canvas, "SliderPotencia", RectTransformDef::At({1.f, 0.f}, {-70.f, 300.f}, {56.f, 330.f}));
-    auto& slider = sliderObj.AddComponent<tg::Slider>(tg::SliderDef{.minValue = 0.f,
-                                                                     .maxValue = mesa::kPotenciaMaxima,
-                                                                     .direction = tg::SliderDirection::BottomToTop,
-                                                                     .handleSize = {64.f, 30.f},
-                                                                     .fillColor = {1.f, 0.45f, 0.15f, 1.f}});
-    auto& potencia = sliderObj.AddComponent<SliderPotenciaEntrenamiento>();
-    potencia.slider = &slider;
-    tg::Button& golpear = ui::Boton(w, canvas, "GolpearBolaBtn", RectTransformDef::At({1.f, 0.f}, {-90.f, 80.f}, {150.f, 78.f}),
-                                    {0.85f, 0.25f, 0.2f, 1.f}, "icon_ball", "GO!", &potencia, "golpearButton");
-    potencia.golpearButtonUI = &golpear;
-    tg::Button& cambiar = ui::Boton(w, canvas, "CambiarBolaBtn", RectTransformDef::At({1.f, 0.f}, {-250.f, 80.f}, {140.f, 64.f}),
-                                    ui::kBotonOscuro, "icon_refresh", "", nullptr);
-    auto& cambiarBola = cambiar.gameObject().AddComponent<ButtonCambiarBolaEntrenamiento>();
-    cambiar.AddClickCall(cambiarBola, "CambiarBola");
-    tg::Button& vista = ui::Boton(w, canvas, "Vista3DBttn", RectTransformDef::At({1.f, 1.f}, {-80.f, -110.f}, {110.f, 56.f}),
-                                  ui::kBotonOscuro, "", "3D", &c, "CambiarCamara");
-
-    // Spin (bottom left): the joystick with its handle and the spin indicator.
-    tg::Image& efecto = ui::Panel(w, canvas, "EfectoBola", RectTransformDef::At({0.f, 0.f}, {120.f, 120.f}, {170.f, 170.f}),
-                                  {1.f, 1.f, 1.f, 0.9f}, 85.f, "ball_solid");
-    auto& joy = efecto.gameObject().AddComponent<tg::Joystick>(tg::JoystickDef{.deadZone = 0.1f, .handleRange = 0.7f});
-    ui::Panel(w, efecto.gameObject(), "HandleJoystick", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {44.f, 44.f}),
-              {0.85f, 0.2f, 0.2f, 1.f}, 22.f)
-        .SetRaycastTarget(false);
-    tg::Ref<ControladorPartidoEntrenamiento> cref(&c);
-    joy.onDrag.push_back([cref](Vec2 in) {
-        if (cref) cref->AsignarEfectoBola(in.y, in.x);  // x: the vertical axis, y: the horizontal one
-    });
-    GameObject& indicador = ui::Nodo(w, canvas, "IndicadorEfecto", RectTransformDef::At({0.f, 0.f}, {120.f, 230.f}, {150.f, 36.f}));
-    tg::Image& linea = ui::Panel(w, indicador, "LineaDePuntos", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {110.f, 8.f}),
-                                 {1.f, 1.f, 1.f, 0.9f}, 4.f);
-    tg::Image& izq = ui::Panel(w, indicador, "FlechaEfectoIzq", RectTransformDef::At({0.5f, 0.5f}, {-30.f, 0.f}, {36.f, 36.f}),
-                               ui::kAcento, 0.f, "icon_back");
-    tg::Image& drch = ui::Panel(w, indicador, "FlechaEfectoDrch", RectTransformDef::At({0.5f, 0.5f}, {30.f, 0.f}, {36.f, 36.f}),
-                                ui::kAcento, 0.f, "icon_play");
-    izq.gameObject().SetActive(false);
-    drch.gameObject().SetActive(false);
-
-    // Cue rotation (bottom, next to the spin) and the place-ball button (bottom centre).
-    tg::Button& girarIzq = ui::Boton(w, canvas, "GirarIzqBtn", RectTransformDef::At({0.f, 0.f}, {290.f, 70.f}, {86.f, 70.f}),
-                                     ui::kBotonOscuro, "icon_back", "");
-    tg::Button& girarDrch = ui::Boton(w, canvas, "GirarDrchBtn", RectTransformDef::At({0.f, 0.f}, {390.f, 70.f}, {86.f, 70.f}),
-                                      ui::kBotonOscuro, "icon_play", "");
-    girarIzq.onPress.push_back([cref] { if (cref) cref->InputGirarPaloIzqOn(); });
-    girarIzq.onRelease.push_back([cref] { if (cref) cref->InputGirarPaloIzqOff(); });
-    girarDrch.onPress.push_back([cref] { if (cref) cref->InputGirarPaloDrchOn(); });
-    girarDrch.onRelease.push_back([cref] { if (cref) cref->InputGirarPaloDrchOff(); });
-    tg::Button& colocar = ui::Boton(w, canvas, "ButtonColocarBola", RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {260.f, 72.f}),
-                                    ui::kBoton, "icon_check", "Colocar bola", &c, "SoltarBola");
-    // Shown from the start: every ball finds it by name when it is created.
-    (void)colocar;
-
-    // Top bar: pause and save.
-    ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}), ui::kBotonOscuro,
-              "icon_pause", "", &c, "Pausa");
-    tg::Button& guardarBtn = ui::Boton(w, canvas, "BotonGuardar", RectTransformDef::At({0.5f, 1.f}, {80.f, -40.f}, {64.f, 56.f}),
-                                       ui::kBotonOscuro, "icon_check", "", &guardar, "GuardarDatos");
-    guardarBtn.gameObject().SetActive(false);
-
-    // Signs.
-    tg::Text* golText = nullptr;
-    tg::Text* silbatoText = nullptr;
-    GameObject& golCartel = Cartel(w, canvas, "GolCartel", "GOOOL!", ui::kAcento, &golText);
-    GameObject& silbatoCartel = Cartel(w, canvas, "SilbatoCartel", "FOUL", {1.f, 0.35f, 0.3f, 1.f}, &silbatoText);
-    GameObject& comenzado = Cartel(w, canvas, "PartidoComenzadoCartel", "KICK OFF", ui::kBlanco, nullptr);
-    comenzado.AddComponent<OcultarTras>(2.0);
-
-    // The final board: laurels, names in green and red with their goal counts, exit; then rate us.
-    tg::Image& finalBoard = ui::Panel(w, canvas, "FinalPartidoCartel", RectTransformDef::At({0.5f, 0.5f}, {0.f, 30.f}, {720.f, 380.f}),
-                                      {0.05f, 0.08f, 0.11f, 0.97f}, 28.f);
-    ui::Etiqueta(w, finalBoard.gameObject(), "FinalTitulo", RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {600.f, 70.f}),
-                 "FULL TIME", 52.f, ui::kAcento, true);
-    for (int i = 1; i <= 2; ++i) {
-        const float x = i == 1 ? -180.f : 180.f;
-        const std::string n = std::to_string(i);
-        ui::Panel(w, finalBoard.gameObject(), "Laurel" + n, RectTransformDef::At({0.5f, 0.5f}, {x, 30.f}, {110.f, 110.f}),
-                  {1.f, 1.f, 1.f, 0.35f}, 0.f, "icon_trophy");
-        tg::Text& nombre = ui::Etiqueta(w, finalBoard.gameObject(), "Player" + n + "Nombre",
-                                        RectTransformDef::At({0.5f, 0.5f}, {x, -55.f}, {300.f, 50.f}), "", 34.f, ui::kBlanco, true);
-        ui::Etiqueta(w, nombre.gameObject(), "Player" + n + "Goles",
-                     RectTransformDef::At({0.5f, 0.f}, {0.f, -40.f}, {120.f, 60.f}), "0", 48.f, ui::kBlanco, true);
-    }
-    ui::Boton(w, finalBoard.gameObject(), "SalirFinalBtn", RectTransformDef::At({0.5f, 0.f}, {0.f, 40.f}, {220.f, 60.f}),
-              ui::kBoton, "icon_home", "Menu", &c, "SalirDeModoLocal");
-    finalBoard.gameObject().SetActive(false);
-    tg::Image& califica = ui::Panel(w, canvas, "CalificanosCartel", RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {520.f, 80.f}),
-                                    ui::kPanel, 20.f);
-    ui::Boton(w, califica.gameObject(), "CalificanosBtn", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {480.f, 60.f}),
-              ui::kAcento, "icon_star", "Rate TacoGol!", &c, "AbrirGooglePlay");
-    califica.gameObject().SetActive(false);
-
-    // Pause menu.
-    tg::Image& pausa = ui::Panel(w, canvas, "MenuPausa", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {420.f, 300.f}),
-                                 ui::kPanel, 28.f);
-    ui::Etiqueta(w, pausa.gameObject(), "PausaTitulo", RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {380.f, 60.f}),
-                 "PAUSE", 44.f, ui::kBlanco, true);
-    ui::Boton(w, pausa.gameObject(), "ContinuarBtn", RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}),
-              ui::kBoton, "icon_play", "Play", &c, "Pausa");
-    ui::Boton(w, pausa.gameObject(), "SalirBtn", RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}),
-              {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", &c, "SalirDeModoLocal");
-    pausa.gameObject().SetActive(false);
-
-    // The blocker covers the screen (and takes every touch) while the table is set up.
-    tg::Image& bloqueo = ui::Panel(w, canvas, "BloqueoPantalla", RectTransformDef::Fill(), {0.03f, 0.06f, 0.05f, 0.94f});
-    ui::Panel(w, bloqueo.gameObject(), "BloqueoLogo", RectTransformDef::At({0.5f, 0.5f}, {0.f, 30.f}, {180.f, 180.f}),
-              ui::kBlanco, 0.f, "logo");
-    ui::Etiqueta(w, bloqueo.gameObject(), "BloqueoTexto", RectTransformDef::At({0.5f, 0.5f}, {0.f, -100.f}, {500.f, 50.f}),
-                 "TacoGol", 40.f, ui::kAcento, true);
+    CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModoLocal", LlamadasDe(c));
+    auto& potencia = pantalla.sliderPotencia->AddComponent<SliderPotenciaEntrenamiento>();
+    potencia.slider = pantalla.slider;
+    potencia.golpearButtonUI = pantalla.golpear;
+    pantalla.golpear->AddClickCall(potencia, "golpearButton");
+    auto& cambiarBola = pantalla.cambiar->gameObject().AddComponent<ButtonCambiarBolaEntrenamiento>();
+    pantalla.cambiar->AddClickCall(cambiarBola, "CambiarBola");
 
     // The drag area's handler, the two players, then the wiring of the controller.
-    auto* touch = &area.AddComponent<HandlerTouchEntrenamiento>();
+    auto* touch = &pantalla.area->AddComponent<HandlerTouchEntrenamiento>();
     touch->ctrlPartido = &c;
-    touch->Handler = &handler.gameObject();
+    touch->Handler = pantalla.handler;
     touch->PaloTransform = mesa.palo;
     for (int i = 1; i <= 2; ++i) {
         GameObject& p = w.CreateObject("Player" + std::to_string(i));
@@ -224,37 +74,33 @@ void ConstruirEscena(tg::World& w) {
     c.Pl2ColliderPosicion = mesa.zonaP2;
     c.Arco1 = mesa.arco1;
     c.Arco2 = mesa.arco2;
-    c.Handler = &handler.gameObject();
-    c.SliderPotencia = &sliderObj;
-    c.GolpearBolaBtn = &golpear.gameObject();
-    c.CambiarBolaBtn = &cambiar.gameObject();
-    c.ColocarBolaBtn = &colocar.gameObject();
-    c.MenuPausa = &pausa.gameObject();
-    c.player1Text = &p1;
-    c.player2Text = &p2;
-    c.LineaDePuntos = &linea.gameObject();
-    c.FlechaEfectoIzq = &izq.gameObject();
-    c.FlechaEfectoDrch = &drch.gameObject();
-    c.GolCartel = &golCartel;
-    c.GolPlayerText = golText;
-    c.SilbatoCartel = &silbatoCartel;
-    c.SilbatoText = silbatoText;
-    c.PartidoComenzadoCartel = &comenzado;
-    c.FinalPartidoCartel = &finalBoard.gameObject();
-    c.CalificanosCartel = &califica.gameObject();
-    c.BotonGuardar = &guardarBtn.gameObject();
+    c.Handler = pantalla.handler;
+    c.SliderPotencia = pantalla.sliderPotencia;
+    c.GolpearBolaBtn = &pantalla.golpear->gameObject();
+    c.CambiarBolaBtn = &pantalla.cambiar->gameObject();
+    c.ColocarBolaBtn = &pantalla.colocar->gameObject();
+    c.MenuPausa = pantalla.pausa;
+    c.player1Text = pantalla.player1Text;
+    c.player2Text = pantalla.player2Text;
+    c.LineaDePuntos = pantalla.lineaDePuntos;
+    c.FlechaEfectoIzq = pantalla.flechaIzq;
+    c.FlechaEfectoDrch = pantalla.flechaDrch;
+    c.GolCartel = pantalla.golCartel;
+    c.GolPlayerText = pantalla.golText;
+    c.SilbatoCartel = pantalla.silbatoCartel;
+    c.SilbatoText = pantalla.silbatoText;
+    c.PartidoComenzadoCartel = pantalla.comenzado;
+    c.FinalPartidoCartel = pantalla.finalBoard;
+    c.CalificanosCartel = pantalla.califica;
+    c.BotonGuardar = &pantalla.guardar->gameObject();
     c.audioSource1 = &audio;
     if (GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
     for (GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
-    c.Vista3DBttn = &vista.gameObject();
+    c.Vista3DBttn = &pantalla.vista3D->gameObject();
     c.Cam1 = mesa.cam1;
     c.Cam2 = mesa.cam2;
-    c.EfectoBola = &efecto.gameObject();
+    c.EfectoBola = pantalla.efectoBola;
     c.PaloTransform = mesa.palo;
-    // The shot controls appear when a shot is prepared.
-    for (GameObject* o : {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(),
-                          &efecto.gameObject()})
-        o->SetActive(false);
 
     // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();

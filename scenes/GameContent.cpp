@@ -2,6 +2,12 @@
 #include "app/GameContent.h"
 
 #include "EscenaLocal.h"
+#include "EscenaMenu.h"
+#include "EscenaUnJugador.h"
 #include "runtime/World.h"
 
-void RegisterGameContent(tg::World& world) { RegistrarEscenaLocal(world); }
+void RegisterGameContent(tg::World& world) {
+    RegistrarEscenaMenu(world);
+    RegistrarEscenaLocal(world);
+    RegistrarEscenaUnJugador(world);
+}

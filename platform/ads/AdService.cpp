@@ -1,13 +1,47 @@
 #include "AdService.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "ads/AdOverlay.h"
 #include "runtime/World.h"
 
 namespace tg {
 
-AdService::AdService(World& world) : System(world) {}
+AdService::AdService(World& world)
+    : System(world),
+      interstitialCards_{HouseAd{.headline = "TacoGol", .body = "Pool football on your table", .action = "Play",
+                                 .picture = "logo"}},
+      bannerCards_{HouseAd{.headline = "TacoGol"}},
+      overlay_(std::make_unique<AdOverlay>(world, [this] { CloseInterstitial(); })) {
+    world.SetDumpSection("ads", [this](nlohmann::json& out) {
+        out["interstitialShowing"] = bool(showing_);
+        out["closeControl"] = closeControlVisible();
+        out["bannerVisible"] = bannerVisible();
+        out["liveInterstitials"] = interstitials_.size();
+        if (const HouseAd* card = interstitialCard()) out["interstitialCard"] = card->headline;
+        if (const HouseAd* card = bannerCard()) out["bannerCard"] = card->headline;
+    });
+}
+
 AdService::~AdService() = default;
+
+void AdService::SetHouseAds(std::vector<HouseAd> interstitials, std::vector<HouseAd> banners) {
+    if (!interstitials.empty()) {
+        interstitialCards_ = std::move(interstitials);
+        showingCard_ = std::min(showingCard_, interstitialCards_.size() - 1);
+    }
+    if (!banners.empty()) {
+        bannerCards_ = std::move(banners);
+        bannerCardIndex_ = std::min(bannerCardIndex_, bannerCards_.size() - 1);
+    }
+}
+
+const HouseAd* AdService::interstitialCard() const { return showing_ ? &interstitialCards_[showingCard_] : nullptr; }
+
+const HouseAd* AdService::bannerCard() const { return bannerVisible() ? &bannerCards_[bannerCardIndex_] : nullptr; }
+
+void AdService::Present() { overlay_->Present(interstitialCard(), closeControlVisible(), bannerCard()); }
 
 void AdService::Initialize(std::function<void()> done) {
     initDone_ = std::move(done);
@@ -47,6 +81,7 @@ bool AdService::ShowInterstitial(InterstitialHandle ad) {
     Interstitial* i = FindInterstitial(ad);
     if (!i || !i->loaded || i->shown) return false;
     i->shown = true;
+    showingCard_ = size_t(stats_.interstitialShows) % interstitialCards_.size();
     ++stats_.interstitialShows;
     showing_ = ad;
     showingSince_ = world().time();
@@ -66,12 +101,15 @@ bool AdService::closeControlVisible() const {
 }
 
 void AdService::CloseInterstitial() {
-    if (closeControlVisible()) showing_ = {};
+    if (!closeControlVisible()) return;
+    showing_ = {};
+    Present();  // the screen is uncovered at once, not at the end of the frame
 }
 
 size_t AdService::liveInterstitials() const { return interstitials_.size(); }
 
 BannerHandle AdService::CreateBanner(const std::string& adUnitId, BannerPosition) {
+    bannerCardIndex_ = size_t(stats_.bannerCreates) % bannerCards_.size();
     ++stats_.bannerCreates;
     stats_.lastBannerUnit = adUnitId;
     banner_ = BannerHandle{nextId_++};
@@ -127,6 +165,7 @@ void AdService::LateFrame(float) {
     }
     for (auto& [h, done] : finished)
         if (FindInterstitial(h)) done(h, "");
+    Present();
 }
 
 }  // namespace tg

@@ -7,13 +7,21 @@
 // Loads complete `loadDelay` seconds of game time after the request (settings "ads.loadDelay"); with
 // "ads.failLoads" every load completes with an error. The sample identifiers below are the ones test
 // builds use; any other identifier is treated as a production unit and served the same cards.
+//
+// On screen (AdOverlay): the interstitial being shown covers the whole screen above every canvas and
+// takes every pointer until it is closed or destroyed; the loaded banner is a strip at the bottom centre.
+// Both stay up across scene loads. Nothing here pauses the game: the clock, physics and delayed calls
+// run on while an interstitial is up. The cards show the house ads given with SetHouseAds, in turn.
+// The automation dump gets a section "ads" with what is on screen.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/HouseAd.h"
 #include "runtime/Math.h"
 #include "runtime/System.h"
 
@@ -36,6 +44,8 @@ struct BannerHandle {
 };
 
 enum class BannerPosition { Bottom, Top };
+
+class AdOverlay;
 
 class AdService : public System {
 public:
@@ -76,6 +86,14 @@ public:
     bool bannerVisible() const;
     BannerHandle banner() const { return banner_; }
 
+    // --- what the cards show ---
+    // The creatives served from now on: each interstitial shown takes the next card of `interstitials`,
+    // each banner created the next of `banners`. An empty list keeps the current cards of that kind.
+    void SetHouseAds(std::vector<HouseAd> interstitials, std::vector<HouseAd> banners);
+    // The card of the interstitial on screen / of the visible banner; nullptr when there is none.
+    const HouseAd* interstitialCard() const;
+    const HouseAd* bannerCard() const;
+
     // What is on screen, for drawing and for the state dump.
     struct Stats {
         int interstitialLoads = 0, interstitialShows = 0, interstitialDestroys = 0;
@@ -102,6 +120,8 @@ private:
     };
     Interstitial* FindInterstitial(InterstitialHandle ad);
     const Interstitial* FindInterstitial(InterstitialHandle ad) const;
+    // Brings the on-screen layer in line with the state above.
+    void Present();
 
     double loadDelay_ = 0.5;
     bool failLoads_ = false;
@@ -116,6 +136,9 @@ private:
     bool bannerLoaded_ = false;
     double bannerLoadAt_ = -1.0;
     Stats stats_;
+    std::vector<HouseAd> interstitialCards_, bannerCards_;  // never empty
+    size_t showingCard_ = 0, bannerCardIndex_ = 0;
+    std::unique_ptr<AdOverlay> overlay_;
 };
 
 }  // namespace tg

@@ -153,3 +153,84 @@ TEST_F(Program, UnknownSceneOrOptionIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, MenuTossIntoALocalMatchAndBackKeepsTheSettings) {
+    // The first shown widget of that name in a dump (the menu's set-up panels have twins of some).
+    auto Widget = [](const nlohmann::json& dump, const std::string& name) -> const nlohmann::json* {
+        for (const auto& w : dump["widgets"])
+            if (w["name"] == name && w["shown"].get<bool>()) return &w;
+        return nullptr;
+    };
+    std::ifstream in(std::string(TG_SOURCE_DIR) + "/tests/e2e/scripts/menu_to_local_match.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    const RunResult r = Tacogol(script.str());  // no --scene: the program opens the menu
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(dumps.size(), 4u) << r.out;
+    const auto& menu = dumps[0], &toss = dumps[1], &match = dumps[2], &back = dumps[3];
+    auto text = [&Widget](const nlohmann::json& d, const char* name) {
+        const nlohmann::json* w = Widget(d, name);
+        return w ? (*w)["text"].get<std::string>() : std::string("<not shown>");
+    };
+
+    // The set-up panel shows what was chosen.
+    EXPECT_EQ(menu["scene"], 0);
+    EXPECT_EQ(text(menu, "GolesParaGanarLocalUI"), "1");
+    EXPECT_EQ(text(menu, "NumeroBolasUI"), "3");
+    ASSERT_NE(Widget(menu, "ColorBolasP1"), nullptr);
+    const auto color1 = (*Widget(menu, "ColorBolasP1"))["color"], color2 = (*Widget(menu, "ColorBolasP2"))["color"];
+    EXPECT_NE(color1, color2);
+
+    // The toss names the two players, one the winner and the other the loser.
+    EXPECT_EQ(toss["scene"], 0);
+    ASSERT_NE(Widget(toss, "MonedaGO"), nullptr);
+    const std::string winner = text(toss, "PlayerGanador"), loser = text(toss, "PlayerPerdedor");
+    EXPECT_TRUE((winner == "Ana" && loser == "Beto") || (winner == "Beto" && loser == "Ana")) << winner << " " << loser;
+
+    // The match has the names, goals to win, balls, colours and stadium of the menu.
+    ASSERT_EQ(match["scene"], 3);
+    const auto& m = match["match"];
+    EXPECT_EQ(m["player1"]["name"], "Ana");
+    EXPECT_EQ(m["player2"]["name"], "Beto");
+    EXPECT_EQ(m["goalsToWin"], 1);
+    std::vector<const nlohmann::json*> looks;  // each ball's look, in the order of the balls
+    for (const auto& o : match["objects"])
+        if (o["name"] == "BolaVista") looks.push_back(&o);
+    ASSERT_EQ(looks.size(), m["balls"].size());
+    int count[3] = {0, 0, 0};
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const int owner = m["balls"][i]["owner"];
+        ASSERT_TRUE(owner == 1 || owner == 2);
+        ++count[owner];
+        const auto& want = owner == 1 ? color1 : color2;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR((*looks[i])["mesh"]["color"][k].get<double>(), want[k].get<double>(), 0.01) << "ball " << i;
+        EXPECT_EQ((*looks[i])["mesh"]["texture"], "") << "different colours: no striped balls";
+    }
+    EXPECT_EQ(count[1], 3);
+    EXPECT_EQ(count[2], 3);
+    for (const auto& o : match["objects"]) {
+        if (o["name"] == "EstadioNocturno" || o["name"] == "EstadioClasico" || o["name"] == "EstadioPlaya") {
+            EXPECT_EQ(o["active"].get<bool>(), o["name"] == "EstadioNocturno") << o["name"];
+        }
+    }
+
+    // Back in the menu: one game controller, every setting as it was.
+    EXPECT_EQ(back["scene"], 0);
+    int controllers = 0;
+    for (const auto& o : back["objects"]) controllers += o["tag"] == "GameController";
+    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(text(back, "GolesParaGanarLocalUI"), "1");
+    EXPECT_EQ(text(back, "NumeroBolasUI"), "3");
+    EXPECT_EQ(text(back, "NombreP1Local"), "Ana");
+    EXPECT_EQ((*Widget(back, "ColorBolasP1"))["color"], color1);
+    EXPECT_EQ((*Widget(back, "ImagenEstadio"))["picture"], (*Widget(menu, "ImagenEstadio"))["picture"]);
+}
+
+}  // namespace

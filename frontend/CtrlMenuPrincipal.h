@@ -1,0 +1,121 @@
+// The controller of the menu scene (scene 0), on the scene object "CtrlMenuPrincipal". It makes sure the
+// persistent game controller exists (creating it from its template), and offers every action of the
+// menu as a public method bound to a button or an input: a new local or single-player match after a coin
+// toss, resuming the saved match of either mode, the match settings, the interface language, the click
+// sound and the outside links. The menu stores nothing but the language: every setting goes into the
+// match settings of the game controller, which keeps them across matches.
+//
+// The online lobby and rooms join this menu with the online mode (their panels, the lobby manager and
+// the room buttons); until then the menu offers only what works.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+
+class ControladorJuego;
+class IdiomaManager;
+namespace tg {
+class GameObject;
+class Image;
+class InputField;
+class Text;
+}  // namespace tg
+
+class CtrlMenuPrincipal : public tg::Behaviour {
+  public:
+    CtrlMenuPrincipal();
+
+    // --- wired in the scene ---
+    std::string ctrlJuegoGO;              // template of the game-controller object, created when none exists
+    tg::Ref<ControladorJuego> ctrlJuego;  // found at creation
+    std::vector<tg::Ref<IdiomaManager>> idiomaManagersList;
+    tg::ObjectRef MenuModoLocal;      // set-up panel of the local mode
+    tg::ObjectRef MenuModoUnJugador;  // set-up panel of the single-player mode
+    tg::ObjectRef MonedaGO;           // the coin of a toss, with its labels
+    tg::Ref<tg::Text> PlayerGanador;  // the toss winner's name
+    tg::Ref<tg::Text> PlayerPerdedor;
+    // The menu's copies of the colour and stadium indices; at creation they take the match settings'
+    // values (clamped into their lists), so both always agree.
+    int ColorP1Index = 0;
+    int ColorP2Index = 1;
+    int EstadioIndex = 0;
+    std::string BotonEfect = "Click";
+    std::string PoliticasDePrivacidad, PaginaWeb, Facebook, Instagram, Twitter, Youtube, TikTok, Steam;
+
+    // The main panel; the resume buttons, offered only while their mode has a saved record.
+    tg::ObjectRef MenuPrincipal;
+    tg::ObjectRef CargarModoLocalBtn, CargarModoUnJugadorBtn;
+    // The name inputs of the set-up panels (shown with the current names when a panel opens).
+    tg::Ref<tg::InputField> NombreP1Local, NombreP2Local, NombreP1UnJugador;
+    // The flag of the language button, and the sixteen language buttons in the order of Idiomas.h
+    // (the chosen one is highlighted).
+    tg::Ref<tg::Image> BanderaIdioma;
+    std::vector<tg::Ref<tg::Image>> BotonesIdioma;
+
+    void Awake() override;
+    void Start() override;
+
+    // --- modes ---
+    void ModoLocal();
+    void InvokeIniciarModoLocal();
+    void ModoUnJugador();
+    void InvokeModoUnJugador();
+    void CargarModoLocal();
+    void CargarModoUnJugador();
+
+    // --- panels ---
+    void AbrirMenuModoLocal();
+    void AbrirMenuModoUnJugador();
+    void VolverMenuPrincipal();
+
+    // --- settings ---
+    void SetNombrePlayer1(const tg::InputField& nombre);
+    void SetNombrePlayer2(const tg::InputField& nombre);
+    void SumarGolParaGanar();
+    void RestarGolParaGanar();
+    void SumarNumeroBolas();
+    void RestarNumeroBolas();
+    void ColorSiguienteP1();
+    void ColorAnteriorP1();
+    void ColorSiguienteP2();
+    void ColorAnteriorP2();
+    void EstadioSiguiente();
+    void EstadioAnterior();
+
+    // --- language ---
+    void SetIdioma(const std::string& i);
+    void SetIdiomaUI();
+
+    // --- sound and links ---
+    void SonidoBoton();
+    void AbrirPaginaWeb();
+    void AbrirPoliticasDePrivacidad();
+    void AbrirFacebook();
+    void AbrirInstagram();
+    void AbrirTwitter();
+    void AbrirYoutube();
+    void AbrirTikTok();
+    void AbrirSteam();
+
+    // Limits of the steppers.
+    static constexpr int kGolesMin = 1, kGolesMax = 5;
+    static constexpr int kBolasMin = 3, kBolasMax = 7;
+    static constexpr const char* kNombreIA = "Player IA";
+
+  private:
+    // The coin toss of the offline modes: draws the winner, fills the labels, shows the coin and
+    // schedules `metodo` 8 seconds later.
+    void Sorteo(tg::ObjectRef& panel, const std::string& segundo, const char* metodo);
+    // Writes every display of the set-up panels from the match settings.
+    void ActualizarAjustesUI();
+    // The objects named `nombre` in the set-up panels (a display of each panel).
+    std::vector<tg::GameObject*> Displays(const char* nombre) const;
+    void MostrarTexto(const char* nombre, const std::string& texto);
+    void MostrarColores();
+    void MostrarEstadio();
+    void MarcarIdioma(int indice);
+    void Abrir(const std::string& direccion);
+};

@@ -1,0 +1,34 @@
+#include "Apuntado.h"
+
+#include "physics/PhysicsWorld.h"
+#include "runtime/Camera.h"
+#include "runtime/World.h"
+#include "ui/RectTransform.h"
+
+namespace apuntado {
+
+bool PuntoBajoHandler(tg::World& world, const tg::GameObject* camara, const tg::GameObject* handler,
+                      tg::Vec3& hit) {
+    if (!camara || !handler) return false;
+    auto* cam = camara->GetComponent<tg::Camera>();
+    auto* rt = handler->GetComponent<tg::RectTransform>();
+    if (!cam || !rt) return false;
+    auto r = world.GetSystem<tg::PhysicsWorld>().RaycastFromCamera(*cam, rt->ScreenCenter());
+    if (!r) return false;
+    hit = r->point;
+    return true;
+}
+
+void ApuntarPalo(tg::GameObject& palo, const tg::Vec3* objetivo) {
+    if (objetivo) palo.LookAt(*objetivo);
+    palo.SetEulerAngles({0.f, palo.eulerAngles().y, 90.f});
+}
+
+void PonerEnMesa(tg::GameObject& bola, tg::Vec3 hit) {
+    bola.SetPosition(hit);
+    tg::Vec3 p = bola.position();
+    p.y = 0.f;
+    bola.SetPosition(p);
+}
+
+}  // namespace apuntado

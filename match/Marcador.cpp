@@ -1,0 +1,44 @@
+#include "Marcador.h"
+
+#include "physics/Body.h"
+#include "runtime/World.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace marcador {
+
+void ColorearMarcadores(tg::Text* label, int lit, tg::Color on) {
+    if (!label) return;
+    tg::GameObject& o = label->gameObject();
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        tg::GameObject* first = o.child(i)->child(0);
+        if (tg::Image* img = first ? first->GetComponent<tg::Image>() : nullptr)
+            img->SetColor(int(i) < lit ? on : tg::Color{0.f, 0.f, 0.f, 0.f});
+    }
+}
+
+void ActivarMarcadores(tg::Text* label, int n) {
+    if (!label) return;
+    for (int i = 0; i < n; ++i)
+        if (tg::GameObject* m = label->gameObject().child(size_t(i))) m->SetActive(true);
+}
+
+void DetenerMesa(tg::World& world, tg::GameObject* futbol) {
+    for (tg::GameObject* b : world.FindObjectsWithTag("Bola"))
+        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
+    if (futbol && futbol->activeInHierarchy())
+        if (auto* body = futbol->GetComponent<tg::Body>()) body->Halt();
+}
+
+void LineaFinal(tg::World& world, const char* objeto, const std::string& nombre, int goles, tg::Color color) {
+    tg::GameObject* o = world.Find(objeto);
+    if (!o) return;
+    if (auto* t = o->GetComponent<tg::Text>()) {
+        t->SetColor(color);
+        t->SetText(nombre);
+    }
+    if (tg::GameObject* first = o->child(0))
+        if (auto* count = first->GetComponent<tg::Text>()) count->SetText(std::to_string(goles));
+}
+
+}  // namespace marcador

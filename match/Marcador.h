@@ -1,0 +1,29 @@
+// Small pieces of the match screen and the table that every offline mode's controller uses in the same
+// way: the goal markers under the scoreboard names, stopping the table dead, and one line of the final
+// board. They act only on the objects they are given.
+#pragma once
+
+#include <string>
+
+#include "runtime/Math.h"
+
+namespace tg {
+class GameObject;
+class Text;
+class World;
+}  // namespace tg
+
+namespace marcador {
+
+// Goal markers are the children of a scoreboard name label; the colour of marker i lives on the image
+// of its first child. The first `lit` markers get `on`, the rest go transparent.
+void ColorearMarcadores(tg::Text* label, int lit, tg::Color on);
+// Switches on the first `n` markers of a label (the goals that the match is played to).
+void ActivarMarcadores(tg::Text* label, int n);
+// Every active ball tagged "Bola" and the football (when active) stop dead.
+void DetenerMesa(tg::World& world, tg::GameObject* futbol);
+// One side of the final board: the scene object `objeto` shows `nombre` in `color`, and the text of its
+// first child shows `goles`.
+void LineaFinal(tg::World& world, const char* objeto, const std::string& nombre, int goles, tg::Color color);
+
+}  // namespace marcador

@@ -1,0 +1,532 @@
+#include "EscenaMenu.h"
+
+#include <string>
+#include <vector>
+
+#include "PlantillaControladorJuego.h"
+#include "Widgets.h"
+#include "app/Services.h"
+#include "frontend/AnimacionAlpha.h"
+#include "frontend/CtrlMenuPrincipal.h"
+#include "frontend/EfectoGirar.h"
+#include "frontend/IdiomaManager.h"
+#include "frontend/Idiomas.h"
+#include "frontend/MonedaSorteo.h"
+#include "frontend/TextosIdiomas.h"
+#include "prefs/Settings.h"
+#include "runtime/World.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+
+using tg::GameObject;
+using tg::RectTransformDef;
+using tg::Vec2;
+
+namespace {
+
+// The menu's colours.
+constexpr tg::Color kTarjeta{0.05f, 0.09f, 0.13f, 0.86f};
+constexpr tg::Color kCaja{0.02f, 0.04f, 0.07f, 0.7f};
+constexpr tg::Color kFlecha{0.16f, 0.26f, 0.36f, 1.f};
+constexpr tg::Color kAzul{0.13f, 0.4f, 0.82f, 1.f};
+constexpr tg::Color kNaranja{0.93f, 0.52f, 0.1f, 1.f};
+constexpr tg::Color kSuave{0.78f, 0.84f, 0.9f, 1.f};
+constexpr tg::Color kVelo{0.f, 0.f, 0.f, 0.62f};
+
+// A translated panel: its localiser and the object names of its text widgets, in widget order, which
+// are the keys of the panel's texts in every language file.
+struct Traducido {
+    std::string panel;
+    IdiomaManager* manager = nullptr;
+    std::vector<std::string> widgets;
+
+    tg::Text& Add(tg::Text& t) {
+        manager->TextUIList.emplace_back(&t);
+        widgets.push_back(t.gameObject().name());
+        return t;
+    }
+};
+
+Traducido Traducir(GameObject& panel) {
+    return Traducido{panel.name(), &panel.AddComponent<IdiomaManager>(), {}};
+}
+
+// Fills the sixteen lists of the panel from the language files; the widgets start with the Spanish text.
+void Rellenar(const Traducido& t, const TextosIdiomas& textos) {
+    for (int i = 0; i < kNumeroIdiomas; ++i) *t.manager->Lista(i) = textos.Lista(i, t.panel, t.widgets);
+    const std::vector<std::string>& es = t.manager->TextEspañol;
+    for (size_t i = 0; i < t.manager->TextUIList.size() && i < es.size(); ++i)
+        if (tg::Text* w = t.manager->TextUIList[i].get()) w->SetText(es[i]);
+}
+
+tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
+                   Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
+    return tr.Add(ui::Etiqueta(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), "", fontSize,
+                               color, bold));
+}
+
+// Every button of the menu clicks.
+tg::Button& Sonoro(tg::Button& b, CtrlMenuPrincipal& menu) {
+    b.onClick.insert(b.onClick.begin(), [m = tg::Ref<CtrlMenuPrincipal>(&menu)] {
+        if (m) m->SonidoBoton();
+    });
+    return b;
+}
+
+tg::Button& Boton(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, const std::string& name,
+                  const RectTransformDef& rect, tg::Color color, const std::string& icon,
+                  const char* method) {
+    tg::Button& b = ui::Boton(w, parent, name, rect, color, icon, "", &menu, method ? method : "");
+    return Sonoro(b, menu);
+}
+
+// A small square button showing a chevron: "‹" steps back, "›" steps forward.
+tg::Button& Flecha(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, const std::string& name,
+                   Vec2 pos, Vec2 size, bool siguiente, const char* method) {
+    tg::Button& b = ui::Boton(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), kFlecha, "", "",
+                              &menu, method);
+    ui::Etiqueta(w, b.gameObject(), name + "Chevron", RectTransformDef::At({0.5f, 0.5f}, {0.f, 4.f}, size),
+                 siguiente ? "›" : "‹", size.y * 1.1f, ui::kBlanco, true);
+    return Sonoro(b, menu);
+}
+
+// A button with an icon and a translated label.
+tg::Button& BotonConTexto(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, Traducido& tr,
+                          const std::string& name, const RectTransformDef& rect, tg::Color color,
+                          const std::string& icon, const char* method) {
+    tg::Button& b = ui::Boton(w, parent, name, rect, color, icon, " ", &menu, method ? method : "");
+    if (GameObject* label = b.gameObject().FindChild(name + "Texto"))
+        tr.Add(*label->GetComponent<tg::Text>());
+    return Sonoro(b, menu);
+}
+
+GameObject& Tarjeta(tg::World& w, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
+    return ui::Panel(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), kTarjeta, 26.f)
+        .gameObject();
+}
+
+// A full-screen veil that takes every touch under a dialog, with the dialog's card on it.
+GameObject& Dialogo(tg::World& w, GameObject& canvas, const std::string& name, Vec2 size, GameObject** card) {
+    GameObject& velo = ui::Panel(w, canvas, name, RectTransformDef::Fill(), kVelo).gameObject();
+    *card = &ui::Panel(w, velo, name + "Tarjeta", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, size),
+                       {0.06f, 0.1f, 0.15f, 0.98f}, 28.f)
+                 .gameObject();
+    return velo;
+}
+
+// ------------------------------------------------------------------ main panel
+
+struct Principal {
+    GameObject* panel = nullptr;
+    GameObject* cargarLocal = nullptr;
+    GameObject* cargarUnJugador = nullptr;
+    tg::Button* idioma = nullptr;
+    tg::Button* redes = nullptr;
+    tg::Image* bandera = nullptr;
+};
+
+// One of the two big mode buttons: the icon (twice for two players), the mode's name and a line under it.
+void BotonModo(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, Traducido& tr,
+               const std::string& name, float x, tg::Color color, int jugadores, const char* method) {
+    GameObject& o = ui::Nodo(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, {x, -62.f}, {420.f, 170.f}));
+    o.AddComponent<tg::Image>(tg::ImageDef{.color = color, .cornerRadius = 34.f});
+    tg::Button& b = o.AddComponent<tg::Button>();
+    for (int i = jugadores - 1; i >= 0; --i) {
+        const float dx = jugadores == 1 ? 0.f : (i == 0 ? -16.f : 20.f);
+        ui::Panel(w, o, name + "Icono" + std::to_string(i),
+                  RectTransformDef::At({0.f, 0.5f}, {86.f + dx, 4.f}, {84.f, 84.f}),
+                  {1.f, 1.f, 1.f, i == 0 ? 1.f : 0.6f}, 0.f, "icon_user")
+            .SetRaycastTarget(false);
+    }
+    Etiqueta(w, o, tr, name + "Texto", {70.f, 24.f}, {240.f, 72.f}, 46.f, ui::kBlanco, true);
+    Etiqueta(w, o, tr, name + "Detalle", {70.f, -38.f}, {240.f, 46.f}, 26.f, {1.f, 1.f, 1.f, 0.86f});
+    b.AddClickCall(menu, method);
+    Sonoro(b, menu);
+}
+
+Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                         std::vector<Traducido>& paneles) {
+    Principal p;
+    p.panel = &ui::Nodo(w, canvas, "MenuPrincipal", RectTransformDef::Fill());
+    GameObject& panel = *p.panel;
+    Traducido tr = Traducir(panel);
+
+    ui::Panel(w, panel, "Logo", RectTransformDef::At({0.5f, 0.5f}, {0.f, 238.f}, {150.f, 150.f}), ui::kBlanco,
+              0.f, "logo")
+        .SetRaycastTarget(false);
+    ui::Etiqueta(w, panel, "Titulo", RectTransformDef::At({0.5f, 0.5f}, {0.f, 128.f}, {640.f, 92.f}),
+                 "TacoGol", 86.f, ui::kAcento, true);
+    Etiqueta(w, panel, tr, "Lema", {0.f, 64.f}, {860.f, 56.f}, 32.f, kSuave);
+
+    BotonModo(w, panel, menu, tr, "UnJugadorBtn", -230.f, ui::kBoton, 1, "AbrirMenuModoUnJugador");
+    BotonModo(w, panel, menu, tr, "LocalBtn", 230.f, kAzul, 2, "AbrirMenuModoLocal");
+    p.cargarUnJugador = &BotonConTexto(w, panel, menu, tr, "CargarModoUnJugadorBtn",
+                                       RectTransformDef::At({0.5f, 0.5f}, {-230.f, -200.f}, {340.f, 62.f}),
+                                       kNaranja, "icon_refresh", "CargarModoUnJugador")
+                             .gameObject();
+    p.cargarLocal = &BotonConTexto(w, panel, menu, tr, "CargarModoLocalBtn",
+                                   RectTransformDef::At({0.5f, 0.5f}, {230.f, -200.f}, {340.f, 62.f}),
+                                   kNaranja, "icon_refresh", "CargarModoLocal")
+                         .gameObject();
+
+    // Bottom bar: the language (with the current flag) on the left, the outside links on the right.
+    p.idioma = &BotonConTexto(w, panel, menu, tr, "IdiomaBtn",
+                              RectTransformDef::At({0.f, 0.f}, {150.f, 54.f}, {250.f, 64.f}),
+                              ui::kBotonOscuro, "", nullptr);
+    p.bandera =
+        &ui::Panel(w, p.idioma->gameObject(), "IdiomaBandera",
+                   RectTransformDef::At({0.f, 0.5f}, {44.f, 0.f}, {54.f, 36.f}), ui::kBlanco, 4.f, "flag_es");
+    p.bandera->SetRaycastTarget(false);
+    if (GameObject* l = p.idioma->gameObject().FindChild("IdiomaBtnTexto"))
+        if (auto* rt = l->GetComponent<tg::RectTransform>()) {
+            rt->SetAnchoredPosition({42.f, 0.f});
+            rt->SetSizeDelta({-96.f, -8.f});
+        }
+    BotonConTexto(w, panel, menu, tr, "PrivacidadBtn",
+                  RectTransformDef::At({1.f, 0.f}, {-560.f, 54.f}, {200.f, 60.f}), ui::kBotonOscuro,
+                  "icon_info", "AbrirPoliticasDePrivacidad");
+    BotonConTexto(w, panel, menu, tr, "WebBtn",
+                  RectTransformDef::At({1.f, 0.f}, {-345.f, 54.f}, {200.f, 60.f}), ui::kBotonOscuro,
+                  "icon_globe", "AbrirPaginaWeb");
+    p.redes = &BotonConTexto(w, panel, menu, tr, "RedesBtn",
+                             RectTransformDef::At({1.f, 0.f}, {-130.f, 54.f}, {200.f, 60.f}),
+                             ui::kBotonOscuro, "icon_share", nullptr);
+    paneles.push_back(tr);
+    return p;
+}
+
+// ------------------------------------------------------------------ set-up panels
+
+struct Ajustes {
+    GameObject* panel = nullptr;
+    tg::InputField* nombre1 = nullptr;
+    tg::InputField* nombre2 = nullptr;
+};
+
+// A name field: the typed name on a white box; the default name shows as the placeholder.
+tg::InputField& CampoNombre(tg::World& w, GameObject& parent, const std::string& name, Vec2 pos,
+                            const char* porDefecto) {
+    GameObject& o = ui::Nodo(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, {290.f, 60.f}));
+    o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.96f, 0.97f, 0.98f, 1.f}, .cornerRadius = 16.f});
+    return o.AddComponent<tg::InputField>(tg::InputFieldDef{.placeholder = porDefecto,
+                                                            .maxLength = 14,
+                                                            .fontSize = 30.f,
+                                                            .bold = true,
+                                                            .padding = 16.f,
+                                                            .textColor = {0.08f, 0.1f, 0.14f, 1.f},
+                                                            .placeholderColor = {0.5f, 0.54f, 0.6f, 1.f}});
+}
+
+// A stepper: minus, the value on a dark box (the display `display`), plus.
+void Pasos(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, float y, const std::string& menos,
+           const char* restar, const char* display, const char* inicial, const std::string& mas,
+           const char* sumar) {
+    Boton(w, parent, menu, menos, RectTransformDef::At({0.5f, 0.5f}, {-120.f, y}, {68.f, 60.f}), kFlecha,
+          "icon_minus", restar);
+    tg::Image& caja = ui::Panel(w, parent, std::string(display) + "Caja",
+                                RectTransformDef::At({0.5f, 0.5f}, {0.f, y}, {124.f, 64.f}), kCaja, 16.f);
+    ui::Etiqueta(w, caja.gameObject(), display, RectTransformDef::Fill(4.f), inicial, 46.f, ui::kAcento,
+                 true);
+    Boton(w, parent, menu, mas, RectTransformDef::At({0.5f, 0.5f}, {120.f, y}, {68.f, 60.f}), kFlecha,
+          "icon_plus", sumar);
+}
+
+Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                     std::vector<Traducido>& paneles, bool local) {
+    const std::string s = local ? "Local" : "UnJugador";
+    Ajustes a;
+    a.panel = &ui::Nodo(w, canvas, local ? "MenuModoLocal" : "MenuModoUnJugador", RectTransformDef::Fill());
+    GameObject& panel = *a.panel;
+    Traducido tr = Traducir(panel);
+
+    Boton(w, panel, menu, "Atras" + s + "Btn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
+          ui::kBotonOscuro, "icon_back", "VolverMenuPrincipal");
+    tr.Add(ui::Etiqueta(w, panel, "Titulo" + s,
+                        RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
+                        true));
+
+    // The two sides: a name (the computer's is fixed) and a colour each.
+    for (int j = 1; j <= 2; ++j) {
+        const std::string n = std::to_string(j);
+        const std::string lado = local || j == 1 ? "P" + n : "IA";
+        GameObject& card =
+            Tarjeta(w, panel, "Tarjeta" + lado + s, {j == 1 ? -420.f : 420.f, 4.f}, {340.f, 430.f});
+        Etiqueta(w, card, tr, "Titulo" + lado + s, {0.f, 170.f}, {300.f, 54.f}, 40.f, ui::kBlanco, true);
+        if (local || j == 1) {
+            tg::InputField& campo =
+                CampoNombre(w, card, "Nombre" + lado + s, {0.f, 104.f}, j == 1 ? "Player 1" : "Player 2");
+            (j == 1 ? a.nombre1 : a.nombre2) = &campo;
+            tg::Ref<CtrlMenuPrincipal> m(&menu);
+            tg::Ref<tg::InputField> c(&campo);
+            campo.onValueChanged.push_back([m, c, j](const std::string&) {
+                if (!m || !c) return;
+                if (j == 1)
+                    m->SetNombrePlayer1(*c);
+                else
+                    m->SetNombrePlayer2(*c);
+            });
+        } else {
+            tg::Image& caja =
+                ui::Panel(w, card, "NombreIA" + s,
+                          RectTransformDef::At({0.5f, 0.5f}, {0.f, 104.f}, {290.f, 60.f}), kCaja, 16.f);
+            ui::Etiqueta(w, caja.gameObject(), "NombreIATexto", RectTransformDef::Fill(8.f),
+                         CtrlMenuPrincipal::kNombreIA, 30.f, kSuave, true);
+        }
+        Etiqueta(w, card, tr, "Color" + lado + s + "Texto", {0.f, 30.f}, {300.f, 46.f}, 28.f, kSuave);
+        ui::Panel(w, card, "Sombra" + lado + s,
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -146.f}, {124.f, 30.f}), {1.f, 1.f, 1.f, 0.8f},
+                  0.f, "shadow")
+            .SetRaycastTarget(false);
+        tg::Image& bola = ui::Panel(w, card, "ColorBolasP" + n,
+                                    RectTransformDef::At({0.5f, 0.5f}, {0.f, -80.f}, {132.f, 132.f}),
+                                    ui::kBlanco, 0.f, "ball_solid");
+        bola.SetRaycastTarget(false);
+        // The band of a striped ball, shown on player 2's swatch while both players share a colour.
+        if (j == 2) {
+            tg::Image& banda =
+                ui::Panel(w, bola.gameObject(), "ColorBolasP2Banda",
+                          RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {120.f, 50.f}), ui::kBlanco, 14.f);
+            banda.SetRaycastTarget(false);
+            banda.gameObject().SetActive(false);
+        }
+        Flecha(w, card, menu, "ColorAnterior" + lado + s + "Btn", {-124.f, -80.f}, {64.f, 72.f}, false,
+               j == 1 ? "ColorAnteriorP1" : "ColorAnteriorP2");
+        Flecha(w, card, menu, "ColorSiguiente" + lado + s + "Btn", {124.f, -80.f}, {64.f, 72.f}, true,
+               j == 1 ? "ColorSiguienteP1" : "ColorSiguienteP2");
+    }
+
+    // The match: goals to win, balls per player, stadium.
+    GameObject& ajustes = Tarjeta(w, panel, "Ajustes" + s, {0.f, 4.f}, {440.f, 430.f});
+    Etiqueta(w, ajustes, tr, "Goles" + s + "Texto", {0.f, 176.f}, {400.f, 44.f}, 28.f, kSuave);
+    Pasos(w, ajustes, menu, 124.f, "RestarGoles" + s + "Btn", "RestarGolParaGanar", "GolesParaGanarLocalUI",
+          "3", "SumarGoles" + s + "Btn", "SumarGolParaGanar");
+    Etiqueta(w, ajustes, tr, "Bolas" + s + "Texto", {0.f, 66.f}, {400.f, 44.f}, 28.f, kSuave);
+    Pasos(w, ajustes, menu, 14.f, "RestarBolas" + s + "Btn", "RestarNumeroBolas", "NumeroBolasUI", "5",
+          "SumarBolas" + s + "Btn", "SumarNumeroBolas");
+    Etiqueta(w, ajustes, tr, "Estadio" + s + "Texto", {0.f, -42.f}, {400.f, 44.f}, 28.f, kSuave);
+    ui::Panel(w, ajustes, "ImagenEstadio", RectTransformDef::At({0.5f, 0.5f}, {0.f, -136.f}, {240.f, 135.f}),
+              ui::kBlanco, 14.f, "stadium_0")
+        .SetRaycastTarget(false);
+    Flecha(w, ajustes, menu, "EstadioAnterior" + s + "Btn", {-170.f, -136.f}, {56.f, 72.f}, false,
+           "EstadioAnterior");
+    Flecha(w, ajustes, menu, "EstadioSiguiente" + s + "Btn", {170.f, -136.f}, {56.f, 72.f}, true,
+           "EstadioSiguiente");
+
+    BotonConTexto(w, panel, menu, tr, "Jugar" + s + "Btn",
+                  RectTransformDef::At({0.5f, 0.f}, {0.f, 66.f}, {400.f, 94.f}), ui::kBoton, "icon_play",
+                  local ? "ModoLocal" : "ModoUnJugador");
+    paneles.push_back(tr);
+    panel.SetActive(false);
+    return a;
+}
+
+// ------------------------------------------------------------------ coin toss
+
+struct Sorteo {
+    GameObject* panel = nullptr;
+    tg::Text* ganador = nullptr;
+    tg::Text* perdedor = nullptr;
+};
+
+Sorteo PanelSorteo(tg::World& w, GameObject& canvas, std::vector<Traducido>& paneles) {
+    Sorteo so;
+    GameObject* card = nullptr;
+    so.panel = &Dialogo(w, canvas, "MonedaGO", {800.f, 520.f}, &card);
+    Traducido tr = Traducir(*so.panel);
+    Etiqueta(w, *card, tr, "TituloSorteo", {0.f, 206.f}, {700.f, 72.f}, 56.f, ui::kAcento, true);
+
+    // The coin spins about its vertical axis; MonedaSorteo draws that spin on the flat screen.
+    tg::Image& moneda =
+        ui::Panel(w, *card, "Moneda", RectTransformDef::At({0.5f, 0.5f}, {0.f, 66.f}, {176.f, 176.f}),
+                  {1.f, 0.8f, 0.24f, 1.f}, 88.f);
+    moneda.SetRaycastTarget(false);
+    ui::Panel(w, moneda.gameObject(), "MonedaAro", RectTransformDef::Fill(11.f), {0.84f, 0.58f, 0.1f, 1.f},
+              77.f)
+        .SetRaycastTarget(false);
+    ui::Panel(w, moneda.gameObject(), "MonedaInterior", RectTransformDef::Fill(19.f), {1.f, 0.76f, 0.2f, 1.f},
+              69.f)
+        .SetRaycastTarget(false);
+    tg::Image& cara = ui::Panel(w, moneda.gameObject(), "MonedaCara",
+                                RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {92.f, 92.f}),
+                                {0.6f, 0.38f, 0.04f, 1.f}, 0.f, "icon_ball");
+    cara.SetRaycastTarget(false);
+    moneda.gameObject().AddComponent<EfectoGirar>().Velocidad = 540.f;
+    moneda.gameObject().AddComponent<MonedaSorteo>().Cara = &cara;
+
+    // Winner on the left, loser on the right.
+    ui::Panel(w, *card, "GanaTrofeo", RectTransformDef::At({0.5f, 0.5f}, {-200.f, -40.f}, {40.f, 40.f}),
+              ui::kAcento, 0.f, "icon_trophy")
+        .SetRaycastTarget(false);
+    Etiqueta(w, *card, tr, "GanaTexto", {-200.f, -80.f}, {340.f, 46.f}, 28.f, {0.45f, 0.92f, 0.5f, 1.f},
+             true);
+    so.ganador = &ui::Etiqueta(w, *card, "PlayerGanador",
+                               RectTransformDef::At({0.5f, 0.5f}, {-200.f, -130.f}, {340.f, 60.f}), "", 44.f,
+                               ui::kBlanco, true);
+    ui::Etiqueta(w, *card, "Vs", RectTransformDef::At({0.5f, 0.5f}, {0.f, -112.f}, {60.f, 40.f}), "VS", 28.f,
+                 kSuave, true);
+    Etiqueta(w, *card, tr, "PierdeTexto", {200.f, -80.f}, {340.f, 46.f}, 28.f, {1.f, 0.5f, 0.45f, 1.f}, true);
+    so.perdedor = &ui::Etiqueta(w, *card, "PlayerPerdedor",
+                                RectTransformDef::At({0.5f, 0.5f}, {200.f, -130.f}, {340.f, 60.f}), "", 44.f,
+                                {1.f, 1.f, 1.f, 0.8f}, true);
+    tg::Text& empieza = Etiqueta(w, *card, tr, "EmpiezaTexto", {0.f, -206.f}, {720.f, 50.f}, 28.f, kSuave);
+    auto& pulso = empieza.gameObject().AddComponent<AnimacionAlpha>();
+    pulso._text = &empieza;
+    pulso.AlphaMin = 0.25f;
+    pulso.AlphaMax = 1.f;
+    pulso.Velocidad = 1.4f;
+    paneles.push_back(tr);
+    so.panel->SetActive(false);
+    return so;
+}
+
+// ------------------------------------------------------------------ language chooser and links
+
+void Cerrar(tg::Button& b, GameObject& panel) {
+    b.onClick.push_back([p = tg::ObjectRef(&panel)] {
+        if (p) p->SetActive(false);
+    });
+}
+
+void Abrir(tg::Button& b, GameObject& panel) {
+    b.onClick.push_back([p = tg::ObjectRef(&panel)] {
+        if (p) p->SetActive(true);
+    });
+}
+
+GameObject& PanelIdiomas(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                         const TextosIdiomas& textos, std::vector<Traducido>& paneles) {
+    GameObject* card = nullptr;
+    GameObject& velo = Dialogo(w, canvas, "PanelIdiomas", {1010.f, 540.f}, &card);
+    Traducido tr = Traducir(velo);
+    Etiqueta(w, *card, tr, "TituloIdiomas", {0.f, 212.f}, {760.f, 64.f}, 46.f, ui::kAcento, true);
+    Cerrar(Boton(w, *card, menu, "CerrarIdiomasBtn",
+                 RectTransformDef::At({0.5f, 0.5f}, {450.f, 212.f}, {70.f, 70.f}), kFlecha, "icon_close",
+                 nullptr),
+           velo);
+    for (int i = 0; i < kNumeroIdiomas; ++i) {
+        const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
+        const float x = -363.f + 242.f * float(i % 4), y = 108.f - 104.f * float(i / 4);
+        const std::string name = std::string("IdiomaBtn_") + idioma.codigo;
+        GameObject& o = ui::Nodo(w, *card, name, RectTransformDef::At({0.5f, 0.5f}, {x, y}, {226.f, 88.f}));
+        tg::Image& fondo =
+            o.AddComponent<tg::Image>(tg::ImageDef{.color = ui::kBotonOscuro, .cornerRadius = 18.f});
+        tg::Button& b = o.AddComponent<tg::Button>();
+        ui::Panel(w, o, name + "Bandera", RectTransformDef::At({0.f, 0.5f}, {52.f, 0.f}, {72.f, 48.f}),
+                  ui::kBlanco, 5.f, std::string("flag_") + idioma.codigo)
+            .SetRaycastTarget(false);
+        // Each language is named in itself, in every language.
+        ui::Etiqueta(w, o, name + "Texto", RectTransformDef::At({0.f, 0.5f}, {156.f, 0.f}, {124.f, 50.f}),
+                     textos.Nombre(i), 28.f, ui::kBlanco, true);
+        Sonoro(b, menu);
+        b.onClick.push_back([m = tg::Ref<CtrlMenuPrincipal>(&menu), v = std::string(idioma.valor)] {
+            if (m) m->SetIdioma(v);
+        });
+        Cerrar(b, velo);
+        menu.BotonesIdioma.emplace_back(&fondo);
+    }
+    paneles.push_back(tr);
+    velo.SetActive(false);
+    return velo;
+}
+
+GameObject& PanelRedes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                       std::vector<Traducido>& paneles) {
+    GameObject* card = nullptr;
+    GameObject& velo = Dialogo(w, canvas, "PanelRedes", {760.f, 400.f}, &card);
+    Traducido tr = Traducir(velo);
+    Etiqueta(w, *card, tr, "TituloRedes", {0.f, 140.f}, {560.f, 64.f}, 46.f, ui::kAcento, true);
+    Cerrar(Boton(w, *card, menu, "CerrarRedesBtn",
+                 RectTransformDef::At({0.5f, 0.5f}, {330.f, 140.f}, {70.f, 70.f}), kFlecha, "icon_close",
+                 nullptr),
+           velo);
+    struct Red {
+        const char* name;
+        const char* label;
+        tg::Color color;
+        const char* method;
+    };
+    const Red redes[] = {
+        {"FacebookBtn", "Facebook", {0.23f, 0.35f, 0.62f, 1.f}, "AbrirFacebook"},
+        {"InstagramBtn", "Instagram", {0.78f, 0.2f, 0.5f, 1.f}, "AbrirInstagram"},
+        {"TwitterBtn", "Twitter", {0.11f, 0.6f, 0.93f, 1.f}, "AbrirTwitter"},
+        {"YoutubeBtn", "YouTube", {0.86f, 0.12f, 0.12f, 1.f}, "AbrirYoutube"},
+        {"TikTokBtn", "TikTok", {0.16f, 0.16f, 0.2f, 1.f}, "AbrirTikTok"},
+        {"SteamBtn", "Steam", {0.11f, 0.22f, 0.38f, 1.f}, "AbrirSteam"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Red& r = redes[i];
+        const float x = -234.f + 234.f * float(i % 3), y = 30.f - 112.f * float(i / 3);
+        Sonoro(ui::Boton(w, *card, r.name, RectTransformDef::At({0.5f, 0.5f}, {x, y}, {214.f, 80.f}), r.color,
+                         "", r.label, &menu, r.method),
+               menu);
+    }
+    paneles.push_back(tr);
+    velo.SetActive(false);
+    return velo;
+}
+
+// ------------------------------------------------------------------ the scene
+
+void ConstruirEscena(tg::World& w) {
+    const TextosIdiomas textos = TextosIdiomas::Cargar(
+        TextosIdiomas::CarpetaPorDefecto(), [&w](std::string_view line) { w.console().Engine(line); });
+
+    GameObject& ctrl = w.CreateObject("CtrlMenuPrincipal");
+    auto& menu = ctrl.AddComponent<CtrlMenuPrincipal>();
+    menu.ctrlJuegoGO = kPlantillaControladorJuego;
+    const tg::Settings& s = tg::Services::Of(w).settings();
+    menu.PoliticasDePrivacidad = s.GetString("links.privacy");
+    menu.PaginaWeb = s.GetString("links.web");
+    menu.Facebook = s.GetString("links.facebook");
+    menu.Instagram = s.GetString("links.instagram");
+    menu.Twitter = s.GetString("links.twitter");
+    menu.Youtube = s.GetString("links.youtube");
+    menu.TikTok = s.GetString("links.tiktok");
+    menu.Steam = s.GetString("links.steam");
+
+    // The night stadium under a dark veil, behind every panel.
+    GameObject& fondo = ui::Canvas(w, "CanvasFondo", -10);
+    ui::Panel(w, fondo, "FondoEstadio", RectTransformDef::Fill(), {0.62f, 0.68f, 0.76f, 1.f}, 0.f,
+              "stadium_2")
+        .SetRaycastTarget(false);
+    ui::Panel(w, fondo, "FondoVelo", RectTransformDef::Fill(), {0.02f, 0.05f, 0.08f, 0.58f})
+        .SetRaycastTarget(false);
+
+    // The panels, in the order the game controller expects: the main panel is child 0. The online
+    // mode's lobby and room panels take children 1 and 2 when they come.
+    GameObject& canvas = ui::Canvas(w, "Canvas");
+    std::vector<Traducido> paneles;
+    const Principal principal = PanelPrincipal(w, canvas, menu, paneles);
+    const Ajustes local = PanelAjustes(w, canvas, menu, paneles, true);
+    const Ajustes unJugador = PanelAjustes(w, canvas, menu, paneles, false);
+    const Sorteo sorteo = PanelSorteo(w, canvas, paneles);
+    GameObject& idiomas = PanelIdiomas(w, canvas, menu, textos, paneles);
+    GameObject& redes = PanelRedes(w, canvas, menu, paneles);
+    Abrir(*principal.idioma, idiomas);
+    Abrir(*principal.redes, redes);
+
+    for (const Traducido& t : paneles) {
+        Rellenar(t, textos);
+        menu.idiomaManagersList.emplace_back(t.manager);
+    }
+    menu.MenuPrincipal = principal.panel;
+    menu.CargarModoLocalBtn = principal.cargarLocal;
+    menu.CargarModoUnJugadorBtn = principal.cargarUnJugador;
+    menu.BanderaIdioma = principal.bandera;
+    menu.MenuModoLocal = local.panel;
+    menu.MenuModoUnJugador = unJugador.panel;
+    menu.NombreP1Local = local.nombre1;
+    menu.NombreP2Local = local.nombre2;
+    menu.NombreP1UnJugador = unJugador.nombre1;
+    menu.MonedaGO = sorteo.panel;
+    menu.PlayerGanador = sorteo.ganador;
+    menu.PlayerPerdedor = sorteo.perdedor;
+}
+
+}  // namespace
+
+void RegistrarEscenaMenu(tg::World& world) {
+    RegistrarPlantillaControladorJuego(world);
+    world.RegisterScene(kEscenaMenu, "menu", ConstruirEscena);
+}

@@ -1,0 +1,191 @@
+#include "EscenaUnJugador.h"
+
+#include "Mesa.h"
+#include "PantallaPartido.h"
+#include "Widgets.h"
+#include "audio/AudioSource.h"
+#include "match/BolaFutbol.h"
+#include "render/MeshRenderer.h"
+#include "runtime/World.h"
+#include "settings/GuardarModoUnJugador.h"
+#include "solo/ArcoUnJugador.h"
+#include "solo/BolaUnJugador.h"
+#include "solo/BotonCambiarBolaUnJugador.h"
+#include "solo/CtrlPartidoUnJugador.h"
+#include "solo/HandlerTouchUnJugador.h"
+#include "solo/PlayerBot.h"
+#include "solo/PlayerCtrlUnJugador.h"
+#include "solo/ReferenciaFutbol.h"
+#include "solo/SliderPotenciaUnJugador.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+using tg::GameObject;
+using tg::Vec3;
+
+namespace {
+
+// Seven spots per layout, all on the computer's half: outside the centre circle (0.9 + a ball radius),
+// clear of the cushions and of each other by more than a ball's diameter.
+const std::vector<Vec3> kLayouts[3] = {
+    {{3.0f, 0, 0.f},
+     {2.4f, 0, -0.8f},
+     {2.4f, 0, 0.8f},
+     {1.6f, 0, -1.6f},
+     {1.6f, 0, 1.6f},
+     {3.2f, 0, -1.8f},
+     {3.2f, 0, 1.8f}},
+    {{1.5f, 0, 0.f},
+     {2.2f, 0, -1.2f},
+     {2.2f, 0, 1.2f},
+     {3.0f, 0, -0.5f},
+     {3.0f, 0, 0.5f},
+     {1.3f, 0, -2.0f},
+     {1.3f, 0, 2.0f}},
+    {{2.0f, 0, -0.4f},
+     {2.0f, 0, 0.4f},
+     {2.8f, 0, -1.4f},
+     {2.8f, 0, 1.4f},
+     {3.4f, 0, 0.f},
+     {1.4f, 0, -1.4f},
+     {1.4f, 0, 1.4f}},
+};
+
+// Where the computer aims and measures from, behind the football as seen from the goal it attacks:
+// the aim point one ball diameter back (a ball arriving there meets the football full on), the choice
+// point further back, so the ball best lined up behind the football is preferred.
+constexpr Vec3 kPuntoFutbol{0.f, 0.f, -0.3f};
+constexpr Vec3 kPuntoFutbol2{0.f, 0.f, -1.2f};
+
+void RegistrarBola(tg::World& world) {
+    world.RegisterTemplate("BolaUnJugador", [](tg::World& w, GameObject* parent) -> GameObject& {
+        GameObject& b = w.CreateObject("Bola", parent);
+        PrepararBola(w, b);
+        // Its per-frame logic starts when its owner first puts it down.
+        b.AddComponent<BolaUnJugador>().SetEnabled(false);
+        return b;
+    });
+}
+
+void ConstruirEscena(tg::World& w) {
+    Mesa mesa = ConstruirMesa(w);
+    mesa.futbol->AddComponent<tg::AudioSource>();
+    mesa.futbol->AddComponent<BolaFutbol>();
+
+    // The computer's reference frame rides on the football and turns toward goal 1 (-x) before each shot.
+    GameObject& referencia = w.CreateObject("ReferenciaFutbol", mesa.futbol);
+    referencia.AddComponent<ReferenciaFutbol>().arco = mesa.arco1;
+    GameObject& punto = w.CreateObject("PuntoFutbol", &referencia);
+    punto.SetLocalPosition(kPuntoFutbol);
+    GameObject& punto2 = w.CreateObject("PuntoFutbol2", &referencia);
+    punto2.SetLocalPosition(kPuntoFutbol2);
+
+    PantallaPartido pantalla = IniciarPantallaPartido(w);
+
+    GameObject& controlador = w.CreateObject("ControladorPartido");
+    auto& audio = controlador.AddComponent<tg::AudioSource>();
+    auto& c = controlador.AddComponent<CtrlPartidoUnJugador>();
+    auto& guardar = controlador.AddComponent<GuardarModoUnJugador>();
+
+    CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModo1Jugador", LlamadasDe(c));
+    auto& potencia = pantalla.sliderPotencia->AddComponent<SliderPotenciaUnJugador>();
+    potencia.slider = pantalla.slider;
+    potencia.golpearButtonUI = pantalla.golpear;
+    pantalla.golpear->AddClickCall(potencia, "golpearButton");
+    auto& cambiarBola = pantalla.cambiar->gameObject().AddComponent<BotonCambiarBolaUnJugador>();
+    pantalla.cambiar->AddClickCall(cambiarBola, "CambiarBola");
+
+    // The 3D overlay: a small badge over the table while the human aims (hidden by every strike).
+    tg::Image& hud =
+        ui::Panel(w, *pantalla.canvas, "Hud3D",
+                  tg::RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
+    hud.SetRaycastTarget(false);
+    ui::Etiqueta(w, hud.gameObject(), "Hud3DTexto", tg::RectTransformDef::Fill(), "VS CPU", 22.f, ui::kAcento,
+                 true);
+
+    // The drag area's handler, the two sides, then the wiring of the controller.
+    auto* touch = &pantalla.area->AddComponent<HandlerTouchUnJugador>();
+    touch->ctrlPartido = &c;
+    touch->Handler = pantalla.handler;
+    touch->PaloTransform = mesa.palo;
+
+    GameObject& humano = w.CreateObject("Player1");
+    auto& p1 = humano.AddComponent<PlayerCtrlUnJugador>();
+    GameObject& botObj = w.CreateObject("PlayerBot");
+    auto& bot = botObj.AddComponent<PlayerBot>();
+    bot.NombrePlayer = "Jugador IA";
+    bot.PuntoFutbol = &punto;
+    bot.PuntoFutbol2 = &punto2;
+    bot.BolasPosList0 = kLayouts[0];
+    bot.BolasPosList1 = kLayouts[1];
+    bot.BolasPosList2 = kLayouts[2];
+    for (LadoUnJugador* lado : {static_cast<LadoUnJugador*>(&p1), static_cast<LadoUnJugador*>(&bot)}) {
+        lado->_HandlerTouch = touch;
+        lado->SliderPot = &potencia;
+        lado->FlechaBola = mesa.flechaBola;
+        lado->IndicadorFutbol = mesa.indicadorFutbol;
+        lado->AudioSource1 = &audio;
+    }
+    c.player1 = &p1;
+    c.playerBot = &bot;
+
+    c.BolaFutbol = mesa.futbol;
+    c.CirculoColliderPosicion = mesa.circulo;
+    c.Pl1ColliderPosicion = mesa.zonaP1;
+    c.Pl2ColliderPosicion = mesa.zonaP2;
+    c.Arco1 = mesa.arco1;
+    c.Arco2 = mesa.arco2;
+    c.HandlerTouch = pantalla.area;
+    c.Handler = pantalla.handler;
+    c.SliderPotencia = pantalla.sliderPotencia;
+    c.GolpearBolaBtn = &pantalla.golpear->gameObject();
+    c.CambiarBolaBtn = &pantalla.cambiar->gameObject();
+    c.ColocarBolaBtn = &pantalla.colocar->gameObject();
+    c.BotonGuardar = &pantalla.guardar->gameObject();
+    c.player1Text = pantalla.player1Text;
+    c.player2Text = pantalla.player2Text;
+    c.LineaDePuntos = pantalla.lineaDePuntos;
+    c.FlechaEfectoIzq = pantalla.flechaIzq;
+    c.FlechaEfectoDrch = pantalla.flechaDrch;
+    c.GolCartel = pantalla.golCartel;
+    c.GolPlayerText = pantalla.golText;
+    c.SilbatoCartel = pantalla.silbatoCartel;
+    c.SilbatoText = pantalla.silbatoText;
+    c.PartidoComenzadoCartel = pantalla.comenzado;
+    c.FinalPartidoCartel = pantalla.finalBoard;
+    c.CalificanosCartel = pantalla.califica;
+    c.MenuPausa = pantalla.pausa;
+    c.audioSource1 = &audio;
+    if (GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
+    for (GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
+    c.Vista3DBttn = &pantalla.vista3D->gameObject();
+    c.Cam1 = mesa.cam1;
+    c.Cam2 = mesa.cam2;
+    c.Hud3D = &hud.gameObject();
+    c.EfectoBola = pantalla.efectoBola;
+    c.PaloTransform = mesa.palo;
+
+    // The goals: goal 1 (-x) is the human's, goal 2 (+x) the computer's; each shows its scorer on the
+    // goal sign's text.
+    auto& arco1 = mesa.redArco1->AddComponent<ArcoUnJugador>();
+    arco1.ArcoPlayer = &humano;
+    auto& arco2 = mesa.redArco2->AddComponent<ArcoUnJugador>();
+    arco2.ArcoPlayer = &botObj;
+    for (ArcoUnJugador* a : {&arco1, &arco2}) {
+        a->BolasEnMesaTransform = mesa.bolasEnMesa;
+        a->NombreGolText = pantalla.golText;
+    }
+}
+
+}  // namespace
+
+const std::vector<tg::Vec3>& LayoutBot(int indice) {
+    return kLayouts[indice < 0 || indice > 2 ? 0 : indice];
+}
+
+void RegistrarEscenaUnJugador(tg::World& world) {
+    RegistrarBola(world);
+    world.RegisterScene(kEscenaUnJugador, "solo", ConstruirEscena);
+}

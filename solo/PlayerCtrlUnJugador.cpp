@@ -1,0 +1,136 @@
+#include "PlayerCtrlUnJugador.h"
+
+#include "BolaUnJugador.h"
+#include "CtrlPartidoUnJugador.h"
+#include "HandlerTouchUnJugador.h"
+#include "SliderPotenciaUnJugador.h"
+#include "audio/AudioSource.h"
+#include "physics/Body.h"
+#include "runtime/World.h"
+
+namespace {
+constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
+
+BolaUnJugador* BolaDe(const tg::ObjectRef& o) {
+    return o ? o->GetComponent<BolaUnJugador>() : nullptr;
+}
+
+void Mostrar(const tg::ObjectRef& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+PlayerCtrlUnJugador::PlayerCtrlUnJugador() {
+    Method("invokeEfectoBola", &PlayerCtrlUnJugador::invokeEfectoBola);
+}
+
+void PlayerCtrlUnJugador::Start() {
+    ConstruirLista();
+}
+
+void PlayerCtrlUnJugador::Update(float) {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (!c || c->BolasPosicionadas || PlayerBolasPosicionadas || !c->HumanoActivo()) return;
+    PosicionarBola();
+}
+
+void PlayerCtrlUnJugador::PosicionarBola() {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (PlayerBolasPosicionadas || !c) return;
+    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
+    if (!BolaSeleccionada) return;
+    BolaSeleccionada->SetActive(true);
+    if (auto* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
+    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (_HandlerTouch) _HandlerTouch->posicionarBola(*BolaSeleccionada);
+}
+
+void PlayerCtrlUnJugador::SoltarBola() {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (!c) return;
+    if (BolaUnJugador* bola = BolaDe(BolaSeleccionada)) {
+        bola->SetEnabled(true);
+        bola->PosInicial = BolaSeleccionada->position();
+        bola->Posicionada = true;
+    }
+    if (FaltaAFavor) {
+        PlayerBolasPosicionadas = true;
+        FaltaAFavor = false;
+        c->playerActivo = &gameObject();
+        c->ConservarTurno();
+    } else if (!PlayerBolasPosicionadas) {
+        c->PasarTurno();
+        CambiarBola();
+    }
+}
+
+void PlayerCtrlUnJugador::CambiarBola() {
+    ++bolaIndice;
+    if (bolaIndice > int(BolasList.size()) - 1) {
+        bolaIndice = 0;
+        PlayerBolasPosicionadas = true;
+    }
+    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    if (CtrlPartido && CtrlPartido->BolasPosicionadas) PrepararTiro();
+}
+
+void PlayerCtrlUnJugador::PrepararTiro() {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (!c) return;
+    Mostrar(c->Arco1, true);
+    Mostrar(c->Arco2, true);
+    c->DetenerMesa();
+    c->RecogerBolasFuera();
+    ConstruirLista();
+    if (BolasList.empty()) {
+        // Every ball of this side has gone into a goal: there is nothing to strike.
+        Log("Sin bolas");
+        c->TurnoSinBolas(*this);
+        return;
+    }
+    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
+    for (const tg::ObjectRef& o :
+         {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia, c->GolpearBolaBtn})
+        Mostrar(o, true);
+    if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
+    efectoBolaY = efectoBolaX = 0.f;
+    Mostrar(c->LineaDePuntos, true);
+    Mostrar(c->FlechaEfectoIzq, false);
+    Mostrar(c->FlechaEfectoDrch, false);
+    if (SliderPot) SliderPot->Rearmar();
+    if (PaloTransform) {
+        if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
+        if (tg::GameObject* visible = PaloTransform->child(0))
+            visible->SetActive(BolaSeleccionada.get() != nullptr);
+    }
+    Mostrar(c->BotonGuardar, true);
+}
+
+void PlayerCtrlUnJugador::GolpearBola(int potencia) {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (!c || !BolaSeleccionada) return;
+    golesAnteriores = GolesActuales;
+    if (auto* body = BolaSeleccionada->GetComponent<tg::Body>()) {
+        const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
+        body->AddForce(forward * float(potencia), tg::ForceMode::Force);
+    }
+    if (efectoBolaY != 0.f || efectoBolaX != 0.f) {
+        if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
+        Invoke("invokeEfectoBola", 1.5);
+    }
+    if (PaloTransform)
+        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(false);
+    if (AudioSource1) AudioSource1->PlayOneShot(TacoClip, 1.f);
+    if (FlechaBola) FlechaBola->SetPosition(kFueraDeVista);
+    if (IndicadorFutbol) IndicadorFutbol->SetPosition(kFueraDeVista);
+    for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
+                                   c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D})
+        Mostrar(o, false);
+    Invoke("ComprobarTurno", 6.0);
+}
+
+void PlayerCtrlUnJugador::invokeEfectoBola() {
+    if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
+    efectoBolaY = efectoBolaX = 0.f;
+}

@@ -1,0 +1,142 @@
+// A single-player match on the real scene 2, headless on the virtual clock, with helpers that act through
+// the match screen as the human's finger would, and a scripted human that plays a whole match.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameContent.h"
+#include "app/Services.h"
+#include "app/UiScriptHost.h"
+#include "physics/Body.h"
+#include "prefs/PreferencesStore.h"
+#include "runtime/World.h"
+#include "settings/ControladorJuego.h"
+#include "solo/BolaUnJugador.h"
+#include "solo/CtrlPartidoUnJugador.h"
+#include "solo/PlayerBot.h"
+#include "solo/PlayerCtrlUnJugador.h"
+#include "ui/Button.h"
+
+namespace tg::test {
+
+// Spots on the human's half (-x) that are valid placements, tried in order.
+inline const std::vector<Vec3> kSitiosHumano{
+    {-1.5f, 0, 0.f},  {-2.f, 0, -1.8f},  {-2.f, 0, 1.8f},  {-2.8f, 0, 0.6f},  {-2.8f, 0, -0.6f},
+    {-1.3f, 0, 1.3f}, {-1.3f, 0, -1.3f}, {-3.3f, 0, 1.6f}, {-3.3f, 0, -1.6f}, {-2.2f, 0, 0.f}};
+
+class MundoSolo {
+  public:
+    explicit MundoSolo(uint64_t seed = 11) : w(seed) {}
+
+    World w;
+    PreferencesStore prefs = PreferencesStore::InMemory();
+    PreferencesStore* almacen = &prefs;  // the store the match reads and writes (another world's to resume)
+    ControladorJuego* juego = nullptr;
+
+    // Builds the game controller with these settings and loads scene 2 (no game controller with
+    // conController false, as when the scene runs on its own).
+    void Abrir(int numeroBolas = 3, int goles = 3, bool conController = true, bool cargar = false,
+               const std::function<void(ControladorJuego&)>& ajustes = {}) {
+        w.console().SetEcho(false);
+        w.console().SetRecording(true);
+        Services::Of(w).SetPrefs(almacen);
+        RegisterGameContent(w);
+        if (conController) {
+            GameObject& gc = w.CreateObject("GameController");
+            gc.SetTag("GameController");
+            juego = &gc.AddComponent<ControladorJuego>();
+            juego->NumeroBolas = numeroBolas;
+            juego->GolesParaGanar = goles;
+            juego->NombrePlayer1 = "Ana";
+            juego->NombrePlayer2 = "Beto";
+            juego->ColoresList = {Material::Plastic({1, 0, 0, 1}), Material::Plastic({0, 0, 1, 1})};
+            juego->ColoresTacoList = juego->ColoresList;
+            juego->CargarPartida = cargar;
+            if (ajustes) ajustes(*juego);
+        }
+        w.LoadSceneNow(2);
+        w.AdvanceSeconds(0.1);
+    }
+
+    CtrlPartidoUnJugador& c() { return *w.Find("ControladorPartido")->GetComponent<CtrlPartidoUnJugador>(); }
+    PlayerCtrlUnJugador& humano() { return *c().player1; }
+    PlayerBot& bot() { return *c().playerBot; }
+    bool HumanoActivo() { return c().HumanoActivo(); }
+    bool BotActivo() { return c().playerActivo.get() == &bot().gameObject(); }
+    std::vector<GameObject*> Bolas(const LadoUnJugador& lado) {
+        std::vector<GameObject*> out;
+        for (GameObject* b : w.FindObjectsWithTag("Bola"))
+            if (auto* bola = b->GetComponent<BolaUnJugador>();
+                bola && bola->playerCtrl.get() == &lado.gameObject())
+                out.push_back(b);
+        return out;
+    }
+    bool Visible(const char* name) { return w.Find(name) != nullptr; }
+    const std::vector<std::string>& lineas() { return w.console().recorded(); }
+
+    UiScriptHost& host() {
+        if (!host_) host_ = std::make_unique<UiScriptHost>(w);
+        return *host_;
+    }
+
+    void EsperarBloqueo() {
+        if (w.Find("BloqueoPantalla")) w.AdvanceSeconds(4.0);
+    }
+
+    // The human drags its selected ball to (x, z) and presses the place-ball button when the spot is
+    // valid; false when it is not (the ball stays unplaced).
+    bool Colocar(Vec3 at) {
+        EsperarBloqueo();
+        if (!humano().BolaSeleccionada) return false;
+        if (!host().Aim(at).ok) return false;
+        w.AdvanceSeconds(0.06);
+        auto* bola = humano().BolaSeleccionada->GetComponent<BolaUnJugador>();
+        if (!bola || !bola->PosicionValida) return false;
+        const bool ok = host().Click("ButtonColocarBola").ok;
+        w.AdvanceSeconds(0.02);
+        return ok;
+    }
+
+    // The human places its current ball on the first free valid spot of kSitiosHumano.
+    bool ColocarEnSitioLibre() {
+        for (const Vec3& at : kSitiosHumano)
+            if (Colocar(at)) return true;
+        return false;
+    }
+
+    // Places every ball: the human on the given spots, the computer by itself in between.
+    void ColocarTodas(const std::vector<Vec3>& sitios) {
+        for (const Vec3& at : sitios) {
+            ASSERT_TRUE(HumanoActivo());
+            ASSERT_TRUE(Colocar(at)) << "spot " << at.x << "," << at.z << " refused";
+            w.AdvanceSeconds(1.1);  // the computer puts its ball down one second into its turn
+        }
+    }
+
+    // The human strikes its selected ball at `hacia` with this power through the screen's controls.
+    bool Tirar(Vec3 hacia, float potencia = 300.f) {
+        if (!host().Aim(hacia).ok) return false;
+        if (!host().Slider("SliderPotencia", potencia).ok) return false;
+        const bool ok = host().Click("GolpearBolaBtn").ok;
+        w.Advance(0.02);
+        return ok;
+    }
+
+    // Whether the human's strike button is up and working (the human's shot is ready to take).
+    bool TiroListo() {
+        GameObject* b = w.Find("GolpearBolaBtn");
+        return b && b->GetComponent<Button>()->interactable() && HumanoActivo() && c().BolasPosicionadas;
+    }
+
+  private:
+    std::unique_ptr<UiScriptHost> host_;
+};
+
+class PartidoSolo : public ::testing::Test, public MundoSolo {};
+
+}  // namespace tg::test

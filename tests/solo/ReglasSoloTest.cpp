@@ -1,0 +1,163 @@
+// The single-player rules that differ from the local mode, played on the real scene 2.
+#include <glm/geometric.hpp>
+
+#include "PartidoSolo.h"
+#include "physics/BoxCollider.h"
+#include "ui/Text.h"
+
+namespace tg::test {
+namespace {
+
+size_t Cuenta(const std::vector<std::string>& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
+
+class ReglasSolo : public PartidoSolo {
+  protected:
+    // Three balls a side placed, play started with the human to shoot.
+    void EnJuego(int goles = 3) {
+        Abrir(3, goles);
+        ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}});
+        ASSERT_TRUE(c().BolasPosicionadas);
+        ASSERT_TRUE(TiroListo());
+    }
+    GameObject* Primera(const LadoUnJugador& lado) {
+        for (GameObject* b : w.Find("BolasEnMesa")->children())
+            if (b->GetComponent<BolaUnJugador>()->playerCtrl.get() == &lado.gameObject()) return b;
+        return nullptr;
+    }
+    // Puts a ball inside goal 1's net (-x), where its trigger volume is.
+    void AlArco1(GameObject& b) {
+        b.SetPosition({-4.3f, 0.f, 0.f});
+        b.GetComponent<Body>()->Halt();
+        w.AdvanceSeconds(0.1);
+    }
+    std::string Silbato() { return c().SilbatoText->text(); }
+};
+
+TEST_F(ReglasSolo, OwnBallInAGoalIsRemovedAndTheGoalStaysLive) {
+    EnJuego();
+    GameObject* propia = Primera(humano());
+    ASSERT_TRUE(Tirar({-3.f, 0, 2.f}, 4.f));  // a feeble shot: nothing else moves much
+    AlArco1(*propia);
+    EXPECT_EQ(Bolas(humano()).size(), 2u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u);
+    EXPECT_TRUE(humano().GolInvalido);
+    EXPECT_TRUE(c().Arco1->activeSelf());
+    EXPECT_FALSE(Visible("SilbatoCartel")) << "no sign for a ball in a goal";
+}
+
+TEST_F(ReglasSolo, RivalBallInAGoalIsHiddenUntilTheComputerPlacesItAgain) {
+    EnJuego();
+    GameObject* rival = Primera(bot());
+    ASSERT_TRUE(Tirar({-3.f, 0, 2.f}, 4.f));
+    AlArco1(*rival);
+    EXPECT_FALSE(rival->activeSelf());
+    EXPECT_FALSE(c().Arco1->activeSelf()) << "that goal switches off";
+    EXPECT_FALSE(c().BolasPosicionadas);
+    EXPECT_TRUE(bot().FaltaAFavor);
+    EXPECT_EQ(bot().BolasList.size(), 1u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta A Bot"), 1u);
+    const int indice = bot().bolaIndice;
+    // The human's shot is a foul: 6 s to the judgement, 2 s to the computer's turn, 1 s to its placement.
+    w.AdvanceSeconds(6.0 + 2.0 + 0.2);
+    ASSERT_TRUE(BotActivo());
+    EXPECT_TRUE(bot().DobleTurno);
+    w.AdvanceSeconds(1.0);
+    EXPECT_TRUE(rival->activeSelf());
+    EXPECT_TRUE(c().BolasPosicionadas) << "play restarts with the computer";
+    EXPECT_TRUE(BotActivo());
+    EXPECT_LT(
+        glm::distance(rival->GetComponent<BolaUnJugador>()->PosInicial, bot().BolasPosList[size_t(indice)]),
+        0.01f)
+        << "the re-placed ball goes to the layout point of the kept index";
+    EXPECT_LT(glm::length(c().BolaFutbol->position()), 0.01f) << "the football back on the centre spot";
+}
+
+TEST_F(ReglasSolo, StrikingARivalBallFirstIsAFoulOfTheShooter) {
+    EnJuego();
+    GameObject* propia = humano().BolaSeleccionada.get();
+    GameObject* rival = Primera(bot());
+    rival->SetPosition(propia->position() + Vec3(0.6f, 0.f, -0.6f));
+    w.AdvanceSeconds(0.1);
+    ASSERT_TRUE(Tirar(rival->position(), 250.f));
+    w.AdvanceSeconds(1.0);
+    EXPECT_TRUE(humano().GolInvalido);
+    EXPECT_EQ(Silbato(), "Foul of Ana");
+    EXPECT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
+    w.AdvanceSeconds(5.0 + 2.1);
+    EXPECT_TRUE(BotActivo());
+    EXPECT_TRUE(bot().DobleTurno) << "the computer gets two shots after the human's foul";
+}
+
+TEST_F(ReglasSolo, MissingTheFootballIsAFoulWithTheSinglePlayerText) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({-3.5f, 0, -2.2f}, 60.f));
+    w.AdvanceSeconds(6.1);
+    EXPECT_EQ(Silbato(), "Ana does not touch the ball");
+    EXPECT_TRUE(Visible("SilbatoCartel"));
+    w.AdvanceSeconds(2.0);
+    EXPECT_TRUE(BotActivo());
+    EXPECT_TRUE(bot().DobleTurno);
+}
+
+TEST_F(ReglasSolo, EveryJudgementStartsWithTheWinnerCheck) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    humano().GolesActuales = 3;  // reached without a goal trigger: only the judgement can see it
+    w.AdvanceSeconds(6.1);
+    EXPECT_TRUE(c().partidoTerminado());
+    EXPECT_TRUE(Visible("FinalPartidoCartel"));
+    EXPECT_EQ(w.Find("Player1Nombre")->GetComponent<Text>()->text(), "Ana");
+    EXPECT_EQ(w.Find("Player1Nombre")->GetComponent<Text>()->color(), c().Verde);
+    EXPECT_EQ(w.Find("Player2Nombre")->GetComponent<Text>()->color(), c().Rojo);
+    w.AdvanceSeconds(30.0);
+    EXPECT_TRUE(HumanoActivo()) << "nothing plays on after the end";
+}
+
+TEST_F(ReglasSolo, SpinDoublesTheTurningBeforeAddingTheSpinTerm) {
+    EnJuego();
+    GameObject* b = humano().BolaSeleccionada.get();
+    auto* bola = b->GetComponent<BolaUnJugador>();
+    auto* body = b->GetComponent<Body>();
+    body->SetAngularVelocity({0.f, 1.f, 0.f});
+    humano().efectoBolaY = 0.001f;  // adds 1 rad/s about the ball's up axis
+    bola->Efecto = true;
+    w.AdvanceSeconds(0.02);
+    EXPECT_NEAR(body->angularVelocity().y, 3.f, 0.1f);
+}
+
+TEST_F(ReglasSolo, SpinControlIsIgnoredWhileTheComputerPlays) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    c().AsignarEfectoBola(0.f, 0.9f);
+    EXPECT_EQ(humano().efectoBolaY, 0.f);
+    EXPECT_TRUE(Visible("LineaDePuntos"));
+    EXPECT_FALSE(Visible("FlechaEfectoDrch"));
+}
+
+TEST_F(ReglasSolo, ASideWithNoBallLeftHandsTheTurnOverAndBothOutEndsTheMatch) {
+    EnJuego();
+    for (GameObject* b : Bolas(humano())) {
+        b->SetActive(false);
+        w.Destroy(*b);
+    }
+    w.AdvanceSeconds(0.02);
+    humano().PrepararTiro();
+    EXPECT_EQ(Cuenta(lineas(), "Sin bolas"), 1u);
+    w.AdvanceSeconds(2.1);
+    EXPECT_TRUE(BotActivo()) << "the computer plays on";
+    for (GameObject* b : Bolas(bot())) {
+        b->SetActive(false);
+        w.Destroy(*b);
+    }
+    w.AdvanceSeconds(0.02);
+    bot().PrepararTiro();
+    EXPECT_TRUE(c().partidoTerminado());
+    EXPECT_EQ(c().ganador(), 3) << "nobody can strike: the score stands, 0-0";
+}
+
+}  // namespace
+}  // namespace tg::test
