@@ -76,6 +76,10 @@ GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, floa
 
     GameObject& vista = w.CreateObject(name + "Vista", parent);
     Pieza(w, &vista, name + "RedFondo", MeshKind::Box, {fondo + lado * 0.03f, yMedio, 0.f}, {0.02f, alto, kAnchoArco}, malla);
+    // The back of the net stays solid while the goal is switched off, so nothing rolls off the table.
+    GameObject& fondoSolido = w.CreateObject(name + "FondoSolido", &vista);
+    fondoSolido.SetLocalPosition({fondo + lado * 0.06f, yMedio, 0.f});
+    fondoSolido.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {0.06f, alto, kAnchoArco + 0.1f}});
     for (float s : {-1.f, 1.f}) {
         const float z = s * (kAnchoArco * 0.5f + poste * 0.5f);
         GameObject& p = w.CreateObject(name + (s < 0 ? "PaloIzq" : "PaloDrch"), &vista);
