@@ -138,8 +138,9 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     girarDrch.onRelease.push_back([girar] {
         if (girar) girar(false, false);
     });
+    // Above the banner strip (320 x 50 at the bottom centre).
     tg::Button& colocar = ui::Boton(w, canvas, "ButtonColocarBola",
-                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {260.f, 72.f}), ui::kBoton,
+                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 100.f}, {260.f, 72.f}), ui::kBoton,
                                     "icon_check", "Colocar bola", &c, "SoltarBola");
     // Shown from the start: every ball finds it by name when it is created.
 
@@ -186,7 +187,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     finalBoard.gameObject().SetActive(false);
     tg::Image& califica =
         ui::Panel(w, canvas, "CalificanosCartel",
-                  RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {520.f, 80.f}), ui::kPanel, 20.f);
+                  RectTransformDef::At({0.5f, 0.f}, {0.f, 110.f}, {520.f, 80.f}), ui::kPanel, 20.f);
     ui::Boton(w, califica.gameObject(), "CalificanosBtn",
               RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {480.f, 60.f}), ui::kAcento, "icon_star",
               "Rate TacoGol!", &c, "AbrirGooglePlay");

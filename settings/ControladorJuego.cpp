@@ -42,7 +42,8 @@ void ControladorJuego::Awake() {
 }
 
 void ControladorJuego::OnDestroy() {
-    if (instancia.get() == this) instancia.Reset();
+    // The Ref already reads as gone (Destroy was called): compare handles, not the live pointer.
+    if (instancia.handle() == gameObject().handle()) instancia.Reset();
 }
 
 void ControladorJuego::SetVariables() {

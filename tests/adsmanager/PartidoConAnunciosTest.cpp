@@ -172,7 +172,7 @@ TEST_F(PartidoConAnuncios, InterstitialOverTheMatchStartThenTheBannerLeavesEvery
 
 // The banner must leave the place-ball button and the rate-us board uncovered too; both sit at the
 // bottom centre of scene 3 and have to move up by the banner's height before this can pass.
-TEST_F(PartidoConAnuncios, DISABLED_BannerCoversNoControlWhilePlacingOrAtTheEnd) {
+TEST_F(PartidoConAnuncios, BannerCoversNoControlWhilePlacingOrAtTheEnd) {
     CrearControlador(1, 1);
     EntrarAlPartido();
     EsperarHasta(creado + 4.1);
