@@ -341,15 +341,7 @@ void ControladorPartidoEntrenamiento::CambiarCamara() {
 }
 
 void ControladorPartidoEntrenamiento::GirarPalo(float dt) {
-    if (!PaloTransform) return;
-    if (InputGirarPaloDrch) {
-        const float y = PaloTransform->eulerAngles().y;
-        PaloTransform->SetEulerAngles({0.f, y + VelGirarPalo * dt, 90.f});
-    }
-    if (InputGirarPaloIzq) {
-        const float y = PaloTransform->eulerAngles().y;
-        PaloTransform->SetEulerAngles({0.f, y - VelGirarPalo * dt, 90.f});
-    }
+    marcador::GirarPalo(PaloTransform.get(), InputGirarPaloDrch, InputGirarPaloIzq, VelGirarPalo, dt);
 }
 
 void ControladorPartidoEntrenamiento::AsignarEfectoBola(float x, float y) {
@@ -357,19 +349,7 @@ void ControladorPartidoEntrenamiento::AsignarEfectoBola(float x, float y) {
         playerActivo->efectoBolaX = x;
         playerActivo->efectoBolaY = y;
     }
-    if (y < -0.5f) {
-        Mostrar(LineaDePuntos, false);
-        Mostrar(FlechaEfectoIzq, true);
-        Mostrar(FlechaEfectoDrch, false);
-    } else if (y > -0.5f && y < 0.5f) {
-        Mostrar(LineaDePuntos, true);
-        Mostrar(FlechaEfectoIzq, false);
-        Mostrar(FlechaEfectoDrch, false);
-    } else if (y > 0.5f) {
-        Mostrar(LineaDePuntos, false);
-        Mostrar(FlechaEfectoIzq, false);
-        Mostrar(FlechaEfectoDrch, true);
-    }
+    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
 }
 
 void ControladorPartidoEntrenamiento::Pausa() {

@@ -1,5 +1,7 @@
 #include "Marcador.h"
 
+#include "runtime/GameObject.h"
+
 #include "physics/Body.h"
 #include "runtime/World.h"
 #include "ui/Image.h"
@@ -39,6 +41,31 @@ void LineaFinal(tg::World& world, const char* objeto, const std::string& nombre,
     }
     if (tg::GameObject* first = o->child(0))
         if (auto* count = first->GetComponent<tg::Text>()) count->SetText(std::to_string(goles));
+}
+
+void IndicadorEfecto(tg::GameObject* linea, tg::GameObject* izquierda, tg::GameObject* derecha, float y) {
+    auto show = [](tg::GameObject* o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    if (y < -0.5f) {
+        show(linea, false);
+        show(izquierda, true);
+        show(derecha, false);
+    } else if (y > -0.5f && y < 0.5f) {
+        show(linea, true);
+        show(izquierda, false);
+        show(derecha, false);
+    } else if (y > 0.5f) {
+        show(linea, false);
+        show(izquierda, false);
+        show(derecha, true);
+    }
+}
+
+void GirarPalo(tg::GameObject* palo, bool derecha, bool izquierda, float gradosPorSegundo, float dt) {
+    if (!palo) return;
+    if (derecha) palo->SetEulerAngles({0.f, palo->eulerAngles().y + gradosPorSegundo * dt, 90.f});
+    if (izquierda) palo->SetEulerAngles({0.f, palo->eulerAngles().y - gradosPorSegundo * dt, 90.f});
 }
 
 }  // namespace marcador

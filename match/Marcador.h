@@ -26,4 +26,11 @@ void DetenerMesa(tg::World& world, tg::GameObject* futbol);
 // first child shows `goles`.
 void LineaFinal(tg::World& world, const char* objeto, const std::string& nombre, int goles, tg::Color color);
 
+// The spin indicator from the horizontal spin `y`: the dotted line in the middle band, the left or the
+// right arrow beyond -0.5 or 0.5; exactly -0.5 and 0.5 leave all three as they are.
+void IndicadorEfecto(tg::GameObject* linea, tg::GameObject* izquierda, tg::GameObject* derecha, float y);
+// One frame of the cue rotation buttons: right first, then left (both held cancel out). The cue stays
+// level with its 90-degree roll.
+void GirarPalo(tg::GameObject* palo, bool derecha, bool izquierda, float gradosPorSegundo, float dt);
+
 }  // namespace marcador

@@ -375,34 +375,14 @@ void CtrlPartidoUnJugador::CambiarCamara() {
 }
 
 void CtrlPartidoUnJugador::GirarPalo(float dt) {
-    if (!PaloTransform) return;
-    if (InputGirarPaloDrch) {
-        const float y = PaloTransform->eulerAngles().y;
-        PaloTransform->SetEulerAngles({0.f, y + VelGirarPalo * dt, 90.f});
-    }
-    if (InputGirarPaloIzq) {
-        const float y = PaloTransform->eulerAngles().y;
-        PaloTransform->SetEulerAngles({0.f, y - VelGirarPalo * dt, 90.f});
-    }
+    marcador::GirarPalo(PaloTransform.get(), InputGirarPaloDrch, InputGirarPaloIzq, VelGirarPalo, dt);
 }
 
 void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
     if (!player1 || !HumanoActivo()) return;
     player1->efectoBolaX = x;
     player1->efectoBolaY = y;
-    if (y < -0.5f) {
-        Mostrar(LineaDePuntos, false);
-        Mostrar(FlechaEfectoIzq, true);
-        Mostrar(FlechaEfectoDrch, false);
-    } else if (y > -0.5f && y < 0.5f) {
-        Mostrar(LineaDePuntos, true);
-        Mostrar(FlechaEfectoIzq, false);
-        Mostrar(FlechaEfectoDrch, false);
-    } else if (y > 0.5f) {
-        Mostrar(LineaDePuntos, false);
-        Mostrar(FlechaEfectoIzq, false);
-        Mostrar(FlechaEfectoDrch, true);
-    }
+    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
 }
 
 void CtrlPartidoUnJugador::Pausa() {

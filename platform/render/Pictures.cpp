@@ -302,10 +302,10 @@ void Ball(PixelImage& out, Surface&& surface) {
             const Vec3 n(px / 0.92f, py / 0.92f, z);
             Rgba col = surface(n);
             const float diff = 0.35f + 0.65f * std::max(glm::dot(n, light), 0.f);
-            const float spec =
+            const float sheen =
                 std::pow(std::max(glm::dot(glm::normalize(light + Vec3(0, 0, 1)), n), 0.f), 40.f);
             col = Scale(col, diff);
-            col = Mix(col, Rgba{1, 1, 1, 1}, spec * 0.8f);
+            col = Mix(col, Rgba{1, 1, 1, 1}, sheen * 0.8f);
             col.a = cover;
             Put(out, x, y, col);
         }

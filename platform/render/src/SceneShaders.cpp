@@ -133,7 +133,7 @@ void main() {
     float NdV = max(dot(N, V), 1e-4);
     float rough = clamp(uRoughness, 0.04, 1.0);
     vec3 F0 = mix(vec3(0.04), albedo, uMetallic);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     if (uSpecular > 0.5) {
         // GGX highlight with Schlick's Fresnel and a cheap visibility term.
         vec3 H = normalize(L + V);
@@ -145,7 +145,7 @@ void main() {
         float LdH = max(dot(L, H), 0.0);
         vec3 F = F0 + (1.0 - F0) * pow(1.0 - LdH, 5.0);
         float vis = 0.25 / max(LdH * LdH * (1.0 - a2 * 0.5) + a2 * 0.5, 0.05);
-        spec = D * F * vis;
+        specular = D * F * vis;
     }
     vec3 diffuse = albedo * (1.0 - uMetallic);
 
@@ -156,7 +156,7 @@ void main() {
     ao *= baked.b;  // the grass darkens a little where it meets the cushions
 #endif
 
-    vec3 direct = (diffuse + spec) * uSunColor * NdL * shadow;
+    vec3 direct = (diffuse + specular) * uSunColor * NdL * shadow;
     float up = N.y * 0.5 + 0.5;
     vec3 ambient = diffuse * mix(uGround, uSky, up) * ao;
     // Reflections of a simple sky: glossy surfaces pick up the horizon and a soft sun glow.
