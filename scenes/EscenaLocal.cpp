@@ -1,5 +1,6 @@
 #include "EscenaLocal.h"
 
+#include "CableadoPartido.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "audio/AudioSource.h"
@@ -68,39 +69,7 @@ void ConstruirEscena(tg::World& w) {
         (i == 1 ? c.player1 : c.player2) = &pc;
     }
 
-    c.BolaFutbol = mesa.futbol;
-    c.CirculoColliderPosicion = mesa.circulo;
-    c.Pl1ColliderPosicion = mesa.zonaP1;
-    c.Pl2ColliderPosicion = mesa.zonaP2;
-    c.Arco1 = mesa.arco1;
-    c.Arco2 = mesa.arco2;
-    c.Handler = pantalla.handler;
-    c.SliderPotencia = pantalla.sliderPotencia;
-    c.GolpearBolaBtn = &pantalla.golpear->gameObject();
-    c.CambiarBolaBtn = &pantalla.cambiar->gameObject();
-    c.ColocarBolaBtn = &pantalla.colocar->gameObject();
-    c.MenuPausa = pantalla.pausa;
-    c.player1Text = pantalla.player1Text;
-    c.player2Text = pantalla.player2Text;
-    c.LineaDePuntos = pantalla.lineaDePuntos;
-    c.FlechaEfectoIzq = pantalla.flechaIzq;
-    c.FlechaEfectoDrch = pantalla.flechaDrch;
-    c.GolCartel = pantalla.golCartel;
-    c.GolPlayerText = pantalla.golText;
-    c.SilbatoCartel = pantalla.silbatoCartel;
-    c.SilbatoText = pantalla.silbatoText;
-    c.PartidoComenzadoCartel = pantalla.comenzado;
-    c.FinalPartidoCartel = pantalla.finalBoard;
-    c.CalificanosCartel = pantalla.califica;
-    c.BotonGuardar = &pantalla.guardar->gameObject();
-    c.audioSource1 = &audio;
-    if (GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
-    for (GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
-    c.Vista3DBttn = &pantalla.vista3D->gameObject();
-    c.Cam1 = mesa.cam1;
-    c.Cam2 = mesa.cam2;
-    c.EfectoBola = pantalla.efectoBola;
-    c.PaloTransform = mesa.palo;
+    CablearMesaYPantalla(c, mesa, pantalla, audio);
 
     // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();

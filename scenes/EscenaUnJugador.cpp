@@ -1,5 +1,6 @@
 #include "EscenaUnJugador.h"
 
+#include "CableadoPartido.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "Widgets.h"
@@ -131,41 +132,9 @@ void ConstruirEscena(tg::World& w) {
     c.player1 = &p1;
     c.playerBot = &bot;
 
-    c.BolaFutbol = mesa.futbol;
-    c.CirculoColliderPosicion = mesa.circulo;
-    c.Pl1ColliderPosicion = mesa.zonaP1;
-    c.Pl2ColliderPosicion = mesa.zonaP2;
-    c.Arco1 = mesa.arco1;
-    c.Arco2 = mesa.arco2;
+    CablearMesaYPantalla(c, mesa, pantalla, audio);
     c.HandlerTouch = pantalla.area;
-    c.Handler = pantalla.handler;
-    c.SliderPotencia = pantalla.sliderPotencia;
-    c.GolpearBolaBtn = &pantalla.golpear->gameObject();
-    c.CambiarBolaBtn = &pantalla.cambiar->gameObject();
-    c.ColocarBolaBtn = &pantalla.colocar->gameObject();
-    c.BotonGuardar = &pantalla.guardar->gameObject();
-    c.player1Text = pantalla.player1Text;
-    c.player2Text = pantalla.player2Text;
-    c.LineaDePuntos = pantalla.lineaDePuntos;
-    c.FlechaEfectoIzq = pantalla.flechaIzq;
-    c.FlechaEfectoDrch = pantalla.flechaDrch;
-    c.GolCartel = pantalla.golCartel;
-    c.GolPlayerText = pantalla.golText;
-    c.SilbatoCartel = pantalla.silbatoCartel;
-    c.SilbatoText = pantalla.silbatoText;
-    c.PartidoComenzadoCartel = pantalla.comenzado;
-    c.FinalPartidoCartel = pantalla.finalBoard;
-    c.CalificanosCartel = pantalla.califica;
-    c.MenuPausa = pantalla.pausa;
-    c.audioSource1 = &audio;
-    if (GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
-    for (GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
-    c.Vista3DBttn = &pantalla.vista3D->gameObject();
-    c.Cam1 = mesa.cam1;
-    c.Cam2 = mesa.cam2;
     c.Hud3D = &hud.gameObject();
-    c.EfectoBola = pantalla.efectoBola;
-    c.PaloTransform = mesa.palo;
 
     // The goals: goal 1 (-x) is the human's, goal 2 (+x) the computer's; each shows its scorer on the
     // goal sign's text.

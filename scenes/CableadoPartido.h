@@ -1,0 +1,48 @@
+// Wiring the table and the match screen into an offline mode's match controller. Both controllers
+// (local and single-player) name these fields alike, so one template serves both scenes; what only one
+// mode has (the single-player drag area object, Hud3D, the players) each scene wires itself.
+#pragma once
+
+#include "Mesa.h"
+#include "PantallaPartido.h"
+#include "audio/AudioSource.h"
+#include "render/MeshRenderer.h"
+#include "runtime/GameObject.h"
+#include "ui/Button.h"
+
+template <class Controlador>
+void CablearMesaYPantalla(Controlador& c, const Mesa& mesa, const PantallaPartido& p, tg::AudioSource& audio) {
+    c.BolaFutbol = mesa.futbol;
+    c.CirculoColliderPosicion = mesa.circulo;
+    c.Pl1ColliderPosicion = mesa.zonaP1;
+    c.Pl2ColliderPosicion = mesa.zonaP2;
+    c.Arco1 = mesa.arco1;
+    c.Arco2 = mesa.arco2;
+    c.Handler = p.handler;
+    c.SliderPotencia = p.sliderPotencia;
+    c.GolpearBolaBtn = &p.golpear->gameObject();
+    c.CambiarBolaBtn = &p.cambiar->gameObject();
+    c.ColocarBolaBtn = &p.colocar->gameObject();
+    c.BotonGuardar = &p.guardar->gameObject();
+    c.MenuPausa = p.pausa;
+    c.player1Text = p.player1Text;
+    c.player2Text = p.player2Text;
+    c.LineaDePuntos = p.lineaDePuntos;
+    c.FlechaEfectoIzq = p.flechaIzq;
+    c.FlechaEfectoDrch = p.flechaDrch;
+    c.GolCartel = p.golCartel;
+    c.GolPlayerText = p.golText;
+    c.SilbatoCartel = p.silbatoCartel;
+    c.SilbatoText = p.silbatoText;
+    c.PartidoComenzadoCartel = p.comenzado;
+    c.FinalPartidoCartel = p.finalBoard;
+    c.CalificanosCartel = p.califica;
+    c.audioSource1 = &audio;
+    if (tg::GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
+    for (tg::GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
+    c.Vista3DBttn = &p.vista3D->gameObject();
+    c.Cam1 = mesa.cam1;
+    c.Cam2 = mesa.cam2;
+    c.EfectoBola = p.efectoBola;
+    c.PaloTransform = mesa.palo;
+}
