@@ -59,6 +59,8 @@ struct RunLoop::Impl {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<SoundBank> sounds;
     bool textInput = false;
+    bool preparing = false;    // textures and sounds are being made ahead of use
+    bool fontsPending = true;  // fonts of scripts not shown yet are still to be opened
 
     bool Pump();
 };
@@ -164,6 +166,14 @@ int RunLoop::Run(ScriptRunner* runner) {
         world.Advance(dt);
         m.renderer.Render(world);
         m.window.Swap();
+        if (!m.preparing) {
+            // The first frame is on screen: make what later frames may need in the background.
+            m.preparing = true;
+            m.renderer.PrepareAhead();
+            m.sounds->PrepareAhead();
+        } else if (m.fontsPending) {
+            m.fontsPending = m.shaper->PrepareFontsStep();  // one font per frame, on this thread
+        }
     }
     return 0;
 }

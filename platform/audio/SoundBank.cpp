@@ -1,21 +1,13 @@
 #include "audio/SoundBank.h"
 
-#include "audio/ClipSynth.h"
-
 namespace tg {
 
-SoundBank::SoundBank(int sampleRate) {
-    const ClipSynth synth(sampleRate);
-    for (std::string_view name : ClipSynth::Names()) clips_.emplace(std::string(name), synth.Make(name));
-}
+SoundBank::SoundBank(int sampleRate)
+    : synth_(sampleRate), clips_(ClipSynth::Names(), [this](std::string_view name) { return synth_.Make(name); }) {}
 
 const AudioClip& SoundBank::Get(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? none_ : it->second;
-}
-
-bool SoundBank::Has(std::string_view name) const {
-    return clips_.find(name) != clips_.end();
+    const AudioClip* clip = clips_.Get(name);
+    return clip ? *clip : none_;
 }
 
 }  // namespace tg

@@ -1,12 +1,14 @@
-// The game's named sounds, made once at start-up by ClipSynth (a few milliseconds) and looked up by name
-// ("ChoqueBola", "Gol", ...). Lookups of unknown names return an empty clip, which plays nothing.
+// The game's named sounds ("ChoqueBola", "Gol", ...), synthesised by ClipSynth when first played, or
+// earlier in the background once PrepareAhead() is called (the program does so after its first frame,
+// so start-up never waits for sound). Lookups of unknown names return an empty clip, which plays
+// nothing.
 #pragma once
 
-#include <map>
-#include <string>
 #include <string_view>
 
 #include "audio/AudioClip.h"
+#include "audio/ClipSynth.h"
+#include "runtime/Prefetcher.h"
 
 namespace tg {
 
@@ -14,13 +16,16 @@ class SoundBank {
   public:
     explicit SoundBank(int sampleRate = 48000);
 
+    // Synthesises, on a worker thread, every sound not made yet.
+    void PrepareAhead() const { clips_.StartAhead(); }
+    // The sound called `name`; the reference stays good for the bank's life.
     const AudioClip& Get(std::string_view name) const;
-    bool Has(std::string_view name) const;
+    bool Has(std::string_view name) const { return clips_.Has(name); }
     size_t size() const { return clips_.size(); }
-    const std::map<std::string, AudioClip, std::less<>>& clips() const { return clips_; }
 
   private:
-    std::map<std::string, AudioClip, std::less<>> clips_;
+    ClipSynth synth_;
+    mutable Prefetcher<AudioClip> clips_;
     AudioClip none_;
 };
 

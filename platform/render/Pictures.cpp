@@ -195,7 +195,10 @@ float IconShape(std::string_view n, P p, bool& known) {
         return Cut(Union({Polygon(p, {{0.5f, 0.14f}, {0.88f, 0.48f}, {0.12f, 0.48f}}),
                           Box(p, {0.5f, 0.64f}, {0.26f, 0.2f})}),
                    Box(p, {0.5f, 0.72f}, {0.07f, 0.13f}, 0.02f));
-    if (n == "star") return Polygon(p, StarPoints(c, 0.4f, 0.17f, 5)) - 0.01f;
+    if (n == "star") {
+        static const std::vector<P> star = StarPoints(c, 0.4f, 0.17f, 5);
+        return Polygon(p, star) - 0.01f;
+    }
     if (n == "trophy")
         return Union({Cut(Circle(p, {0.5f, 0.3f}, 0.26f), Box(p, {0.5f, 0.1f}, {0.4f, 0.14f})),
                       Box(p, {0.5f, 0.2f}, {0.26f, 0.06f}), Ring(p, {0.24f, 0.36f}, 0.09f, 0.03f),
@@ -248,7 +251,8 @@ float IconShape(std::string_view n, P p, bool& known) {
                       Polygon(p, {{0.43f, 0.36f}, {0.64f, 0.5f}, {0.43f, 0.64f}})});
     if (n == "ball") {
         const float disc = Circle(p, c, 0.38f);
-        const float pent = Polygon(p, StarPoints(c, 0.14f, 0.14f * 0.809f, 5));
+        static const std::vector<P> pentagon = StarPoints(c, 0.14f, 0.14f * 0.809f, 5);
+        const float pent = Polygon(p, pentagon);
         float seams = 1e9f;
         for (int i = 0; i < 5; ++i) {
             const float a = -kPi / 2.f + float(i) * 2.f * kPi / 5.f;
@@ -319,10 +323,12 @@ bool Logo(PixelImage& out) {
     c.Fill([&](P p) { return Polygon(p, shield) - 0.02f; }, Hex(0x0f1b2d));
     c.Fill([&](P p) { return Polygon(p, shield) + 0.01f; }, Hex(0x1f9e5a));
     c.Fill([&](P p) { return Polygon(p, shield) + 0.05f; }, Hex(0x26b869));
-    // Mowing stripes on the shield.
+    // Mowing stripes on the shield: bands 0.1 wide, every other one lighter.
     c.Fill(
         [&](P p) {
-            return std::max(Polygon(p, shield) + 0.05f, std::fmod(p.x * 10.f, 2.f) < 1.f ? -1.f : 1.f);
+            const float m = std::fmod(std::max(p.x, 0.f) * 10.f, 2.f);
+            const float stripe = (std::min(std::abs(m - 0.5f), std::abs(m - 2.5f)) - 0.5f) / 10.f;
+            return std::max(Polygon(p, shield) + 0.05f, stripe);
         },
         Rgba{1, 1, 1, 0.10f});
     c.Fill(
@@ -337,11 +343,8 @@ bool Logo(PixelImage& out) {
         Hex(0xffffff, 0.8f));
     // The ball.
     c.Fill([](P p) { return Circle(p, {0.5f, 0.5f}, 0.2f); }, Hex(0xffffff));
-    c.Fill(
-        [](P p) {
-            return Polygon(p, StarPoints({0.5f, 0.5f}, 0.075f, 0.075f * 0.809f, 5));
-        },
-        Hex(0x151820));
+    const std::vector<P> pentagon = StarPoints({0.5f, 0.5f}, 0.075f, 0.075f * 0.809f, 5);
+    c.Fill([&](P p) { return Polygon(p, pentagon); }, Hex(0x151820));
     for (int i = 0; i < 5; ++i) {
         const float a = -kPi / 2.f + float(i) * 2.f * kPi / 5.f;
         const P dir{std::cos(a), std::sin(a)};
@@ -358,7 +361,8 @@ bool Logo(PixelImage& out) {
     }
     c.Fill([](P p) { return Ring(p, {0.5f, 0.5f}, 0.2f, 0.01f); }, Hex(0x151820));
     // A gold star above.
-    c.Fill([](P p) { return Polygon(p, StarPoints({0.5f, 0.19f}, 0.07f, 0.03f, 5)); }, Hex(0xffc83d));
+    const std::vector<P> star = StarPoints({0.5f, 0.19f}, 0.07f, 0.03f, 5);
+    c.Fill([&](P p) { return Polygon(p, star); }, Hex(0xffc83d));
     return true;
 }
 
@@ -381,7 +385,7 @@ bool Stadium(int index, PixelImage& out) {
     Canvas c(out, W);
     c.Shade([&](P p) { return Mix(L.skyTop, L.skyBottom, Clamp01(p.y / 0.45f)); });
     if (index == 2)  // stars over the night stadium
-        c.Fill(
+        c.FillEvery(
             [](P p) {
                 const int gx = int(p.x * 40.f), gy = int(p.y * 40.f);
                 if (Rand(gx, gy, 5u) > 0.12f || p.y > 0.3f) return 1.f;

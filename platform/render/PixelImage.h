@@ -2,6 +2,7 @@
 // first, matching texture coordinate v = 0; interface pictures: top row first).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct PixelImage {
     std::vector<uint8_t> rgba;  // width * height * 4
 
     PixelImage() = default;
-    PixelImage(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
+    PixelImage(int w, int h) : width(w), height(h), rgba(std::size_t(w) * size_t(h) * 4, 0) {}
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* At(int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
     const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }

@@ -218,7 +218,6 @@ bool Renderer::Impl::Init() {
 
     UploadMeshes();
     textures = std::make_unique<GlTextures>(log, !softwareGl);
-    textures->Preload();
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -727,8 +726,10 @@ void Renderer::Render(World& world) {
     d.selection.Collect(world, float(w) / float(h));
     const auto t1 = Clock::now();
 
-    const bool cache = d.EnsureCache(w, h);
-    bool msaa = d.EnsureTarget(w, h);
+    // A frame with no camera (an interface only) is a clear: it needs neither target.
+    const bool anyView = d.selection.viewCount() > 0;
+    const bool cache = anyView && d.EnsureCache(w, h);
+    bool msaa = anyView && d.EnsureTarget(w, h);
     t.cameras = int(d.selection.viewCount());
     const uint64_t signature = d.selection.signature();
     const bool unchanged =
@@ -785,6 +786,10 @@ void Renderer::Render(World& world) {
         t.drawCalls += d.painter->drawCalls();
     }
 #endif
+}
+
+void Renderer::PrepareAhead() {
+    if (impl_->ready) impl_->textures->PrepareAhead();
 }
 
 void Renderer::FinishGpu() {

@@ -65,6 +65,10 @@ class Renderer {
     bool Screenshot(const std::string& path);
     // Waits until the GL has finished every command issued so far (for measuring frame times).
     void FinishGpu();
+    // Starts drawing the textures and pictures no frame has used yet on worker threads, so later
+    // scenes find them ready. Textures are otherwise drawn when first used; the program calls this once
+    // its first frame is on screen.
+    void PrepareAhead();
 
     // The labels of the interface come from this cache (normally the interface's own). Without one
     // the renderer keeps its own shaper and cache. The renderer takes over the cache's eviction

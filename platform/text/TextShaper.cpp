@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "src/CharClass.h"
 #include "src/FontLibrary.h"
@@ -111,6 +113,10 @@ struct TextShaper::Impl {
     LogFn log;
     FontLibrary fonts;
     uint64_t shapes = 0;
+    // Sizes measured before, by text and style: best-fit labels measure several sizes of the same
+    // text, and a language shown again measures the same texts again.
+    std::unordered_map<std::string, TextMetrics> measured;
+    static constexpr size_t kMaxMeasured = 4096;
     bool loggedTooLong = false;
     bool loggedTooLarge = false;
 
@@ -345,18 +351,33 @@ TextShaper::~TextShaper() = default;
 bool TextShaper::HasFonts() const {
     return impl_->fonts.AnyFace();
 }
+bool TextShaper::PrepareFontsStep() {
+    return impl_->fonts.PrepareStep();
+}
+
 uint64_t TextShaper::ShapeCount() const {
     return impl_->shapes;
 }
 
 TextMetrics TextShaper::Measure(std::string_view utf8, const TextStyle& style) {
+    // Alignment moves lines about but does not change the metrics.
+    std::string key;
+    key.reserve(utf8.size() + 16);
+    key.append(std::to_string(style.pixelSize)).push_back(':');
+    key.append(std::to_string(int(style.weight))).push_back(':');
+    key.append(std::to_string(style.wrapWidth)).push_back(':');
+    key.append(utf8);
+    if (auto it = impl_->measured.find(key); it != impl_->measured.end()) return it->second;
     const Impl::Prepared p = impl_->Prepare(utf8, style, false);
     TextMetrics m;
-    if (p.width <= 0 || p.height <= 0) return m;
-    m.width = std::min(p.width, kMaxBitmapSide);
-    m.height = std::min(p.height, kMaxBitmapSide);
-    m.baseline = p.lines.front().ascent;
-    m.lines = int(p.lines.size());
+    if (p.width > 0 && p.height > 0) {
+        m.width = std::min(p.width, kMaxBitmapSide);
+        m.height = std::min(p.height, kMaxBitmapSide);
+        m.baseline = p.lines.front().ascent;
+        m.lines = int(p.lines.size());
+    }
+    if (impl_->measured.size() >= Impl::kMaxMeasured) impl_->measured.clear();
+    impl_->measured.emplace(std::move(key), m);
     return m;
 }
 
@@ -463,9 +484,16 @@ int TextShaper::FitSize(std::string_view utf8, const TextStyle& style, int maxWi
     if (full <= maxWidth) return top;
     if (maxWidth <= 0) return minSize;
     // Width grows about linearly with size: start from the proportional guess, then step to the edge.
-    int size = std::clamp(int(double(top) * double(maxWidth) / double(full)), minSize, top - 1);
+    // One above the guess is tried first, so that in the usual case the last size measured is the
+    // answer, whose glyphs are then still loaded for drawing.
+    const int guess = std::clamp(int(double(top) * double(maxWidth) / double(full)), minSize, top - 1);
+    if (guess + 1 < top && fits(guess + 1)) {
+        int size = guess + 1;
+        while (size + 1 < top && fits(size + 1)) ++size;
+        return size;
+    }
+    int size = guess;
     while (size > minSize && !fits(size)) --size;
-    while (size + 1 < top && fits(size + 1)) ++size;
     return size;
 }
 

@@ -52,6 +52,9 @@ class TextShaper {
     int FitSizeWrapped(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight,
                        int minSize = 6);
 
+    // Finds and opens one more of the fonts of every script, so that the first text in a script not
+    // shown yet does not wait for it; false once all are open. Meant for idle frames.
+    bool PrepareFontsStep();
     // Number of runs shaped so far (each measure or render of a run counts one). Lets caches be tested.
     uint64_t ShapeCount() const;
 

@@ -110,8 +110,8 @@ TEST(ClipSynthTest, EveryNameIsInTheBank) {
 
 TEST(ClipSynthTest, IsDeterministic) {
     const SoundBank again(48000);
-    for (const auto& [name, clip] : Bank().clips()) {
-        const auto a = clip.samples();
+    for (std::string_view name : ClipSynth::Names()) {
+        const auto a = Bank().Get(name).samples();
         const auto b = again.Get(name).samples();
         ASSERT_EQ(a.size(), b.size()) << name;
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin())) << name;
@@ -201,8 +201,9 @@ TEST(ClipSynthTest, WritesWavFiles) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     ASSERT_FALSE(ec);
-    for (const auto& [name, clip] : Bank().clips()) {
-        const fs::path path = dir / (name + ".wav");
+    for (std::string_view name : ClipSynth::Names()) {
+        const AudioClip& clip = Bank().Get(name);
+        const fs::path path = dir / (std::string(name) + ".wav");
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         const uint32_t frames = uint32_t(clip.frames()), rate = uint32_t(clip.sampleRate());
@@ -215,7 +216,7 @@ TEST(ClipSynthTest, WritesWavFiles) {
         for (float s : clip.samples()) u16(uint16_t(int16_t(std::lround(s * 32767.0f))));
         std::fclose(f);
         EXPECT_EQ(fs::file_size(path), 44u + dataBytes);
-        std::printf("%-14s %6.3f s  peak %.3f\n", name.c_str(), clip.seconds(), clip.Peak());
+        std::printf("%-14.*s %6.3f s  peak %.3f\n", int(name.size()), name.data(), clip.seconds(), clip.Peak());
     }
 }
 

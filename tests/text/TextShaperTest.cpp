@@ -276,6 +276,22 @@ TEST(TextShaperTest, FitSizeFindsTheLargestFittingSize) {
     EXPECT_EQ(shaper.FitSize("Texto muy largo que no cabe", {40}, 5, 8), 8);  // nothing fits: the minimum
 }
 
+// Fonts are resized in place from size to size: what a shaper draws after trying many sizes is what a
+// fresh shaper draws at once.
+TEST(TextShaperTest, SizesTriedBeforeDoNotChangeWhatIsDrawn) {
+    TextShaper fresh;
+    TextShaper& used = SystemShaper();
+    for (std::string_view text : {"Configuración del partido", "إعدادات المباراة", "比赛设置", "सेटिंग्स"}) {
+        SCOPED_TRACE(std::string(text));
+        for (int size = 12; size <= 64; size += 7) used.Measure(text, {size, FontWeight::Bold});
+        const TextBitmap a = used.Render(text, {31, FontWeight::Bold});
+        const TextBitmap b = fresh.Render(text, {31, FontWeight::Bold});
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.rgba, b.rgba);
+    }
+}
+
 TEST(TextShaperTest, FitSizeWrappedFitsTheBox) {
     TextShaper& shaper = SystemShaper();
     const std::string_view text = "Pulsa para lanzar la moneda y decidir quién empieza";

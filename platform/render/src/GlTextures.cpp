@@ -3,8 +3,35 @@
 #include <epoxy/gl.h>
 
 #include "render/Pictures.h"
+#include "src/MipChain.h"
 
 namespace tg {
+
+namespace {
+
+std::vector<std::string_view> PictureNames() {
+    std::vector<std::string_view> names;
+    for (const std::string& n : Pictures::Names()) names.push_back(n);
+    return names;
+}
+
+}  // namespace
+
+GlTextures::GlTextures(Log log, bool anisotropic)
+    : log_(std::move(log)),
+      anisotropic_(anisotropic),
+      drawnMaterials_(ProceduralTextures::Names(), &GlTextures::DrawMaterial),
+      drawnPictures_(PictureNames(), &GlTextures::DrawPicture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = id;
+}
 
 GlTextures::~GlTextures() {
     for (auto& [name, t] : materials_)
@@ -14,39 +41,54 @@ GlTextures::~GlTextures() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Upload(const PixelImage& image, bool srgb, bool mipmaps, bool repeat) const {
-    if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) return 0;
+GlTextures::Drawn GlTextures::DrawMaterial(std::string_view name) {
+    Drawn d;
+    d.ok = ProceduralTextures::Make(name, d.desc);
+    if (d.ok) d.levels = MipChain::Below(d.desc.image, true, d.desc.blend == TextureBlend::Cutout);
+    return d;
+}
+
+GlTextures::Drawn GlTextures::DrawPicture(std::string_view name) {
+    Drawn d;
+    d.ok = Pictures::Make(name, d.desc.image);
+    d.desc.repeat = false;
+    if (d.ok) d.levels = MipChain::Below(d.desc.image, false, true);
+    return d;
+}
+
+unsigned GlTextures::Upload(const Drawn& drawn, bool srgb) const {
+    const PixelImage& image = drawn.desc.image;
+    if (!drawn.ok || image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    for (size_t i = 0; i < drawn.levels.size(); ++i) {
+        const PixelImage& level = drawn.levels[i];
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), format, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(drawn.levels.size()));
+    const GLint wrap = drawn.desc.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        // CPU rasterisers blend between two mip levels at twice the price: one level is enough there.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        anisotropic_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-        if (anisotropic_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    // CPU rasterisers blend between two mip levels at twice the price: one level is enough there.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    anisotropic_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    if (anisotropic_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
     return id;
 }
 
-void GlTextures::Preload() {
-    if (!white_) {
-        PixelImage w(1, 1);
-        w.rgba = {255, 255, 255, 255};
-        white_ = Upload(w, false, false, true);
-    }
-    for (std::string_view name : ProceduralTextures::Names()) Material(name);
+void GlTextures::PrepareAhead() {
+    drawnPictures_.StartAhead();
+    drawnMaterials_.StartAhead();
 }
 
 const GlTexture* GlTextures::Material(std::string_view name) {
@@ -54,12 +96,11 @@ const GlTexture* GlTextures::Material(std::string_view name) {
     auto it = materials_.find(name);
     if (it != materials_.end()) return it->second.id ? &it->second : nullptr;
     GlTexture t;
-    TextureDesc desc;
-    if (ProceduralTextures::Make(name, desc)) {
-        t.id = Upload(desc.image, true, true, desc.repeat);
-        t.width = desc.image.width;
-        t.height = desc.image.height;
-        t.blend = desc.blend;
+    if (const Drawn* drawn = drawnMaterials_.Get(name); drawn && drawn->ok) {
+        t.id = Upload(*drawn, true);
+        t.width = drawn->desc.image.width;
+        t.height = drawn->desc.image.height;
+        t.blend = drawn->desc.blend;
     } else if (log_) {
         log_("render: no texture called '" + std::string(name.substr(0, 40)) + "'; drawing untextured");
     }
@@ -72,14 +113,15 @@ const GlTexture* GlTextures::Picture(std::string_view name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second.id ? &it->second : nullptr;
     GlTexture t;
-    PixelImage img;
-    if (Pictures::Make(name, img)) {
-        t.id = Upload(img, false, true, false);
-        t.width = img.width;
-        t.height = img.height;
-    } else if (const GlTexture* m = Material(name)) {
-        t = *m;
-        t.owned = false;  // the material map deletes it
+    if (const Drawn* drawn = drawnPictures_.Get(name); drawn && drawn->ok) {
+        t.id = Upload(*drawn, false);
+        t.width = drawn->desc.image.width;
+        t.height = drawn->desc.image.height;
+    } else if (drawnMaterials_.Has(name)) {
+        if (const GlTexture* m = Material(name)) {
+            t = *m;
+            t.owned = false;  // the material map deletes it
+        }
     } else if (log_) {
         log_("render: no picture called '" + std::string(name.substr(0, 40)) + "'");
     }

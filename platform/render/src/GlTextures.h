@@ -1,15 +1,18 @@
-// The renderer's textures by name: the materials' procedural textures (sRGB, mipmapped, made once at
-// start-up) and the interface pictures (made on first use). Owns the GL texture names; needs the GL
-// context current for every call, including destruction.
+// The renderer's textures by name: the materials' procedural textures (sRGB) and the interface pictures
+// (Pictures.h), all mipmapped. Each is drawn by code when first used, or earlier on a worker thread once
+// PrepareAhead() is called, and uploaded on first use. Owns the GL texture names; needs the GL context
+// current for every call except PrepareAhead(), including destruction.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "render/PixelImage.h"
 #include "render/ProceduralTextures.h"
+#include "runtime/Prefetcher.h"
 
 namespace tg {
 
@@ -25,13 +28,13 @@ class GlTextures {
   public:
     using Log = std::function<void(std::string_view)>;
     // Anisotropic filtering sharpens textures seen at a slant; CPU rasterisers pay dearly for it.
-    GlTextures(Log log, bool anisotropic) : log_(std::move(log)), anisotropic_(anisotropic) {}
+    GlTextures(Log log, bool anisotropic);
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
     ~GlTextures();
 
-    // Makes and uploads every material texture.
-    void Preload();
+    // Starts drawing, on worker threads, every texture and picture not made yet.
+    void PrepareAhead();
     // A material texture, or nullptr for "" and unknown names (logged once each).
     const GlTexture* Material(std::string_view name);
     // An interface picture (Pictures.h; material texture names work too), or nullptr when unknown.
@@ -39,21 +42,30 @@ class GlTextures {
     // A 1 x 1 white texture, bound where a sampler needs something.
     unsigned white() const { return white_; }
 
-    // Uploads an image as a new texture; rows in the image's own order.
-    unsigned Upload(const PixelImage& image, bool srgb, bool mipmaps, bool repeat) const;
-
   private:
+    // An image with its smaller levels, ready to upload.
+    struct Drawn {
+        TextureDesc desc;
+        std::vector<PixelImage> levels;  // below desc.image
+        bool ok = false;
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Map = std::unordered_map<std::string, GlTexture, Hash, std::equal_to<>>;
 
+    static Drawn DrawMaterial(std::string_view name);
+    static Drawn DrawPicture(std::string_view name);
+    unsigned Upload(const Drawn& drawn, bool srgb) const;
+
     Log log_;
+    bool anisotropic_ = true;
     Map materials_;
     Map pictures_;
     unsigned white_ = 0;
-    bool anisotropic_ = true;
+    Prefetcher<Drawn> drawnMaterials_;
+    Prefetcher<Drawn> drawnPictures_;
 };
 
 }  // namespace tg

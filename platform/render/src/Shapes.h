@@ -2,11 +2,12 @@
 // antialiased edges, for the code-drawn interface pictures. Coordinates are in the canvas' own units.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
-#include "src/Paint.h"
+#include "render/src/Paint.h"
 
 namespace tg::shapes {
 
@@ -80,9 +81,37 @@ class Canvas {
     Canvas(PixelImage& img, float unitsWide) : img_(img), scale_(float(img.width) / unitsWide) {}
     float scale() const { return scale_; }
 
-    // fn(P) gives the signed distance in units; the shape is blended in colour c.
+    // fn(P) gives the signed distance in units; the shape is blended in colour c. fn must be a distance
+    // bound: it changes by at most twice the distance moved (exact distances, their unions, cuts and
+    // offsets all are). Blocks of pixels far outside the shape are skipped on one sample and blocks
+    // far inside are filled whole, so a small shape on a large canvas costs little.
     template <class Fn>
     void Fill(Fn&& fn, paint::Rgba c) {
+        constexpr int kTile = 8;
+        // From a block's centre to its farthest pixel centre, times the slope bound, plus the
+        // pixel over which the edge is antialiased.
+        const float margin = 2.f * 0.70710678f * float(kTile - 1) + 1.f;
+        for (int ty = 0; ty < img_.height; ty += kTile)
+            for (int tx = 0; tx < img_.width; tx += kTile) {
+                const int x1 = std::min(tx + kTile, img_.width), y1 = std::min(ty + kTile, img_.height);
+                const P centre{(float(tx + x1) * 0.5f) / scale_, (float(ty + y1) * 0.5f) / scale_};
+                const float d = fn(centre) * scale_;
+                if (d > margin) continue;
+                const bool inside = d < -margin;
+                for (int y = ty; y < y1; ++y)
+                    for (int x = tx; x < x1; ++x) {
+                        const float cover =
+                            inside ? 1.f
+                                   : paint::Cover(fn(P{(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}) *
+                                                  scale_);
+                        if (cover > 0.f) paint::Blend(img_, x, y, c, cover);
+                    }
+            }
+    }
+    // As Fill, for functions that are not distance bounds (patterns, scattered dots): every pixel is
+    // sampled.
+    template <class Fn>
+    void FillEvery(Fn&& fn, paint::Rgba c) {
         for (int y = 0; y < img_.height; ++y)
             for (int x = 0; x < img_.width; ++x) {
                 const P p{(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_};

@@ -76,10 +76,9 @@ FontLibrary::FontLibrary(const std::string& fontDirectory, LogFn log) : log_(std
 }
 
 FontLibrary::~FontLibrary() {
-    for (OpenFont& f : open_) TTF_CloseFont(f.font);
-    open_.clear();
     for (FaceInfo& f : faces_) {
         if (f.charset != nullptr) FcCharSetDestroy(f.charset);
+        if (f.font != nullptr) TTF_CloseFont(f.font);
     }
     if (config_ != nullptr) FcConfigDestroy(config_);
     if (ttfReady_) TTF_Quit();
@@ -186,15 +185,7 @@ std::string FontLibrary::FamilyOf(int face) const {
     return faces_[size_t(face)].family;
 }
 
-TTF_Font* FontLibrary::Open(int face, int pixelSize) {
-    if (face < 0 || size_t(face) >= faces_.size()) return nullptr;
-    for (auto it = open_.begin(); it != open_.end(); ++it) {
-        if (it->face == face && it->size == pixelSize) {
-            if (it != open_.begin()) open_.splice(open_.begin(), open_, it);
-            return open_.front().font;
-        }
-    }
-    FaceInfo& info = faces_[size_t(face)];
+TTF_Font* FontLibrary::OpenFile(FaceInfo& info, int pixelSize) {
     if (info.openFailed) return nullptr;
     TTF_Font* font = TTF_OpenFontIndex(info.path.c_str(), pixelSize, info.index);
     if (font == nullptr) {
@@ -204,12 +195,37 @@ TTF_Font* FontLibrary::Open(int face, int pixelSize) {
     }
     if (info.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontKerning(font, 1);
-    open_.push_front(OpenFont{face, pixelSize, font});
-    while (open_.size() > kMaxOpenFonts) {
-        TTF_CloseFont(open_.back().font);
-        open_.pop_back();
-    }
+    // Light hinting snaps to the pixel grid vertically only, as desktops do by default: shapes stay
+    // true at every size, and glyphs load several times faster than with full hinting.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
+}
+
+bool FontLibrary::PrepareStep() {
+    constexpr int kGroups = int(FontGroup::Korean) + 1, kWeights = 2;
+    if (prepared_ >= kGroups * kWeights) return false;
+    const auto group = FontGroup(prepared_ / kWeights);
+    const auto weight = FontWeight(prepared_ % kWeights);
+    ++prepared_;
+    const int face = Face(group, weight);
+    if (face >= 0 && faces_[size_t(face)].font == nullptr) Open(face, 32);
+    return prepared_ < kGroups * kWeights;
+}
+
+TTF_Font* FontLibrary::Open(int face, int pixelSize) {
+    if (face < 0 || size_t(face) >= faces_.size()) return nullptr;
+    FaceInfo& info = faces_[size_t(face)];
+    if (info.font == nullptr) {
+        info.font = OpenFile(info, pixelSize);
+        info.size = pixelSize;
+    } else if (info.size != pixelSize) {
+        if (TTF_SetFontSize(info.font, pixelSize) != 0) {
+            LogOnce("text: font \"" + info.family + "\" could not be resized");
+            return nullptr;
+        }
+        info.size = pixelSize;
+    }
+    return info.font;
 }
 
 }  // namespace tg::textdetail

@@ -1,11 +1,12 @@
 // The fonts the shaper draws with: found through fontconfig by family, language and a sample character of
-// each script, opened with SDL_ttf per pixel size. Discovery is done once per (group, weight); opened fonts
-// are kept in a small least-recently-used set. A group whose font is missing logs one line and uses the
+// each script, opened with SDL_ttf. Discovery is done once per (group, weight). Each face is opened once
+// and resized in place for every pixel size asked for: opening costs far more than resizing (some
+// milliseconds for a CJK collection, where fitting a label tries several sizes), and a resized font
+// measures and draws exactly as one opened at that size. A group whose font is missing logs one line and uses the
 // closest font fontconfig offers (or the Latin one); with no font at all nothing is drawn.
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -36,10 +37,14 @@ class FontLibrary {
     bool Covers(int face, char32_t cp) const;
     bool AnyFace();
 
-    // The face opened at a pixel size; null if it cannot be opened. Valid until the next Open call.
+    // The face at a pixel size; null if it cannot be opened. Valid until the next Open call for the
+    // same face (which may resize it).
     TTF_Font* Open(int face, int pixelSize);
 
     std::string FamilyOf(int face) const;
+
+    // Finds and opens the face of the next (group, weight) not prepared yet; false when none is left.
+    bool PrepareStep();
 
   private:
     struct FaceInfo {
@@ -49,15 +54,13 @@ class FontLibrary {
         bool syntheticBold = false;
         FcCharSet* charset = nullptr;
         bool openFailed = false;
-    };
-    struct OpenFont {
-        int face;
-        int size;
-        TTF_Font* font;
+        TTF_Font* font = nullptr;  // opened on first use, at `size`
+        int size = 0;
     };
 
     int Discover(FontGroup group, FontWeight weight);
     int AddFace(FaceInfo info);
+    TTF_Font* OpenFile(FaceInfo& info, int pixelSize);
     void LogOnce(const std::string& line);
 
     LogFn log_;
@@ -66,8 +69,7 @@ class FontLibrary {
     FcConfig* config_ = nullptr;
     std::vector<FaceInfo> faces_;
     std::map<std::pair<int, int>, int> chosen_;  // (group, weight) -> face or -1
-    std::list<OpenFont> open_;                   // front = most recently used
-    static constexpr size_t kMaxOpenFonts = 24;
+    int prepared_ = 0;                           // (group, weight) pairs PrepareStep has done
 };
 
 }  // namespace tg::textdetail
