@@ -2,6 +2,8 @@
 // translated panel at once, as the language buttons do.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "frontend/CtrlMenuPrincipal.h"
@@ -35,20 +37,30 @@ void BM_MenuSceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSceneBuild)->Unit(benchmark::kMillisecond);
 
-// A switch and the next frame's interface pass (every label measured and fitted anew in the new
-// script; the GL upload of the new text bitmaps is not included).
+// A switch to a language not shown before and the next frame's interface pass: every visible label is
+// measured and fitted anew (a fresh shaper each time, its fonts already open, as after the menu's
+// first second). Rasterising and uploading the labels is not included: bench_menu_window measures the
+// whole switch in a window.
 void BM_MenuLanguageSwitch(benchmark::State& state) {
     Menu m;
-    tg::TextShaper shaper;
     tg::UISystem& ui = m.world.GetSystem<tg::UISystem>();
-    ui.SetTextShaper(&shaper);
     const char* idiomas[] = {"Arabe", "Japones", "Indu", "Español"};
     size_t i = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto shaper = std::make_unique<tg::TextShaper>();
+        while (shaper->PrepareFontsStep()) {
+        }
+        ui.SetTextShaper(shaper.get());
+        state.ResumeTiming();
         m.menu->SetIdioma(idiomas[i++ % 4]);
         tg::RecordingUiPainter painter;
         ui.Paint(painter);
         benchmark::DoNotOptimize(painter);
+        state.PauseTiming();
+        ui.SetTextShaper(nullptr);
+        shaper.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_MenuLanguageSwitch)->Unit(benchmark::kMicrosecond);

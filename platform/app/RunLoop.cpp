@@ -59,10 +59,11 @@ struct RunLoop::Impl {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<SoundBank> sounds;
     bool textInput = false;
-    bool preparing = false;    // textures and sounds are being made ahead of use
+    int framesShown = 0;
     bool fontsPending = true;  // fonts of scripts not shown yet are still to be opened
 
     bool Pump();
+    void AfterFrame();
 };
 
 std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) { return std::make_unique<UiScriptHost>(world); }
@@ -145,6 +146,22 @@ bool RunLoop::Impl::Pump() {
     return true;
 }
 
+// Start-up work that the first frame does not need, done once it is on screen so the menu shows at
+// once: textures, pictures and sounds are made ahead on worker threads, the audio device is opened (on
+// a desktop sound server that takes a while, better now than at the first click), then the fonts of
+// the other scripts are opened, one per frame.
+void RunLoop::Impl::AfterFrame() {
+    ++framesShown;
+    if (framesShown == 1) {
+        renderer.PrepareAhead();
+        sounds->PrepareAhead();
+    } else if (framesShown == 2) {
+        audio->Open();
+    } else if (fontsPending) {
+        fontsPending = shaper->PrepareFontsStep();
+    }
+}
+
 int RunLoop::Run(ScriptRunner* runner) {
     Impl& m = *impl_;
     World& world = m.world;
@@ -166,14 +183,7 @@ int RunLoop::Run(ScriptRunner* runner) {
         world.Advance(dt);
         m.renderer.Render(world);
         m.window.Swap();
-        if (!m.preparing) {
-            // The first frame is on screen: make what later frames may need in the background.
-            m.preparing = true;
-            m.renderer.PrepareAhead();
-            m.sounds->PrepareAhead();
-        } else if (m.fontsPending) {
-            m.fontsPending = m.shaper->PrepareFontsStep();  // one font per frame, on this thread
-        }
+        m.AfterFrame();
     }
     return 0;
 }

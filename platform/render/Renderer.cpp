@@ -150,7 +150,11 @@ struct Renderer::Impl {
     std::unique_ptr<GlUiPainter> painter;
 #endif
 
+    // The interface's program and the shared resources; the scene's programs and shadow map wait for
+    // the first frame with a camera (a menu never needs them, and compiling them is start-up time).
     bool Init();
+    bool InitScene();
+    enum class SceneState { NotYet, Ready, Failed } sceneState = SceneState::NotYet;
     void Destroy();
     void UploadMeshes();
     bool EnsureTarget(int w, int h);
@@ -173,6 +177,29 @@ bool Renderer::Impl::Init() {
     softwareGl = rn.find("llvmpipe") != std::string_view::npos ||
                  rn.find("softpipe") != std::string_view::npos ||
                  rn.find("SwiftShader") != std::string_view::npos;
+    glGenVertexArrays(1, &emptyVao);
+    UploadMeshes();
+    textures = std::make_unique<GlTextures>(log, !softwareGl);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
+    if (samples == 1) samples = 0;
+
+#ifdef TG_RENDER_HAS_UI
+    painter = std::make_unique<GlUiPainter>(*textures, log);
+    if (!painter->Init(error)) {
+        log("render: interface program failed: " + error);
+        return false;
+    }
+#endif
+    return true;
+}
+
+bool Renderer::Impl::InitScene() {
+    if (sceneState != SceneState::NotYet) return sceneState == SceneState::Ready;
+    sceneState = SceneState::Failed;
+    std::string error;
     const std::string quality = softwareGl ? "\n#define FAST_SHADOWS 1" : "";
     const struct {
         ScenePass* pass;
@@ -202,7 +229,6 @@ bool Renderer::Impl::Init() {
     contactBlobs = contactProgram.Uniform("uBlobs");
     contactLift = contactProgram.Uniform("uLift");
     contactStrength = contactProgram.Uniform("uStrength");
-    glGenVertexArrays(1, &emptyVao);
     if (!bakeProgram.Build("", shaders::kPitchBakeVertex, shaders::kPitchBakeFragment, error)) {
         log("render: pitch program failed: " + error);
         return false;
@@ -215,14 +241,6 @@ bool Renderer::Impl::Init() {
     skyInvViewProj = skyProgram.Uniform("uInvViewProj");
     skyHorizon = skyProgram.Uniform("uHorizon");
     shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
-
-    UploadMeshes();
-    textures = std::make_unique<GlTextures>(log, !softwareGl);
-
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
-    if (samples == 1) samples = 0;
 
     shadowSize =
         options.shadowMapSize < 0 ? (softwareGl ? 1024 : 2048) : std::clamp(options.shadowMapSize, 0, 8192);
@@ -251,14 +269,7 @@ bool Renderer::Impl::Init() {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-
-#ifdef TG_RENDER_HAS_UI
-    painter = std::make_unique<GlUiPainter>(*textures, log);
-    if (!painter->Init(error)) {
-        log("render: interface program failed: " + error);
-        return false;
-    }
-#endif
+    sceneState = SceneState::Ready;
     return true;
 }
 
@@ -650,6 +661,7 @@ void Renderer::Impl::DrawContacts(const ViewSelection& view) {
 }
 
 void Renderer::Impl::Destroy() {
+    sceneState = SceneState::NotYet;
 #ifdef TG_RENDER_HAS_UI
     painter.reset();
 #endif
@@ -726,8 +738,9 @@ void Renderer::Render(World& world) {
     d.selection.Collect(world, float(w) / float(h));
     const auto t1 = Clock::now();
 
-    // A frame with no camera (an interface only) is a clear: it needs neither target.
-    const bool anyView = d.selection.viewCount() > 0;
+    // A frame with no camera (an interface only) is a clear: it needs neither target nor programs.
+    // Without the scene's programs (logged when they failed) the views are not drawn either.
+    const bool anyView = d.selection.viewCount() > 0 && d.InitScene();
     const bool cache = anyView && d.EnsureCache(w, h);
     bool msaa = anyView && d.EnsureTarget(w, h);
     t.cameras = int(d.selection.viewCount());
@@ -742,17 +755,20 @@ void Renderer::Render(World& world) {
     d.frameMultisampled = msaa;
     if (!t.sceneReused) {
         ++d.frameNumber;
-        d.BakePitches();
-        d.ShadowPass();
+        if (anyView) {
+            d.BakePitches();
+            d.ShadowPass();
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, msaa ? d.msaaFbo : (cache ? d.cacheFbo : 0));
         glViewport(0, 0, w, h);
-        if (d.selection.viewCount() == 0) {
+        if (!anyView) {
             const Color c = CameraDef{}.clearColor;
             glClearColor(c.r, c.g, c.b, 1.f);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (size_t v = 0; v < d.selection.viewCount(); ++v) d.DrawView(d.selection.view(v), w, h);
+        if (anyView)
+            for (size_t v = 0; v < d.selection.viewCount(); ++v) d.DrawView(d.selection.view(v), w, h);
         if (msaa) {
             // Resolve the samples into the kept picture (or the window when there is none).
             glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msaaFbo);
