@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ControladorPartidoEntrenamiento.h"
+#include "Marcador.h"
 #include "PlayerCtrlEntrenamiento.h"
 #include "audio/AudioSource.h"
 #include "frontend/IdiomaMensajes.h"
@@ -77,13 +78,7 @@ void BolaEntrenamiento::OnCollisionEnter(tg::GameObject& other) {
             }
         }
     }
-    if (!audioSource1) return;
-    if (other.tag() == "Bola" || other.tag() == "BolaFutbol")
-        audioSource1->PlayOneShot(ChoqueBolaClip, 1.f);
-    else if (other.tag() == "Borde")
-        audioSource1->PlayOneShot(ChoqueBordeClip, 1.f);
-    else if (other.tag() == "Palo")
-        audioSource1->PlayOneShot(ChoquePaloClip, 1.f);
+    marcador::SonarChoque(audioSource1.get(), other, ChoqueBolaClip, ChoqueBordeClip, ChoquePaloClip);
 }
 
 void BolaEntrenamiento::DumpState(nlohmann::json& entry) const {

@@ -1,5 +1,6 @@
 #include "BolaFutbol.h"
 
+#include "Marcador.h"
 #include "audio/AudioSource.h"
 #include "runtime/GameObject.h"
 
@@ -8,11 +9,5 @@ void BolaFutbol::Awake() {
 }
 
 void BolaFutbol::OnCollisionEnter(tg::GameObject& other) {
-    if (!audioSource1) return;
-    if (other.tag() == "Bola")
-        audioSource1->PlayOneShot(ChoqueBolaClip, 1.f);
-    else if (other.tag() == "Borde")
-        audioSource1->PlayOneShot(ChoqueBordeClip, 1.f);
-    else if (other.tag() == "Palo")
-        audioSource1->PlayOneShot(ChoquePaloClip, 1.f);
+    marcador::SonarChoque(audioSource1.get(), other, ChoqueBolaClip, ChoqueBordeClip, ChoquePaloClip);
 }

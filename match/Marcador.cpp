@@ -2,6 +2,7 @@
 
 #include "runtime/GameObject.h"
 
+#include "audio/AudioSource.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
 #include "ui/Image.h"
@@ -23,6 +24,18 @@ void ActivarMarcadores(tg::Text* label, int n) {
     if (!label) return;
     for (int i = 0; i < n; ++i)
         if (tg::GameObject* m = label->gameObject().child(size_t(i))) m->SetActive(true);
+}
+
+void SonarChoque(tg::AudioSource* fuente, const tg::GameObject& other, const std::string& choqueBola,
+                 const std::string& choqueBorde, const std::string& choquePalo) {
+    if (!fuente) return;
+    const std::string& tag = other.tag();
+    if (tag == "Bola" || tag == "BolaFutbol")
+        fuente->PlayOneShot(choqueBola, 1.f);
+    else if (tag == "Borde")
+        fuente->PlayOneShot(choqueBorde, 1.f);
+    else if (tag == "Palo")
+        fuente->PlayOneShot(choquePalo, 1.f);
 }
 
 void DetenerMesa(tg::World& world, tg::GameObject* futbol) {

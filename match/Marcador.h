@@ -1,6 +1,6 @@
-// Small pieces of the match screen and the table that every offline mode's controller uses in the same
-// way: the goal markers under the scoreboard names, stopping the table dead, and one line of the final
-// board. They act only on the objects they are given.
+// Small pieces of the match screen and the table that every offline mode uses in the same way: the goal
+// markers under the scoreboard names, the knocks of the balls, stopping the table dead, and one line of
+// the final board. They act only on the objects they are given.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "runtime/Math.h"
 
 namespace tg {
+class AudioSource;
 class GameObject;
 class Text;
 class World;
@@ -20,6 +21,10 @@ namespace marcador {
 void ColorearMarcadores(tg::Text* label, int lit, tg::Color on);
 // Switches on the first `n` markers of a label (the goals that the match is played to).
 void ActivarMarcadores(tg::Text* label, int n);
+// The knock of a ball meeting `other`: another ball or the football, the table's edge, or a goal post
+// (anything else is silent). Nothing without a source.
+void SonarChoque(tg::AudioSource* fuente, const tg::GameObject& other, const std::string& choqueBola,
+                 const std::string& choqueBorde, const std::string& choquePalo);
 // Every active ball tagged "Bola" and the football (when active) stop dead.
 void DetenerMesa(tg::World& world, tg::GameObject* futbol);
 // One side of the final board: the scene object `objeto` shows `nombre` in `color`, and the text of its

@@ -8,6 +8,7 @@
 #include "audio/AudioSource.h"
 #include "render/MeshRenderer.h"
 #include "runtime/GameObject.h"
+#include "runtime/World.h"
 #include "ui/Button.h"
 
 template <class Controlador>
@@ -45,4 +46,16 @@ void CablearMesaYPantalla(Controlador& c, const Mesa& mesa, const PantallaPartid
     c.Cam2 = mesa.cam2;
     c.EfectoBola = p.efectoBola;
     c.PaloTransform = mesa.palo;
+}
+
+// Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts
+// disabled and is enabled when its owner first moves it.
+template <class Bola>
+void RegistrarPlantillaBola(tg::World& world, const char* nombre) {
+    world.RegisterTemplate(nombre, [](tg::World& w, tg::GameObject* parent) -> tg::GameObject& {
+        tg::GameObject& b = w.CreateObject("Bola", parent);
+        PrepararBola(w, b);
+        b.AddComponent<Bola>().SetEnabled(false);
+        return b;
+    });
 }

@@ -23,16 +23,6 @@ using tg::GameObject;
 
 namespace {
 
-void RegistrarBola(tg::World& world) {
-    world.RegisterTemplate("BolaEntrenamiento", [](tg::World& w, GameObject* parent) -> GameObject& {
-        GameObject& b = w.CreateObject("Bola", parent);
-        PrepararBola(w, b);
-        // Its per-frame logic (the place-ball button) starts when its owner first drags it.
-        b.AddComponent<BolaEntrenamiento>().SetEnabled(false);
-        return b;
-    });
-}
-
 void ConstruirEscena(tg::World& w) {
     Mesa mesa = ConstruirMesa(w);
     mesa.futbol->AddComponent<tg::AudioSource>();
@@ -81,6 +71,6 @@ void ConstruirEscena(tg::World& w) {
 }  // namespace
 
 void RegistrarEscenaLocal(tg::World& world) {
-    RegistrarBola(world);
+    RegistrarPlantillaBola<BolaEntrenamiento>(world, "BolaEntrenamiento");
     world.RegisterScene(kEscenaLocal, "local", ConstruirEscena);
 }

@@ -60,16 +60,6 @@ const std::vector<Vec3> kLayouts[3] = {
 constexpr Vec3 kPuntoFutbol{0.f, 0.f, -0.3f};
 constexpr Vec3 kPuntoFutbol2{0.f, 0.f, -1.2f};
 
-void RegistrarBola(tg::World& world) {
-    world.RegisterTemplate("BolaUnJugador", [](tg::World& w, GameObject* parent) -> GameObject& {
-        GameObject& b = w.CreateObject("Bola", parent);
-        PrepararBola(w, b);
-        // Its per-frame logic starts when its owner first puts it down.
-        b.AddComponent<BolaUnJugador>().SetEnabled(false);
-        return b;
-    });
-}
-
 void ConstruirEscena(tg::World& w) {
     Mesa mesa = ConstruirMesa(w);
     mesa.futbol->AddComponent<tg::AudioSource>();
@@ -155,6 +145,6 @@ const std::vector<tg::Vec3>& LayoutBot(int indice) {
 }
 
 void RegistrarEscenaUnJugador(tg::World& world) {
-    RegistrarBola(world);
+    RegistrarPlantillaBola<BolaUnJugador>(world, "BolaUnJugador");
     world.RegisterScene(kEscenaUnJugador, "solo", ConstruirEscena);
 }

@@ -4,6 +4,7 @@
 
 #include "CtrlPartidoUnJugador.h"
 #include "LadoUnJugador.h"
+#include "match/Marcador.h"
 #include "PlayerCtrlUnJugador.h"
 #include "audio/AudioSource.h"
 #include "frontend/IdiomaMensajes.h"
@@ -94,13 +95,7 @@ void BolaUnJugador::OnCollisionEnter(tg::GameObject& other) {
             }
         }
     }
-    if (!audioSource1) return;
-    if (other.tag() == "Bola" || other.tag() == "BolaFutbol")
-        audioSource1->PlayOneShot(ChoqueBolaClip, 1.f);
-    else if (other.tag() == "Borde")
-        audioSource1->PlayOneShot(ChoqueBordeClip, 1.f);
-    else if (other.tag() == "Palo")
-        audioSource1->PlayOneShot(ChoquePaloClip, 1.f);
+    marcador::SonarChoque(audioSource1.get(), other, ChoqueBolaClip, ChoqueBordeClip, ChoquePaloClip);
 }
 
 void BolaUnJugador::DumpState(nlohmann::json& entry) const {

@@ -19,4 +19,15 @@ void LogToStderr(std::string_view line) {
     }
 }
 
+void EmitLog(const LogFn& log, std::string_view line) {
+    try {
+        if (log) {
+            log(line);
+        } else {
+            LogToStderr(line);
+        }
+    } catch (...) {
+    }
+}
+
 }  // namespace tg

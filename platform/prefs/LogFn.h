@@ -12,4 +12,8 @@ using LogFn = std::function<void(std::string_view)>;
 // Writes "[tacogol] <line>\n" to stderr in one write.
 void LogToStderr(std::string_view line);
 
+// Passes the line to `log`, or to stderr when it is empty. A sink that throws is ignored: a failing
+// log must not take the game down.
+void EmitLog(const LogFn& log, std::string_view line);
+
 }  // namespace tg

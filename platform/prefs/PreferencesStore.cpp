@@ -141,17 +141,7 @@ struct PreferencesStore::Impl final : RecordWriter {
 
     ~Impl() { CloseDb(); }
 
-    void Log(std::string_view line) const {
-        try {
-            if (log) {
-                log(line);
-            } else {
-                LogToStderr(line);
-            }
-        } catch (...) {
-            // A failing log sink must not take the game down.
-        }
-    }
+    void Log(std::string_view line) const { EmitLog(log, line); }
 
     // ---- Opening -------------------------------------------------------------------------------------
 

@@ -105,18 +105,6 @@ const char* KindName(Kind kind) {
     return "?";
 }
 
-void Emit(const LogFn& log, std::string_view line) {
-    try {
-        if (log) {
-            log(line);
-        } else {
-            LogToStderr(line);
-        }
-    } catch (...) {
-        // A failing log sink must not take the game down.
-    }
-}
-
 // Reads one value of the file into `out` if it suits its row; otherwise says why not.
 std::optional<std::string> Convert(const Row& row, const Json& value, SettingValue& out) {
     switch (row.kind) {
@@ -164,13 +152,13 @@ void Apply(const Json& object, const std::string& prefix, std::vector<SettingVal
         if (std::optional<size_t> index = FindRow(key)) {
             const Row& row = Table()[*index];
             if (std::optional<std::string> why = Convert(row, value, values[*index])) {
-                Emit(log,
+                EmitLog(log,
                      "settings: " + where + ": \"" + LogKey(key) + "\" " + *why + "; keeping the default");
             }
         } else if (value.is_object() && IsGroup(key)) {
             Apply(value, key, values, where, log);
         } else {
-            Emit(log, "settings: " + where + ": unknown key \"" + LogKey(key) + "\" ignored");
+            EmitLog(log, "settings: " + where + ": unknown key \"" + LogKey(key) + "\" ignored");
         }
     }
 }
@@ -183,7 +171,7 @@ void ReportMisuse(const LogFn& log, std::string_view key, std::string_view wante
         std::lock_guard lock(mutex);
         if (!reported.insert(std::string(key)).second) return;
     }
-    Emit(log, "settings: no " + std::string(wanted) + " setting named \"" + LogKey(key) + "\"");
+    EmitLog(log, "settings: no " + std::string(wanted) + " setting named \"" + LogKey(key) + "\"");
 }
 
 }  // namespace
@@ -225,16 +213,16 @@ void Settings::LoadFile(const fs::path& file) {
     fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return;
     if (ec) {
-        Emit(log_, "settings: cannot read " + where + " (" + ec.message() + "); using the defaults");
+        EmitLog(log_, "settings: cannot read " + where + " (" + ec.message() + "); using the defaults");
         return;
     }
     if (!fs::is_regular_file(status)) {
-        Emit(log_, "settings: " + where + " is not a file; using the defaults");
+        EmitLog(log_, "settings: " + where + " is not a file; using the defaults");
         return;
     }
     std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kMaxFileBytes) {
-        Emit(log_, "settings: " + where + " is too large; using the defaults");
+        EmitLog(log_, "settings: " + where + " is too large; using the defaults");
         return;
     }
     std::ifstream in(file, std::ios::binary);
@@ -242,7 +230,7 @@ void Settings::LoadFile(const fs::path& file) {
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
         int err = errno;
-        Emit(log_, "settings: cannot read " + where + " (" +
+        EmitLog(log_, "settings: cannot read " + where + " (" +
                        std::error_code(err, std::generic_category()).message() + "); using the defaults");
         return;
     }
@@ -252,15 +240,15 @@ void Settings::LoadFile(const fs::path& file) {
         root = Json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         // The parser's own message quotes the text around the error, which may hold values.
-        Emit(log_, "settings: " + where + " is not valid JSON (near byte " + std::to_string(e.byte) +
+        EmitLog(log_, "settings: " + where + " is not valid JSON (near byte " + std::to_string(e.byte) +
                        "); using the defaults");
         return;
     } catch (const std::exception&) {
-        Emit(log_, "settings: " + where + " could not be read as JSON; using the defaults");
+        EmitLog(log_, "settings: " + where + " could not be read as JSON; using the defaults");
         return;
     }
     if (!root.is_object()) {
-        Emit(log_, "settings: " + where + " does not hold a JSON object; using the defaults");
+        EmitLog(log_, "settings: " + where + " does not hold a JSON object; using the defaults");
         return;
     }
     Apply(root, "", values_, where, log_);
