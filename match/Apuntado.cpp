@@ -1,5 +1,6 @@
 #include "Apuntado.h"
 
+#include "audio/AudioSource.h"
 #include "physics/PhysicsWorld.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
@@ -29,6 +30,17 @@ void PonerEnMesa(tg::GameObject& bola, tg::Vec3 hit) {
     tg::Vec3 p = bola.position();
     p.y = 0.f;
     bola.SetPosition(p);
+}
+
+void TrasGolpe(tg::GameObject* palo, tg::AudioSource* audio, const std::string& golpe, tg::GameObject* flecha,
+               tg::GameObject* indicador) {
+    // Far off the table, where no camera looks.
+    constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
+    if (palo)
+        if (tg::GameObject* visible = palo->child(0)) visible->SetActive(false);
+    if (audio) audio->PlayOneShot(golpe, 1.f);
+    if (flecha) flecha->SetPosition(kFueraDeVista);
+    if (indicador) indicador->SetPosition(kFueraDeVista);
 }
 
 }  // namespace apuntado

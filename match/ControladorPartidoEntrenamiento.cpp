@@ -23,11 +23,8 @@
 
 namespace {
 
-void Mostrar(const tg::ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
 using marcador::ColorearMarcadores;
+using marcador::Mostrar;
 
 }  // namespace
 

@@ -26,6 +26,10 @@ void ActivarMarcadores(tg::Text* label, int n) {
         if (tg::GameObject* m = label->gameObject().child(size_t(i))) m->SetActive(true);
 }
 
+void Mostrar(const tg::ObjectRef& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
 void SonarChoque(tg::AudioSource* fuente, const tg::GameObject& other, const std::string& choqueBola,
                  const std::string& choqueBorde, const std::string& choquePalo) {
     if (!fuente) return;

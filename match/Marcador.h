@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/Math.h"
+#include "runtime/Ref.h"
 
 namespace tg {
 class AudioSource;
@@ -16,6 +17,8 @@ class World;
 
 namespace marcador {
 
+// Shows or hides the object, when it still exists.
+void Mostrar(const tg::ObjectRef& o, bool shown);
 // Goal markers are the children of a scoreboard name label; the colour of marker i lives on the image
 // of its first child. The first `lit` markers get `on`, the rest go transparent.
 void ColorearMarcadores(tg::Text* label, int lit, tg::Color on);

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Apuntado.h"
 #include "BolaEntrenamiento.h"
 #include "ControladorPartidoEntrenamiento.h"
 #include "HandlerTouchEntrenamiento.h"
+#include "Marcador.h"
 #include "SliderPotenciaEntrenamiento.h"
 #include "audio/AudioSource.h"
 #include "frontend/IdiomaMensajes.h"
@@ -15,13 +17,9 @@
 #include "ui/Text.h"
 
 namespace {
-constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
-
 BolaEntrenamiento* BolaDe(const tg::ObjectRef& o) { return o ? o->GetComponent<BolaEntrenamiento>() : nullptr; }
 
-void Mostrar(const tg::ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
+using marcador::Mostrar;
 }  // namespace
 
 PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() {
@@ -151,11 +149,7 @@ void PlayerCtrlEntrenamiento::GolpearBola(int potencia) {
         if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
         Invoke("invokeEfectoBola", 1.5);
     }
-    if (PaloTransform)
-        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(false);
-    if (AudioSource1) AudioSource1->PlayOneShot(TacoClip, 1.f);
-    if (FlechaBola) FlechaBola->SetPosition(kFueraDeVista);
-    if (IndicadorFutbol) IndicadorFutbol->SetPosition(kFueraDeVista);
+    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(), IndicadorFutbol.get());
     Mostrar(c->CambiarBolaBtn, false);
     Mostrar(c->Vista3DBttn, false);
     Mostrar(c->EfectoBola, false);

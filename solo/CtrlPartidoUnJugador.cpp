@@ -27,9 +27,7 @@
 
 namespace {
 
-void Mostrar(const tg::ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
+using marcador::Mostrar;
 
 // A damaged record can hold any count: never more balls per side than a match can have.
 constexpr int kMaxBolas = 7;

@@ -9,6 +9,7 @@
 #include "ReferenciaFutbol.h"
 #include "SliderPotenciaUnJugador.h"
 #include "audio/AudioSource.h"
+#include "match/Marcador.h"
 #include "match/Apuntado.h"
 #include "physics/Body.h"
 #include "physics/PhysicsWorld.h"
@@ -17,15 +18,11 @@
 #include "ui/Slider.h"
 
 namespace {
-constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
-
 BolaUnJugador* BolaDe(const tg::ObjectRef& o) {
     return o ? o->GetComponent<BolaUnJugador>() : nullptr;
 }
 
-void Mostrar(const tg::ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
+using marcador::Mostrar;
 }  // namespace
 
 PlayerBot::PlayerBot() {
@@ -215,11 +212,7 @@ void PlayerBot::GolpearBola() {
         const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
         body->AddForce(forward * kFuerza, tg::ForceMode::Force);
     }
-    if (PaloTransform)
-        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(false);
-    if (AudioSource1) AudioSource1->PlayOneShot(TacoClip, 1.f);
-    if (FlechaBola) FlechaBola->SetPosition(kFueraDeVista);
-    if (IndicadorFutbol) IndicadorFutbol->SetPosition(kFueraDeVista);
+    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(), IndicadorFutbol.get());
     for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar})
         Mostrar(o, false);
     Invoke("ComprobarTurno", 6.0);

@@ -5,19 +5,17 @@
 #include "HandlerTouchUnJugador.h"
 #include "SliderPotenciaUnJugador.h"
 #include "audio/AudioSource.h"
+#include "match/Marcador.h"
+#include "match/Apuntado.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
 
 namespace {
-constexpr tg::Vec3 kFueraDeVista{1000.f, 0.f, 0.f};
-
 BolaUnJugador* BolaDe(const tg::ObjectRef& o) {
     return o ? o->GetComponent<BolaUnJugador>() : nullptr;
 }
 
-void Mostrar(const tg::ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
+using marcador::Mostrar;
 }  // namespace
 
 PlayerCtrlUnJugador::PlayerCtrlUnJugador() {
@@ -119,11 +117,7 @@ void PlayerCtrlUnJugador::GolpearBola(int potencia) {
         if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
         Invoke("invokeEfectoBola", 1.5);
     }
-    if (PaloTransform)
-        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(false);
-    if (AudioSource1) AudioSource1->PlayOneShot(TacoClip, 1.f);
-    if (FlechaBola) FlechaBola->SetPosition(kFueraDeVista);
-    if (IndicadorFutbol) IndicadorFutbol->SetPosition(kFueraDeVista);
+    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(), IndicadorFutbol.get());
     for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
                                    c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D})
         Mostrar(o, false);
