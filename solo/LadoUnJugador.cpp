@@ -42,6 +42,35 @@ void LadoUnJugador::AjustarIndice() {
     BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
 }
 
+bool LadoUnJugador::SacarBolaSeleccionada() {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    if (PlayerBolasPosicionadas || !c) return false;
+    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
+    if (!BolaSeleccionada) return false;
+    BolaSeleccionada->SetActive(true);
+    if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) bola->SetEnabled(true);
+    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    return true;
+}
+
+void LadoUnJugador::DejarBolaSeleccionada() {
+    if (!BolaSeleccionada) return;
+    if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) {
+        bola->SetEnabled(true);
+        bola->PosInicial = BolaSeleccionada->position();
+        bola->Posicionada = true;
+    }
+}
+
+void LadoUnJugador::AvanzarBola() {
+    ++bolaIndice;
+    if (bolaIndice > int(BolasList.size()) - 1) {
+        bolaIndice = 0;
+        PlayerBolasPosicionadas = true;
+    }
+    AjustarIndice();
+}
+
 int LadoUnJugador::BolasEnMesa() const {
     int n = 0;
     for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))

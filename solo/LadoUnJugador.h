@@ -64,6 +64,15 @@ class LadoUnJugador : public tg::Behaviour {
     // the selection at bolaIndice (back to 0 when the index is past the end).
     void ConstruirLista();
     void AjustarIndice();
+    // The common start of placing a ball: the football leaves the table and the selected ball shows,
+    // its behaviour running, with the arrow on it. False when there is no ball to place (or no
+    // controller).
+    bool SacarBolaSeleccionada();
+    // The selected ball is put down where it stands: its behaviour runs and it remembers the spot.
+    void DejarBolaSeleccionada();
+    // The next ball of the list; past the last one, back to the first and this side's balls are all
+    // placed.
+    void AvanzarBola();
     // Whether ComprobarTurno rebuilds the ball list before looking for a touch of the football.
     virtual bool ReconstruirAlJuzgar() const { return false; }
 

@@ -18,10 +18,6 @@
 #include "ui/Slider.h"
 
 namespace {
-BolaUnJugador* BolaDe(const tg::ObjectRef& o) {
-    return o ? o->GetComponent<BolaUnJugador>() : nullptr;
-}
-
 using marcador::Mostrar;
 }  // namespace
 
@@ -55,13 +51,7 @@ void PlayerBot::invokeSoltarBola() {
 }
 
 void PlayerBot::PosicionarBola() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (PlayerBolasPosicionadas || !c) return;
-    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
-    if (!BolaSeleccionada) return;
-    BolaSeleccionada->SetActive(true);
-    if (auto* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
-    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (!SacarBolaSeleccionada()) return;
     // The layout point is used as it is: the computer does not test it. A layout shorter than the ball
     // list (bad scene data) leaves the ball where it is.
     if (bolaIndice >= 0 && bolaIndice < int(BolasPosList.size()))
@@ -73,11 +63,7 @@ void PlayerBot::PosicionarBola() {
 void PlayerBot::SoltarBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c) return;
-    if (BolaUnJugador* bola = BolaDe(BolaSeleccionada)) {
-        bola->SetEnabled(true);
-        bola->PosInicial = BolaSeleccionada->position();
-        bola->Posicionada = true;
-    }
+    DejarBolaSeleccionada();
     if (FaltaAFavor) {
         // Re-placement after a foul: the controller finds both sides placed and play restarts with us.
         PlayerBolasPosicionadas = true;
@@ -91,14 +77,7 @@ void PlayerBot::SoltarBola() {
     }
 }
 
-void PlayerBot::CambiarBola() {
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
-}
+void PlayerBot::CambiarBola() { AvanzarBola(); }
 
 void PlayerBot::PrepararTiro() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();

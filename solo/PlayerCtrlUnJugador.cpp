@@ -33,24 +33,14 @@ void PlayerCtrlUnJugador::Update(float) {
 }
 
 void PlayerCtrlUnJugador::PosicionarBola() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (PlayerBolasPosicionadas || !c) return;
-    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
-    if (!BolaSeleccionada) return;
-    BolaSeleccionada->SetActive(true);
-    if (auto* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
-    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (!SacarBolaSeleccionada()) return;
     if (_HandlerTouch) _HandlerTouch->posicionarBola(*BolaSeleccionada);
 }
 
 void PlayerCtrlUnJugador::SoltarBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c) return;
-    if (BolaUnJugador* bola = BolaDe(BolaSeleccionada)) {
-        bola->SetEnabled(true);
-        bola->PosInicial = BolaSeleccionada->position();
-        bola->Posicionada = true;
-    }
+    DejarBolaSeleccionada();
     if (FaltaAFavor) {
         PlayerBolasPosicionadas = true;
         FaltaAFavor = false;
@@ -63,12 +53,7 @@ void PlayerCtrlUnJugador::SoltarBola() {
 }
 
 void PlayerCtrlUnJugador::CambiarBola() {
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    AvanzarBola();
     if (CtrlPartido && CtrlPartido->BolasPosicionadas) PrepararTiro();
 }
 
