@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/ControladorDePrueba.h"
 #include "ads/AdOverlay.h"
 #include "ads/AdService.h"
 #include "ads/AdsManager.h"
@@ -33,11 +34,7 @@ inline TextShaper& SharedShaper() {
 
 // Builds the game-controller object: tag "GameController", ControladorJuego, then AdsManager.
 inline GameObject& ObjetoControlador(World& w) {
-    GameObject& gc = w.CreateObject("GameController");
-    gc.SetTag("GameController");
-    auto& juego = gc.AddComponent<ControladorJuego>();
-    juego.ColoresList = {Material::Plastic({1, 0, 0, 1}), Material::Plastic({0, 0, 1, 1})};
-    juego.ColoresTacoList = juego.ColoresList;
+    GameObject& gc = CrearControladorJuego(w).gameObject();
     gc.AddComponent<AdsManager>();
     return gc;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ControladorDePrueba.h"
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
@@ -35,15 +36,11 @@ protected:
         Services::Of(w).SetPrefs(&prefs);
         RegisterGameContent(w);
         if (conController) {
-            GameObject& gc = w.CreateObject("GameController");
-            gc.SetTag("GameController");
-            juego = &gc.AddComponent<ControladorJuego>();
+            juego = &CrearControladorJuego(w);
             juego->NumeroBolas = numeroBolas;
             juego->GolesParaGanar = goles;
             juego->NombrePlayer1 = "Ana";
             juego->NombrePlayer2 = "Beto";
-            juego->ColoresList = {Material::Plastic({1, 0, 0, 1}), Material::Plastic({0, 0, 1, 1})};
-            juego->ColoresTacoList = juego->ColoresList;
         }
         w.LoadSceneNow(3);
         w.AdvanceSeconds(0.1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ControladorDePrueba.h"
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
@@ -47,15 +48,11 @@ class MundoSolo {
         Services::Of(w).SetPrefs(almacen);
         RegisterGameContent(w);
         if (conController) {
-            GameObject& gc = w.CreateObject("GameController");
-            gc.SetTag("GameController");
-            juego = &gc.AddComponent<ControladorJuego>();
+            juego = &CrearControladorJuego(w);
             juego->NumeroBolas = numeroBolas;
             juego->GolesParaGanar = goles;
             juego->NombrePlayer1 = "Ana";
             juego->NombrePlayer2 = "Beto";
-            juego->ColoresList = {Material::Plastic({1, 0, 0, 1}), Material::Plastic({0, 0, 1, 1})};
-            juego->ColoresTacoList = juego->ColoresList;
             juego->CargarPartida = cargar;
             if (ajustes) ajustes(*juego);
         }
