@@ -59,3 +59,16 @@ void RegistrarPlantillaBola(tg::World& world, const char* nombre) {
         return b;
     });
 }
+
+// Adds the mode's power slider behaviour (on the slider's object; the strike button calls it) and its
+// change-ball button behaviour, and returns the slider behaviour for the players.
+template <class Potencia, class CambiarBola>
+Potencia& AnadirPotenciaYCambio(const PantallaPartido& p) {
+    auto& potencia = p.sliderPotencia->AddComponent<Potencia>();
+    potencia.slider = p.slider;
+    potencia.golpearButtonUI = p.golpear;
+    p.golpear->AddClickCall(potencia, "golpearButton");
+    auto& cambiar = p.cambiar->gameObject().AddComponent<CambiarBola>();
+    p.cambiar->AddClickCall(cambiar, "CambiarBola");
+    return potencia;
+}

@@ -36,12 +36,7 @@ void ConstruirEscena(tg::World& w) {
     auto& guardar = controlador.AddComponent<GuardarModoLocal>();
 
     CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModoLocal", LlamadasDe(c));
-    auto& potencia = pantalla.sliderPotencia->AddComponent<SliderPotenciaEntrenamiento>();
-    potencia.slider = pantalla.slider;
-    potencia.golpearButtonUI = pantalla.golpear;
-    pantalla.golpear->AddClickCall(potencia, "golpearButton");
-    auto& cambiarBola = pantalla.cambiar->gameObject().AddComponent<ButtonCambiarBolaEntrenamiento>();
-    pantalla.cambiar->AddClickCall(cambiarBola, "CambiarBola");
+    auto& potencia = AnadirPotenciaYCambio<SliderPotenciaEntrenamiento, ButtonCambiarBolaEntrenamiento>(pantalla);
 
     // The drag area's handler, the two players, then the wiring of the controller.
     auto* touch = &pantalla.area->AddComponent<HandlerTouchEntrenamiento>();

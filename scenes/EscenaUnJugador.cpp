@@ -81,12 +81,7 @@ void ConstruirEscena(tg::World& w) {
     auto& guardar = controlador.AddComponent<GuardarModoUnJugador>();
 
     CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModo1Jugador", LlamadasDe(c));
-    auto& potencia = pantalla.sliderPotencia->AddComponent<SliderPotenciaUnJugador>();
-    potencia.slider = pantalla.slider;
-    potencia.golpearButtonUI = pantalla.golpear;
-    pantalla.golpear->AddClickCall(potencia, "golpearButton");
-    auto& cambiarBola = pantalla.cambiar->gameObject().AddComponent<BotonCambiarBolaUnJugador>();
-    pantalla.cambiar->AddClickCall(cambiarBola, "CambiarBola");
+    auto& potencia = AnadirPotenciaYCambio<SliderPotenciaUnJugador, BotonCambiarBolaUnJugador>(pantalla);
 
     // The 3D overlay: a small badge over the table while the human aims (hidden by every strike).
     tg::Image& hud =
