@@ -80,19 +80,8 @@ void PlayerBot::SoltarBola() {
 void PlayerBot::CambiarBola() { AvanzarBola(); }
 
 void PlayerBot::PrepararTiro() {
+    if (!EmpezarTiro()) return;
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    Mostrar(c->Arco1, true);
-    Mostrar(c->Arco2, true);
-    c->DetenerMesa();
-    c->RecogerBolasFuera();
-    ConstruirLista();
-    if (BolasList.empty()) {
-        // Every ball of the computer has gone into a goal: there is nothing to strike.
-        Log("Sin bolas");
-        c->TurnoSinBolas(*this);
-        return;
-    }
     if (PuntoFutbol) {
         ReferenciaFutbol* ref = nullptr;
         for (tg::GameObject* o = PuntoFutbol.get(); o && !ref; o = o->parent())
@@ -100,8 +89,7 @@ void PlayerBot::PrepararTiro() {
         if (ref) ref->ApuntarAlArco();
     }
     CalcularBolaCercana();
-    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
-    if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
+    MarcarTiro();
     // The human's shot controls go away while the computer aims; the save button stays.
     Mostrar(c->CambiarBolaBtn, false);
     Mostrar(c->Vista3DBttn, false);

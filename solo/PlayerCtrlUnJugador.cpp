@@ -58,21 +58,9 @@ void PlayerCtrlUnJugador::CambiarBola() {
 }
 
 void PlayerCtrlUnJugador::PrepararTiro() {
+    if (!EmpezarTiro()) return;
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    Mostrar(c->Arco1, true);
-    Mostrar(c->Arco2, true);
-    c->DetenerMesa();
-    c->RecogerBolasFuera();
-    ConstruirLista();
-    if (BolasList.empty()) {
-        // Every ball of this side has gone into a goal: there is nothing to strike.
-        Log("Sin bolas");
-        c->TurnoSinBolas(*this);
-        return;
-    }
-    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
-    if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
+    MarcarTiro();
     for (const tg::ObjectRef& o :
          {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia, c->GolpearBolaBtn})
         Mostrar(o, true);
