@@ -23,16 +23,16 @@ void InstalarAnunciosPropios(tg::World& world) {
          .action = jugar,
          .picture = "stadium_2",
          .accent = {1.f, 0.78f, 0.18f, 1.f}},
-        {.headline = m("Online", "Online", "Online"),
-         .body = m("Reta a un amigo en una sala para dos", "Desafie um amigo numa sala para dois",
-                   "Challenge a friend in a room for two"),
+        {.headline = m("Guarda y sigue", "Salve e continue", "Save and carry on"),
+         .body = m("Deja el partido a medias y retómalo luego", "Pare a partida no meio e continue depois",
+                   "Stop a match halfway, finish it later"),
          .action = jugar,
          .picture = "stadium_1",
          .accent = {0.35f, 0.75f, 1.f, 1.f}},
     };
     std::vector<tg::HouseAd> banners{
-        {.headline = m("TacoGol Online: ¡reta a un amigo!", "TacoGol Online: desafie um amigo!",
-                       "TacoGol Online: challenge a friend!")},
+        {.headline = m("TacoGol: ¡dos jugadores, una mesa!", "TacoGol: dois jogadores, uma mesa!",
+                       "TacoGol: two players, one table!")},
         {.headline = m("TacoGol: juega contra el ordenador", "TacoGol: jogue contra o computador",
                        "TacoGol: play the computer")},
     };
