@@ -21,8 +21,11 @@ namespace tg {
 
 namespace {
 
+// The signal that ended the run (SIGINT or SIGTERM), 0 while none has arrived.
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int signal) {
+    gStop = signal;
+}
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +46,8 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     CLI::App cli{"TacoGol: turn-based pool football"};
     cli.add_flag("--headless", opt.headless, "Run without a window, audio or GL, on the virtual clock");
     cli.add_option("--script", scriptPath, "Automation script to run")->check(CLI::ExistingFile);
-    cli.add_option("--scene", scene, "Start in the scene with this build index")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", scene, "Start in the scene with this build index")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "Seed of the game's random source");
     cli.add_option("--prefs", prefsPath, "Preferences database to use instead of the default one");
     cli.add_option("--settings", settingsPath, "Settings file to use instead of the default one")
@@ -76,10 +80,10 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
         }
     }
 
-    const Settings settings =
-        settingsPath.empty() ? Settings::FromDefaultFile(engineLog) : Settings::FromFile(settingsPath, engineLog);
-    PreferencesStore prefs(prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath),
-                           engineLog);
+    const Settings settings = settingsPath.empty() ? Settings::FromDefaultFile(engineLog)
+                                                   : Settings::FromFile(settingsPath, engineLog);
+    PreferencesStore prefs(
+        prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath), engineLog);
     if (!lang.empty()) prefs.SetString("Idioma", lang);
 
     Services& services = Services::Of(world);
@@ -112,6 +116,8 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     world.LoadSceneNow(scene);
     const int code = loop.Run(runner.get());
     if (runner && runner->state() == ScriptRunner::State::Failed) console.Engine(runner->error());
+    // A run cut short by a signal is not a finished one: the shell's 128 + signal number (130, 143).
+    if (gStop != 0) return 128 + gStop;
     return code;
 }
 

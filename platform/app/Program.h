@@ -12,7 +12,8 @@ class World;
 // Registers the game's scenes and templates with the world.
 using ContentFn = void (*)(World&);
 
-// Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display.
+// Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display; 130 or 143
+// ended by SIGINT or SIGTERM.
 int RunProgram(int argc, char** argv, ContentFn registerContent);
 
 }  // namespace tg

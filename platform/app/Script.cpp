@@ -16,12 +16,18 @@ struct Grammar {
 };
 
 const std::map<std::string, Grammar, std::less<>> kGrammar = {
-    {"wait", {ScriptOp::Wait, false, 1, false}},       {"click", {ScriptOp::Click, true, 0, false}},
-    {"press", {ScriptOp::Press, true, 0, false}},      {"release", {ScriptOp::Release, true, 0, false}},
-    {"drag", {ScriptOp::Drag, true, 2, false}},        {"aim", {ScriptOp::Aim, false, 2, false}},
-    {"slider", {ScriptOp::Slider, true, 1, false}},    {"joystick", {ScriptOp::Joystick, true, 2, false}},
-    {"type", {ScriptOp::Type, true, 0, true}},         {"dump", {ScriptOp::Dump, false, 0, false}},
-    {"screenshot", {ScriptOp::Screenshot, true, 0, false}}, {"quit", {ScriptOp::Quit, false, 0, false}},
+    {"wait", {ScriptOp::Wait, false, 1, false}},
+    {"click", {ScriptOp::Click, true, 0, false}},
+    {"press", {ScriptOp::Press, true, 0, false}},
+    {"release", {ScriptOp::Release, true, 0, false}},
+    {"drag", {ScriptOp::Drag, true, 2, false}},
+    {"aim", {ScriptOp::Aim, false, 2, false}},
+    {"slider", {ScriptOp::Slider, true, 1, false}},
+    {"joystick", {ScriptOp::Joystick, true, 2, false}},
+    {"type", {ScriptOp::Type, true, 0, true}},
+    {"dump", {ScriptOp::Dump, false, 0, false}},
+    {"screenshot", {ScriptOp::Screenshot, true, 0, false}},
+    {"quit", {ScriptOp::Quit, false, 0, false}},
 };
 
 void SkipSpaces(std::string_view& s) {
@@ -75,7 +81,9 @@ ParsedScript ParseScript(std::string_view source) {
             return out;
         };
         std::string_view rest = line;
-        const std::string word = *NextToken(rest);
+        const std::optional<std::string> first = NextToken(rest);
+        if (!first) return fail("unterminated quote");
+        const std::string& word = *first;
         auto g = kGrammar.find(word);
         if (g == kGrammar.end()) return fail("unknown command '" + word + "'");
         ScriptCommand cmd;
@@ -84,25 +92,30 @@ ParsedScript ParseScript(std::string_view source) {
         if (g->second.named) {
             auto name = NextToken(rest);
             if (!name) return fail("unterminated quote");
-            if (name->empty()) return fail(word + ": missing " + (cmd.op == ScriptOp::Screenshot ? "FILE" : "NAME"));
+            if (name->empty())
+                return fail(word + ": missing " + (cmd.op == ScriptOp::Screenshot ? "FILE" : "NAME"));
             cmd.name = *name;
         }
         for (int i = 0; i < g->second.numbers; ++i) {
             auto tok = NextToken(rest);
             if (!tok) return fail("unterminated quote");
-            if (tok->empty()) return fail(word + ": missing argument " + std::to_string(i + 1) + " of " +
-                                          std::to_string(g->second.numbers));
+            if (tok->empty())
+                return fail(word + ": missing argument " + std::to_string(i + 1) + " of " +
+                            std::to_string(g->second.numbers));
             auto v = ParseNumber(*tok);
             if (!v) return fail(word + ": '" + *tok + "' is not a number");
             cmd.numbers.push_back(*v);
         }
         if (cmd.op == ScriptOp::Wait && cmd.numbers[0] < 0) return fail("wait: seconds must not be negative");
+        if (cmd.op == ScriptOp::Wait && cmd.numbers[0] > kMaxWaitSeconds)
+            return fail("wait: at most " + std::to_string(int(kMaxWaitSeconds)) + " seconds (one day)");
         if (g->second.text) {
             SkipSpaces(rest);
             cmd.text = std::string(rest);
         } else {
             SkipSpaces(rest);
-            if (!rest.empty() && rest.front() != '#') return fail(word + ": unexpected '" + std::string(rest) + "'");
+            if (!rest.empty() && rest.front() != '#')
+                return fail(word + ": unexpected '" + std::string(rest) + "'");
         }
         out.commands.push_back(std::move(cmd));
         if (source.empty()) break;

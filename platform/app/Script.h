@@ -2,7 +2,7 @@
 // it runs, so an unknown command or a missing argument stops the run before anything happens, naming
 // the line.
 //
-//   wait S                       advance the game by S seconds
+//   wait S                       advance the game by S seconds (0 to kMaxWaitSeconds)
 //   click NAME | press NAME | release NAME
 //   drag NAME X Y                drag on widget NAME to screen point X, Y (reference pixels)
 //   aim X Z                      drag on the table's drag area to where table point (X, 0, Z) shows
@@ -20,14 +20,31 @@
 
 namespace tg {
 
-enum class ScriptOp { Wait, Click, Press, Release, Drag, Aim, Slider, Joystick, Type, Dump, Screenshot, Quit };
+// The longest a command may make the game wait: one day of game time. A script that asks for more is
+// refused when it is parsed, so a typo cannot keep a run going until it is killed.
+inline constexpr double kMaxWaitSeconds = 86400.0;
+
+enum class ScriptOp {
+    Wait,
+    Click,
+    Press,
+    Release,
+    Drag,
+    Aim,
+    Slider,
+    Joystick,
+    Type,
+    Dump,
+    Screenshot,
+    Quit
+};
 
 struct ScriptCommand {
     int line = 0;
     ScriptOp op = ScriptOp::Quit;
-    std::string name;           // widget name or screenshot file
+    std::string name;  // widget name or screenshot file
     std::vector<double> numbers;
-    std::string text;           // `type`: the rest of the line after NAME
+    std::string text;  // `type`: the rest of the line after NAME
 };
 
 struct ParsedScript {

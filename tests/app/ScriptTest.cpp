@@ -35,7 +35,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"wait -1\n", "line 1: wait: seconds must not be negative"},
                       BadScript{"click \"Open\n", "line 1: unterminated quote"},
                       BadScript{"quit now\n", "line 1: quit: unexpected 'now'"},
-                      BadScript{"wait nan\n", "line 1: wait: 'nan' is not a number"}));
+                      BadScript{"wait nan\n", "line 1: wait: 'nan' is not a number"},
+                      // A quote opened in the command word itself, never closed.
+                      BadScript{"dump\n\"click Open\n", "line 2: unterminated quote"},
+                      BadScript{"\"\n", "line 1: unterminated quote"},
+                      BadScript{"wait 86400.5\n", "line 1: wait: at most 86400 seconds (one day)"},
+                      BadScript{"wait 1\nwait 1e12\n", "line 2: wait: at most 86400 seconds (one day)"}));
+
+TEST(ScriptParse, AWholeDayIsTheLongestWait) {
+    const ParsedScript s = ParseScript("wait 86400\n\"quit\"\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.commands[0].numbers[0], kMaxWaitSeconds);
+    EXPECT_EQ(s.commands[1].op, ScriptOp::Quit) << "a quoted command word is still a word";
+}
 
 TEST(ScriptParse, AcceptsEveryCommand) {
     const ParsedScript s = ParseScript(
