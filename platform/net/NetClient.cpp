@@ -1,0 +1,641 @@
+#include "NetClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "EmbeddedServer.h"
+#include "LoopbackAddress.h"
+#include "protocol/Protocol.h"
+#include "protocol/Utf8.h"
+
+namespace tg::net {
+
+namespace {
+
+// A connection with nothing to say sends a ping this often, well inside the service's idle timeout.
+constexpr double kPingInterval = 5.0;
+
+// The service's reasons and the client's have the same numbers.
+static_assert(uint8_t(NetReason::ServerShutdown) == uint8_t(wire::Reason::ServerShutdown));
+static_assert(uint8_t(NetReason::RoomBufferFull) == uint8_t(wire::Reason::RoomBufferFull));
+static_assert(uint8_t(NetOp::CreateObject) == uint8_t(wire::Op::CreateObject));
+
+NetReason FromWire(wire::Reason r) {
+    return r <= wire::Reason::MAX ? static_cast<NetReason>(r) : NetReason::None;
+}
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string_view ReasonText(NetReason reason) {
+    switch (reason) {
+        case NetReason::None:
+            return "none";
+        case NetReason::VersionMismatch:
+            return "the server runs another game version";
+        case NetReason::ServerFull:
+            return "the server is full";
+        case NetReason::NotConnected:
+            return "not connected";
+        case NetReason::NameTaken:
+            return "a room of that name exists";
+        case NetReason::NameInvalid:
+            return "the room name is too long or not valid text";
+        case NetReason::NoSuchRoom:
+            return "there is no such room";
+        case NetReason::RoomFull:
+            return "the room is full";
+        case NetReason::RoomClosed:
+            return "the room is closed";
+        case NetReason::RoomBufferFull:
+            return "the room holds too many calls to join";
+        case NetReason::TooManyRooms:
+            return "the server holds too many rooms";
+        case NetReason::AlreadyInRoom:
+            return "already in a room";
+        case NetReason::NotInRoom:
+            return "not in a room";
+        case NetReason::NotHost:
+            return "only the room's host may do that";
+        case NetReason::NicknameInvalid:
+            return "the nickname is too long or not valid text";
+        case NetReason::Timeout:
+            return "the connection was silent too long";
+        case NetReason::ServerShutdown:
+            return "the server shut down";
+        case NetReason::ConnectFailed:
+            return "no server answered";
+        case NetReason::ConnectionLost:
+            return "the connection to the server was lost";
+        case NetReason::LeftOnPurpose:
+            return "disconnected";
+    }
+    return "unknown";
+}
+
+struct NetClient::Held {
+    enum class Kind { Call, Create, Destroy } kind;
+    double since = 0.0;
+    CallInfo info;
+    std::string method;
+    std::vector<NetValue> args;
+    NetObjectInfo object;  // Create; Destroy uses object.id
+};
+
+NetClient::NetClient(std::unique_ptr<ClientTransport> transport, LogFn log, ClockFn clock)
+    : transport_(std::move(transport)), log_(std::move(log)), clock_(std::move(clock)) {}
+
+NetClient::~NetClient() {
+    if (state_ != State::Disconnected) transport_->Disconnect();
+}
+
+void NetClient::Log(std::string_view line) {
+    if (log_) {
+        log_(line);
+    } else {
+        std::fprintf(stderr, "[tacogol] net: %.*s\n", int(line.size()), line.data());
+    }
+}
+
+double NetClient::Now() const {
+    return clock_ ? clock_() : SteadySeconds();
+}
+
+void NetClient::AddListener(NetListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void NetClient::RemoveListener(NetListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+template <class F>
+void NetClient::Notify(F&& f) {
+    // Copied: a listener may add or remove listeners while it is notified.
+    const std::vector<NetListener*> listeners = listeners_;
+    for (NetListener* l : listeners) {
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
+    }
+}
+
+void NetClient::SendReliable(std::span<const uint8_t> bytes) {
+    transport_->Send(kReliableChannel, bytes);
+    lastSent_ = Now();
+}
+
+// ---- connection
+
+void NetClient::Connect(const ConnectSettings& settings) {
+    if (state_ != State::Disconnected) return;
+    settings_ = settings;
+    nickname_ = settings.nickname;
+    triedEmbedded_ = false;
+    goodbye_ = NetReason::None;
+    refusedConnect_ = false;
+    state_ = State::Connecting;
+    transport_->Connect(settings_.host, settings_.port);
+}
+
+void NetClient::Disconnect() {
+    if (state_ == State::Disconnected) return;
+    const bool wasConnected = state_ == State::Connected;
+    transport_->Disconnect();
+    state_ = State::Disconnected;
+    ClearRoom();
+    inLobby_ = false;
+    if (wasConnected) Log("disconnected");
+}
+
+void NetClient::ConnectFailed(NetReason reason) {
+    state_ = State::Disconnected;
+    Log("connection to " + settings_.host + ":" + std::to_string(settings_.port) +
+        " failed: " + std::string(ReasonText(reason)));
+    Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
+}
+
+void NetClient::ConnectionEnded(NetReason reason) {
+    state_ = State::Disconnected;
+    const bool wasInRoom = room_.has_value();
+    ClearRoom();
+    inLobby_ = false;
+    Log("connection ended: " + std::string(ReasonText(reason)));
+    if (wasInRoom) Notify([](NetListener& l) { l.OnLeftRoom(); });
+    Notify([&](NetListener& l) { l.OnDisconnected(reason); });
+}
+
+void NetClient::SetNickname(std::string_view nickname) {
+    if (!CanSend()) {
+        nickname_ = nickname;  // said with the next hello
+        return;
+    }
+    // The nickname changes when the service accepts it (NicknameSet).
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateSetNickname(fbb, fbb.CreateString(nickname.data(), nickname.size()))));
+}
+
+// ---- lobby and rooms
+
+void NetClient::JoinLobby() {
+    if (!CanSend()) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
+}
+
+void NetClient::LeaveLobby() {
+    if (!CanSend()) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateLeaveLobby(fbb)));
+}
+
+void NetClient::CreateRoom(std::string_view name, const RoomOptions& options) {
+    if (!CanSend()) {
+        Notify([](NetListener& l) { l.OnCreateRoomFailed(NetReason::NotConnected); });
+        return;
+    }
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(
+        Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(name.data(), name.size()), options.visible,
+                                         options.open, options.publishUserIds, options.maxMembers)));
+}
+
+void NetClient::JoinRoom(std::string_view name) {
+    if (!CanSend()) {
+        Notify([](NetListener& l) { l.OnJoinRoomFailed(NetReason::NotConnected); });
+        return;
+    }
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(name.data(), name.size()))));
+}
+
+void NetClient::LeaveRoom() {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateLeaveRoom(fbb)));
+}
+
+void NetClient::SetRoomFlags(std::optional<bool> open, std::optional<bool> visible) {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    wire::SetRoomFlagsBuilder b(fbb);
+    if (open) b.add_open(*open);
+    if (visible) b.add_visible(*visible);
+    SendReliable(Seal(fbb, b.Finish()));
+}
+
+void NetClient::LoadScene(int scene) {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateLoadScene(fbb, scene)));
+}
+
+void NetClient::SceneReady() {
+    if (!loading_) return;
+    loading_ = false;
+    loadEndedAt_ = Now();
+    FlushHeld();
+}
+
+void NetClient::ClearRoom() {
+    room_.reset();
+    held_.clear();
+    ownObjects_.clear();
+    bodySequences_.clear();
+    loading_ = false;
+    nextObjectId_ = endObjectId_ = 0;
+}
+
+// ---- objects, calls, bodies
+
+int32_t NetClient::Instantiate(std::string_view templateName, const NetVec3& position,
+                               const NetQuat& rotation) {
+    if (!CanSend() || !room_) return 0;
+    if (templateName.empty() || !IsBoundedUtf8(templateName, kMaxTemplateBytes)) {
+        Log("object template name refused: empty, too long or not valid text");
+        return 0;
+    }
+    if (nextObjectId_ >= endObjectId_) {
+        Log("no network identity left for a new object in this room");
+        return 0;
+    }
+    const int32_t id = nextObjectId_++;
+    ownObjects_.insert(id);
+    flatbuffers::FlatBufferBuilder fbb;
+    const wire::Vec3 p = ToWire(position);
+    const wire::Quat r = ToWire(rotation);
+    SendReliable(Seal(fbb, wire::CreateCreateObject(
+                               fbb, id, fbb.CreateString(templateName.data(), templateName.size()), &p, &r)));
+    return id;
+}
+
+void NetClient::Destroy(int32_t id) {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateDestroyObject(fbb, id)));
+}
+
+bool NetClient::Call(int32_t target, std::string_view method, std::vector<NetValue> args) {
+    if (!CanSend() || !room_) return false;
+    bool fits = !method.empty() && IsBoundedUtf8(method, kMaxMethodBytes) && args.size() <= kMaxArgs;
+    for (const NetValue& v : args) {
+        if (auto* s = std::get_if<std::string>(&v)) fits = fits && IsBoundedUtf8(*s, kMaxStringArgBytes);
+    }
+    if (!fits) {
+        Log("call " + std::string(method.substr(0, kMaxMethodBytes)) +
+            " not sent: beyond the protocol's bounds");
+        return false;
+    }
+    flatbuffers::FlatBufferBuilder fbb;
+    const ArgOffsets offsets = WriteArgs(fbb, args);
+    auto bytes = Seal(fbb, wire::CreateCall(fbb, target, fbb.CreateString(method.data(), method.size()),
+                                            offsets.types, offsets.values));
+    if (bytes.size() > kMaxMessageBytes) {
+        Log("call " + std::string(method) + " not sent: larger than a message may be");
+        return false;
+    }
+    SendReliable(bytes);
+    return true;
+}
+
+void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
+    if (!CanSend() || !room_ || bodies.empty()) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    std::vector<wire::BodyState> states;
+    states.reserve(std::min(bodies.size(), kMaxBodies));
+    for (const NetBodyState& b : bodies.first(std::min(bodies.size(), kMaxBodies))) {
+        states.emplace_back(b.id, ToWire(b.position), ToWire(b.rotation), ToWire(b.velocity),
+                            ToWire(b.angularVelocity));
+    }
+    transport_->Send(kBodyChannel, Seal(fbb, wire::CreateBodyStates(fbb, ++bodySequence_,
+                                                                    fbb.CreateVectorOfStructs(states))));
+    lastSent_ = Now();
+}
+
+// ---- the frame
+
+void NetClient::Poll() {
+    TransportEvent event;
+    while (transport_->Poll(event)) OnTransport(event);
+    FlushHeld();
+    SendPingIfQuiet();
+}
+
+void NetClient::SendPingIfQuiet() {
+    if (!CanSend() || Now() - lastSent_ < kPingInterval) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreatePing(fbb)));
+}
+
+void NetClient::OnTransport(TransportEvent& event) {
+    switch (event.kind) {
+        case TransportEvent::Kind::Connected: {
+            if (state_ != State::Connecting) return;
+            state_ = State::Handshaking;
+            flatbuffers::FlatBufferBuilder fbb;
+            SendReliable(Seal(fbb, wire::CreateHelloDirect(fbb, settings_.version.c_str(), nickname_.c_str(),
+                                                           sessionToken_.c_str())));
+            return;
+        }
+        case TransportEvent::Kind::ConnectFailed: {
+            if (state_ != State::Connecting) return;
+            if (settings_.embeddedFallback && !triedEmbedded_ && transport_->CanHostEmbedded() &&
+                IsLoopbackHost(settings_.host)) {
+                // Nothing answers on this machine: serve here. If another process bound the port in
+                // the meantime, its server is the one to join.
+                triedEmbedded_ = true;
+                const std::string bind = settings_.host.starts_with("127.") ? settings_.host : "127.0.0.1";
+                embedded_ = EmbeddedServer::Start(bind, settings_.port, settings_.version);
+                Log(embedded_
+                        ? "no server answered; serving on " + bind + ":" + std::to_string(settings_.port)
+                        : "no server answered and the port is taken; connecting again");
+                transport_->Connect(settings_.host, settings_.port);
+                return;
+            }
+            return ConnectFailed(NetReason::ConnectFailed);
+        }
+        case TransportEvent::Kind::Disconnected: {
+            const NetReason reason = goodbye_ != NetReason::None ? goodbye_ : NetReason::ConnectionLost;
+            goodbye_ = NetReason::None;
+            if (state_ == State::Connected) return ConnectionEnded(reason);
+            if (state_ == State::Handshaking) {
+                state_ = State::Disconnected;
+                if (!refusedConnect_)
+                    ConnectFailed(reason == NetReason::ConnectionLost ? NetReason::ConnectFailed : reason);
+            }
+            return;
+        }
+        case TransportEvent::Kind::Received:
+            return OnMessage(event.channel, event.bytes);
+    }
+}
+
+void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
+    const wire::Envelope* envelope = DecodeEnvelope(bytes);
+    if (!envelope || state_ == State::Disconnected || state_ == State::Connecting) {
+        ++stats_.badMessages;
+        return;
+    }
+    using M = wire::Message;
+    switch (envelope->message_type()) {
+        case M::Welcome: {
+            const wire::Welcome* w = envelope->message_as_Welcome();
+            if (state_ != State::Handshaking) break;
+            state_ = State::Connected;
+            userId_ = View(w->user_id());
+            sessionToken_ = View(w->session_token());
+            nickname_ = View(w->nickname());
+            Log("connected as user " + userId_);
+            Notify([](NetListener& l) { l.OnConnected(); });
+            return;
+        }
+        case M::Refusal: {
+            const wire::Refusal* r = envelope->message_as_Refusal();
+            const NetReason reason = FromWire(r->reason());
+            const NetOp op = r->op() <= wire::Op::MAX ? static_cast<NetOp>(r->op()) : NetOp::Connect;
+            Log(std::string("refused ") + wire::EnumNameOp(r->op()) + ": " + std::string(ReasonText(reason)));
+            Notify([&](NetListener& l) { l.OnRefused(op, reason); });
+            if (op == NetOp::Connect && state_ == State::Handshaking) {
+                refusedConnect_ = true;
+                state_ = State::Disconnected;
+                transport_->Disconnect();
+                Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
+            } else if (op == NetOp::CreateRoom) {
+                Notify([&](NetListener& l) { l.OnCreateRoomFailed(reason); });
+            } else if (op == NetOp::JoinRoom) {
+                Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
+            }
+            return;
+        }
+        case M::Goodbye:
+            goodbye_ = FromWire(envelope->message_as_Goodbye()->reason());
+            return;
+        default:
+            break;
+    }
+    if (state_ != State::Connected) {
+        ++stats_.badMessages;
+        return;
+    }
+    switch (envelope->message_type()) {
+        case M::NicknameSet:
+            nickname_ = View(envelope->message_as_NicknameSet()->nickname());
+            return;
+        case M::LobbyJoined:
+            inLobby_ = true;
+            Notify([](NetListener& l) { l.OnJoinedLobby(); });
+            return;
+        case M::LobbyLeft:
+            inLobby_ = false;
+            roomList_.clear();
+            Notify([](NetListener& l) { l.OnLeftLobby(); });
+            return;
+        case M::RoomList: {
+            roomList_.clear();
+            if (const auto* rooms = envelope->message_as_RoomList()->rooms()) {
+                for (const wire::RoomInfo* r : *rooms) {
+                    const std::string_view name = View(r->name());
+                    if (!IsBoundedUtf8(name, kMaxRoomNameBytes)) continue;
+                    roomList_.push_back(
+                        RoomInfo{std::string(name), r->members(), r->max_members(), r->open(), r->visible()});
+                }
+            }
+            Notify([&](NetListener& l) { l.OnRoomListUpdate(roomList_); });
+            return;
+        }
+        case M::RoomJoined: {
+            const wire::RoomJoined* j = envelope->message_as_RoomJoined();
+            ClearRoom();
+            RoomState room;
+            room.name = View(j->name());
+            room.open = j->open();
+            room.visible = j->visible();
+            room.publishUserIds = j->publish_user_ids();
+            room.maxMembers = j->max_members();
+            room.myNumber = j->my_number();
+            room.hostNumber = j->host_number();
+            if (const auto* members = j->members()) {
+                for (const wire::Member* m : *members) {
+                    room.members.push_back(NetMember{m->number(), std::string(View(m->nickname())),
+                                                     std::string(View(m->user_id()))});
+                }
+            }
+            std::sort(room.members.begin(), room.members.end(),
+                      [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
+            room_ = std::move(room);
+            nextObjectId_ = j->first_object_id();
+            endObjectId_ = j->first_object_id() + std::max(0, j->object_id_count());
+            Log("joined room as member " + std::to_string(room_->myNumber));
+            Notify([](NetListener& l) { l.OnJoinedRoom(); });
+            return;
+        }
+        default:
+            break;
+    }
+    if (!room_) {
+        ++stats_.badMessages;
+        return;
+    }
+    switch (envelope->message_type()) {
+        case M::RoomLeft:
+            ClearRoom();
+            Notify([](NetListener& l) { l.OnLeftRoom(); });
+            return;
+        case M::MemberJoined: {
+            const wire::Member* m = envelope->message_as_MemberJoined()->member();
+            if (!m) break;
+            NetMember member{m->number(), std::string(View(m->nickname())), std::string(View(m->user_id()))};
+            room_->members.push_back(member);
+            std::sort(room_->members.begin(), room_->members.end(),
+                      [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
+            Notify([&](NetListener& l) { l.OnMemberEntered(member); });
+            return;
+        }
+        case M::MemberLeft: {
+            const wire::MemberLeft* m = envelope->message_as_MemberLeft();
+            NetMember gone;
+            if (const NetMember* found = room_->FindMember(m->number())) gone = *found;
+            gone.number = m->number();
+            std::erase_if(room_->members, [&](const NetMember& x) { return x.number == m->number(); });
+            const bool hostChanged = room_->hostNumber != m->host_number();
+            room_->hostNumber = m->host_number();
+            Notify([&](NetListener& l) { l.OnMemberLeft(gone, m->lost()); });
+            if (hostChanged && room_) {
+                const int32_t host = room_->hostNumber;
+                Notify([&](NetListener& l) { l.OnHostChanged(host); });
+            }
+            return;
+        }
+        case M::RoomFlags: {
+            const wire::RoomFlags* f = envelope->message_as_RoomFlags();
+            room_->open = f->open();
+            room_->visible = f->visible();
+            Notify([&](NetListener& l) { l.OnRoomFlagsChanged(f->open(), f->visible()); });
+            return;
+        }
+        case M::SceneLoad: {
+            const int scene = envelope->message_as_SceneLoad()->scene();
+            room_->scene = scene;
+            loading_ = true;
+            bodySequences_.clear();
+            Notify([&](NetListener& l) { l.OnLoadScene(scene); });
+            return;
+        }
+        case M::CreateObject: {
+            const wire::CreateObject* c = envelope->message_as_CreateObject();
+            if (ownObjects_.count(c->id())) return;  // made here already, at Instantiate
+            Held h{Held::Kind::Create, Now()};
+            h.object = NetObjectInfo{c->id(), c->owner(), std::string(View(c->template_name())),
+                                     net::FromWire(c->position()), net::FromWire(c->rotation())};
+            return HandleCall(std::move(h));
+        }
+        case M::DestroyObject: {
+            Held h{Held::Kind::Destroy, Now()};
+            h.object.id = envelope->message_as_DestroyObject()->id();
+            return HandleCall(std::move(h));
+        }
+        case M::Call: {
+            const wire::Call* c = envelope->message_as_Call();
+            Held h{Held::Kind::Call, Now()};
+            h.info = CallInfo{c->sender(), c->target()};
+            h.method = View(c->method());
+            if (ReadArgs(c->args_type(), c->args(), h.args) != ArgsResult::Ok) {
+                ++stats_.droppedCalls;
+                Log("call " + h.method.substr(0, kMaxMethodBytes) + " dropped: arguments not readable");
+                return;
+            }
+            return HandleCall(std::move(h));
+        }
+        case M::BodyStates: {
+            if (loading_) return;  // states of the scene being left
+            const wire::BodyStates* b = envelope->message_as_BodyStates();
+            auto [it, fresh] = bodySequences_.try_emplace(b->sender(), b->sequence());
+            if (!fresh) {
+                if (int32_t(b->sequence() - it->second) <= 0) {
+                    ++stats_.staleBodies;
+                    return;
+                }
+                it->second = b->sequence();
+            }
+            std::vector<NetBodyState> bodies;
+            if (const auto* list = b->bodies()) {
+                for (const wire::BodyState* s : *list) {
+                    bodies.push_back(
+                        NetBodyState{s->id(), net::FromWire(&s->position()), net::FromWire(&s->rotation()),
+                                     net::FromWire(&s->velocity()), net::FromWire(&s->angular_velocity())});
+                }
+            }
+            const int32_t sender = b->sender();
+            Notify([&](NetListener& l) { l.OnBodyStates(sender, bodies); });
+            return;
+        }
+        default:
+            break;
+    }
+    (void)channel;
+    ++stats_.badMessages;
+}
+
+// ---- held calls
+
+void NetClient::HandleCall(Held held) {
+    if (!loading_ && held_.empty() && Deliver(held)) return;
+    if (held.kind == Held::Kind::Call) ++stats_.heldCalls;
+    held_.push_back(std::move(held));
+}
+
+// True when the entry is done with (delivered or dropped for good); false when its identity is not
+// known yet.
+bool NetClient::Deliver(const Held& held) {
+    switch (held.kind) {
+        case Held::Kind::Create:
+            Notify([&](NetListener& l) { l.OnObjectCreated(held.object); });
+            return true;
+        case Held::Kind::Destroy:
+            ownObjects_.erase(held.object.id);
+            Notify([&](NetListener& l) { l.OnObjectDestroyed(held.object.id); });
+            objects_.UnbindAll(held.object.id);
+            return true;
+        case Held::Kind::Call:
+            break;
+    }
+    switch (objects_.Dispatch(methods_, held.info.target, held.method, held.args)) {
+        case NetObjectTable::Result::Delivered:
+            return true;
+        case NetObjectTable::Result::UnknownTarget:
+            return false;
+        case NetObjectTable::Result::NoMethod:
+            ++stats_.droppedCalls;
+            Log("call " + held.method + " dropped: object " + std::to_string(held.info.target) +
+                " has no such method");
+            return true;
+        case NetObjectTable::Result::WrongTypes:
+            ++stats_.droppedCalls;
+            Log("call " + held.method + " dropped: its values do not match the method's argument types");
+            return true;
+    }
+    return true;
+}
+
+void NetClient::FlushHeld() {
+    while (!loading_ && !held_.empty()) {
+        // Taken out first: a handler may leave the room or disconnect, which clears the queue.
+        Held head = std::move(held_.front());
+        held_.pop_front();
+        if (Deliver(head)) continue;
+        // Waited from when it arrived or from the end of the scene load, whichever is later.
+        if (Now() - std::max(head.since, loadEndedAt_) < kHoldSeconds) {
+            held_.push_front(std::move(head));
+            break;
+        }
+        ++stats_.droppedCalls;
+        Log("call " + head.method + " dropped: no object " + std::to_string(head.info.target) + " after " +
+            std::to_string(int(kHoldSeconds)) + " s");
+    }
+}
+
+}  // namespace tg::net

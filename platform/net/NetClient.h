@@ -1,0 +1,180 @@
+// The game's client of the room service. Polled once a frame on the main thread (Poll), it turns what
+// the transport delivered into notifications for its listeners and into remote calls on the bound
+// components, so game code never runs inside a library callback and never sees ENet.
+//
+// Remote calls go to every member of the room, this client included, in the server's order; a
+// client handles its own call only when the server relays it back. A call that arrives while a scene
+// loads waits until the game calls SceneReady(); a call for an identity not bound yet waits, in order
+// with the calls after it, for up to 5 seconds of real time and is then dropped with one log line.
+// Every call's values are checked against the bound method's argument types before anything runs.
+//
+// Embedded default: when the address is on loopback and nothing answers there, and the transport is a
+// real socket, the client starts the room service in this process on a thread, bound to loopback only,
+// and connects to it; if that port is taken by another process that started at the same moment, it
+// connects to that one instead.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "NetListener.h"
+#include "NetObjectTable.h"
+#include "NetTypes.h"
+#include "RemoteMethods.h"
+#include "Transport.h"
+
+namespace tg::net {
+
+class EmbeddedServer;
+
+struct ConnectSettings {
+    std::string host = "127.0.0.1";
+    uint16_t port = 7777;
+    std::string version;   // the game version; a server expecting another refuses the connection
+    std::string nickname;  // may be set later with SetNickname
+    bool embeddedFallback = true;
+};
+
+struct NetClientStats {
+    uint64_t badMessages = 0;   // failed verification or made no sense here
+    uint64_t droppedCalls = 0;  // wrong types, no such method, or no object after the wait
+    uint64_t heldCalls = 0;     // calls that had to wait (scene load, identity not known yet)
+    uint64_t staleBodies = 0;   // body states older than the newest seen
+};
+
+class NetClient {
+  public:
+    using LogFn = std::function<void(std::string_view)>;
+    // Seconds on a steady clock; the wait for unknown identities is measured on it.
+    using ClockFn = std::function<double()>;
+
+    // How long a call for an unknown identity waits.
+    static constexpr double kHoldSeconds = 5.0;
+
+    explicit NetClient(std::unique_ptr<ClientTransport> transport, LogFn log = {}, ClockFn clock = {});
+    ~NetClient();
+    NetClient(const NetClient&) = delete;
+    NetClient& operator=(const NetClient&) = delete;
+
+    void AddListener(NetListener* listener);
+    void RemoveListener(NetListener* listener);
+    RemoteMethods& methods() { return methods_; }
+    NetObjectTable& objects() { return objects_; }
+
+    // Handles everything that arrived since the last poll. Once a frame, on the main thread.
+    void Poll();
+
+    // ---- connection
+    // Starts connecting unless already connecting or connected (then nothing).
+    void Connect(const ConnectSettings& settings);
+    void Disconnect();
+    bool connecting() const { return state_ == State::Connecting || state_ == State::Handshaking; }
+    bool connected() const { return state_ == State::Connected; }
+    // True when this client started the room service in this process.
+    bool hostsEmbeddedServer() const { return embedded_ != nullptr; }
+    const std::string& userId() const { return userId_; }
+    const std::string& nickname() const { return nickname_; }
+    void SetNickname(std::string_view nickname);
+
+    // ---- lobby
+    void JoinLobby();
+    void LeaveLobby();
+    bool inLobby() const { return inLobby_; }
+    const std::vector<RoomInfo>& roomList() const { return roomList_; }
+
+    // ---- rooms
+    // An empty name asks the service to make one.
+    void CreateRoom(std::string_view name, const RoomOptions& options);
+    void JoinRoom(std::string_view name);
+    void LeaveRoom();
+    bool inRoom() const { return room_.has_value(); }
+    const RoomState* room() const { return room_ ? &*room_ : nullptr; }
+    bool isHost() const { return room_ && room_->myNumber == room_->hostNumber; }
+    // Host only (the service refuses a guest). A flag left empty is unchanged.
+    void SetRoomFlags(std::optional<bool> open, std::optional<bool> visible);
+
+    // ---- scenes
+    // Host only: every member loads the scene (this one too, through OnLoadScene).
+    void LoadScene(int scene);
+    // The scene asked for by OnLoadScene is built: held calls go on.
+    void SceneReady();
+    bool sceneLoading() const { return loading_; }
+
+    // ---- networked objects
+    // Creates an object from a named template with a service-given identity, owned by this client;
+    // returns the identity (the caller makes the object now) or 0 outside a room.
+    int32_t Instantiate(std::string_view templateName, const NetVec3& position, const NetQuat& rotation);
+    // Asks the service to destroy an object on every member; only the owner's request counts.
+    void Destroy(int32_t id);
+
+    // ---- remote calls and bodies
+    // Sends a call to every member, this client included. False (nothing sent) outside a room or when
+    // a value is beyond the protocol's bounds.
+    bool Call(int32_t target, std::string_view method, std::vector<NetValue> args = {});
+    void SendBodyStates(std::span<const NetBodyState> bodies);
+
+    const NetClientStats& stats() const { return stats_; }
+
+  private:
+    enum class State { Disconnected, Connecting, Handshaking, Connected };
+    struct Held;
+
+    void Log(std::string_view line);
+    double Now() const;
+    bool CanSend() const { return state_ == State::Connected; }
+    void SendReliable(std::span<const uint8_t> bytes);
+    template <class F>
+    void Notify(F&& f);
+
+    void OnTransport(TransportEvent& event);
+    void OnMessage(int channel, std::span<const uint8_t> bytes);
+    void ConnectFailed(NetReason reason);
+    void ConnectionEnded(NetReason reason);
+    void ClearRoom();
+    void HandleCall(Held held);
+    void FlushHeld();
+    bool Deliver(const Held& held);
+    void SendPingIfQuiet();
+
+    std::unique_ptr<ClientTransport> transport_;
+    LogFn log_;
+    ClockFn clock_;
+    std::vector<NetListener*> listeners_;
+    RemoteMethods methods_;
+    NetObjectTable objects_;
+
+    State state_ = State::Disconnected;
+    ConnectSettings settings_;
+    bool triedEmbedded_ = false;
+    std::unique_ptr<EmbeddedServer> embedded_;
+    NetReason goodbye_ = NetReason::None;
+    bool refusedConnect_ = false;
+    std::string userId_;
+    std::string nickname_;
+    std::string sessionToken_;  // secret: never logged, never shown
+    double lastSent_ = 0.0;
+
+    bool inLobby_ = false;
+    std::vector<RoomInfo> roomList_;
+    std::optional<RoomState> room_;
+    int32_t nextObjectId_ = 0;
+    int32_t endObjectId_ = 0;
+    std::unordered_set<int32_t> ownObjects_;
+    bool loading_ = false;
+    double loadEndedAt_ = 0.0;
+    std::deque<Held> held_;
+    std::unordered_map<int32_t, uint32_t> bodySequences_;
+    uint32_t bodySequence_ = 0;
+    NetClientStats stats_;
+};
+
+}  // namespace tg::net

@@ -1,0 +1,43 @@
+// The network identities this client knows and the components that answer calls for each: an object
+// may carry several (the game controller object holds the game controller and the lobby manager), and a
+// call goes to the first, in binding order, whose class has a method of that name.
+//
+// Components are bound by raw pointer and must be unbound before they die (the engine's handles will
+// take this place when a world drives the table).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "RemoteMethods.h"
+
+namespace tg::net {
+
+class NetObjectTable {
+  public:
+    enum class Result { Delivered, UnknownTarget, NoMethod, WrongTypes };
+
+    void Bind(int32_t id, std::string_view className, void* instance);
+    // Removes one component of an identity, or all of them.
+    void Unbind(int32_t id, void* instance);
+    void UnbindAll(int32_t id);
+    bool Knows(int32_t id) const { return receivers_.count(id) != 0; }
+
+    // Runs `method` on the identity's component that has it, after checking the values against its
+    // argument types. Nothing runs unless the result is Delivered.
+    Result Dispatch(const RemoteMethods& methods, int32_t id, std::string_view method,
+                    std::span<const NetValue> args) const;
+
+  private:
+    struct Receiver {
+        std::string className;
+        void* instance;
+    };
+    std::unordered_map<int32_t, std::vector<Receiver>> receivers_;
+};
+
+}  // namespace tg::net

@@ -1,0 +1,33 @@
+// One connection to the room service, as the room logic sees it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "RateLimiter.h"
+#include "ServerOutput.h"
+
+namespace tg::server {
+
+struct Room;
+
+struct Peer {
+    PeerId id = 0;
+    std::string address;  // for log lines
+    double connectedAt = 0.0;
+    double lastHeard = 0.0;
+    bool welcomed = false;  // said hello with the right version
+    bool closing = false;   // refused or timed out; waiting for the transport to close it
+    std::string userId;
+    std::string nickname;
+    std::string sessionToken;  // secret: never published, never logged
+    bool inLobby = false;
+    Room* room = nullptr;
+    int32_t number = 0;  // member number in `room`
+    int32_t firstObjectId = 0;
+    int32_t objectIdCount = 0;
+    RateLimiter reliable;
+    RateLimiter bodies;
+};
+
+}  // namespace tg::server

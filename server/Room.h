@@ -1,0 +1,47 @@
+// A room of the service: its options, its members by number, its scene, its live networked objects
+// and the log that a member who joins later is given (object creations and calls, in the server's
+// order).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ServerOutput.h"
+
+namespace tg::server {
+
+struct Room {
+    struct Member {
+        int32_t number;
+        PeerId peer;
+    };
+    // One message of the replay log, already encoded as it was relayed.
+    struct Entry {
+        bool isCall;
+        int32_t object;  // the created object, or the call's target
+        std::vector<uint8_t> bytes;
+    };
+    struct Object {
+        int32_t owner;  // member number of the creator
+    };
+
+    std::string name;
+    bool open = true;
+    bool visible = true;
+    bool publishUserIds = true;
+    uint8_t maxMembers = 2;
+    std::vector<Member> members;  // in joining order, so numbers ascend
+    int32_t nextNumber = 1;       // member numbers are never reused within a room
+    int32_t hostNumber = 0;
+    int32_t scene = -1;
+    std::unordered_map<int32_t, Object> objects;
+    std::deque<Entry> log;
+    size_t bufferedCalls = 0;
+    // A call could not be kept: a member joining now would miss it, so joiners are refused.
+    bool bufferOverflowed = false;
+};
+
+}  // namespace tg::server

@@ -1,0 +1,630 @@
+#include "RoomServer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "protocol/Utf8.h"
+
+namespace tg::server {
+
+using net::View;
+
+namespace {
+
+// Room names in log lines: printable ASCII as is, everything else as \xNN, so a name cannot forge a
+// log line.
+std::string Quoted(std::string_view text) {
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out + "'";
+}
+
+std::string NewSessionToken() {
+    std::random_device device;
+    std::string token;
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 4; ++i) {
+        uint32_t word = device();
+        for (int k = 0; k < 4; ++k) {
+            token += kHex[(word >> (k * 8)) & 0xF];
+            token += kHex[(word >> (k * 8 + 4)) & 0xF];
+        }
+    }
+    return token;  // 128 bits of the system's entropy
+}
+
+// A room list longer than this shows its first rooms by name only.
+constexpr size_t kMaxListedRooms = 500;
+
+bool IsSceneId(int32_t id) {
+    return id > 0 && id < net::kFirstObjectId;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerConfig config, ServerOutput& output, LogFn log)
+    : config_(std::move(config)), output_(output), log_(std::move(log)), nextObjectId_(net::kFirstObjectId) {}
+
+RoomServer::~RoomServer() = default;
+
+void RoomServer::Log(std::string_view line) {
+    if (log_) {
+        log_(line);
+    } else {
+        std::fprintf(stderr, "[tacogol-server] %.*s\n", int(line.size()), line.data());
+    }
+}
+
+void RoomServer::SendBuilt(PeerId peer, int channel) {
+    output_.Send(peer, channel, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+}
+
+void RoomServer::SendToRoom(const Room& room, std::span<const uint8_t> bytes, int channel, PeerId except) {
+    for (const Room::Member& m : room.members) {
+        if (m.peer != except) output_.Send(m.peer, channel, bytes);
+    }
+}
+
+void RoomServer::Refuse(Peer& peer, wire::Op op, wire::Reason reason) {
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateRefusal(fbb_, op, reason));
+    SendBuilt(peer.id);
+    Log("refused " + std::string(wire::EnumNameOp(op)) + " for connection " + std::to_string(peer.id) +
+        (peer.userId.empty() ? "" : " (user " + peer.userId + ")") + ": " + wire::EnumNameReason(reason));
+}
+
+void RoomServer::Close(Peer& peer, wire::Reason reason) {
+    if (peer.closing) return;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateGoodbye(fbb_, reason));
+    SendBuilt(peer.id);
+    peer.closing = true;
+    output_.Disconnect(peer.id);
+}
+
+bool RoomServer::Connected(PeerId id, std::string_view address, double now) {
+    if (peers_.size() >= config_.maxPeers || peers_.count(id)) {
+        ++stats_.refusedConnections;
+        fbb_.Clear();
+        net::Seal(fbb_, wire::CreateGoodbye(fbb_, wire::Reason::ServerFull));
+        SendBuilt(id);
+        output_.Disconnect(id);
+        Log("refused Connect for connection " + std::to_string(id) + " from " + std::string(address) +
+            ": ServerFull");
+        return false;
+    }
+    ++stats_.connections;
+    Peer& peer = peers_[id];
+    peer.id = id;
+    peer.address = address;
+    peer.connectedAt = now;
+    peer.lastHeard = now;
+    peer.reliable = RateLimiter(config_.reliableRate, config_.reliableBurst, now);
+    peer.bodies = RateLimiter(config_.bodyRate, config_.bodyBurst, now);
+    return true;
+}
+
+void RoomServer::Disconnected(PeerId id, bool lost, double now) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Peer& peer = it->second;
+    if (peer.room) LeaveRoom(peer, lost, false);
+    if (peer.inLobby) peer.inLobby = false;
+    if (peer.welcomed && sessions_.size() < config_.maxPeers * 2) {
+        sessions_[peer.sessionToken] = Session{peer.userId, peer.nickname, now + config_.sessionKeep};
+    }
+    Log("connection " + std::to_string(id) + " closed" +
+        (peer.userId.empty() ? "" : " (user " + peer.userId + ")") + (lost ? ": lost" : ""));
+    peers_.erase(it);
+}
+
+void RoomServer::Received(PeerId id, int channel, std::span<const uint8_t> bytes, double now) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.closing) return;
+    Peer& peer = it->second;
+    RateLimiter& bucket = channel == net::kBodyChannel ? peer.bodies : peer.reliable;
+    if (!bucket.Take(now)) {
+        ++stats_.flooded;
+        return;
+    }
+    if (bytes.size() > net::kMaxMessageBytes) {
+        ++stats_.oversized;
+        return;
+    }
+    const wire::Envelope* envelope = net::DecodeEnvelope(bytes);
+    if (!envelope) {
+        ++stats_.badMessages;
+        return;
+    }
+    peer.lastHeard = now;
+    Dispatch(peer, *envelope, now);
+}
+
+void RoomServer::Dispatch(Peer& peer, const wire::Envelope& envelope, double now) {
+    using M = wire::Message;
+    const M kind = envelope.message_type();
+    if (kind == M::Hello) return OnHello(peer, *envelope.message_as_Hello(), now);
+    if (kind == M::Ping) return;
+    if (!peer.welcomed) {
+        ++stats_.badMessages;
+        return;
+    }
+    switch (kind) {
+        case M::SetNickname:
+            return OnSetNickname(peer, *envelope.message_as_SetNickname());
+        case M::JoinLobby:
+            return OnJoinLobby(peer);
+        case M::LeaveLobby:
+            return OnLeaveLobby(peer);
+        case M::CreateRoom:
+            return OnCreateRoom(peer, *envelope.message_as_CreateRoom());
+        case M::JoinRoom:
+            return OnJoinRoom(peer, *envelope.message_as_JoinRoom());
+        case M::LeaveRoom:
+            if (!peer.room) {
+                ++stats_.notInRoom;
+                return;
+            }
+            return LeaveRoom(peer, false, true);
+        case M::SetRoomFlags:
+            return OnSetRoomFlags(peer, *envelope.message_as_SetRoomFlags());
+        case M::LoadScene:
+            return OnLoadScene(peer, *envelope.message_as_LoadScene());
+        case M::CreateObject:
+            return OnCreateObject(peer, *envelope.message_as_CreateObject());
+        case M::DestroyObject:
+            return OnDestroyObject(peer, *envelope.message_as_DestroyObject());
+        case M::Call:
+            return OnCall(peer, *envelope.message_as_Call());
+        case M::BodyStates:
+            return OnBodyStates(peer, *envelope.message_as_BodyStates());
+        default:
+            // A message only the service sends.
+            ++stats_.badMessages;
+            return;
+    }
+}
+
+void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
+    if (peer.welcomed) {
+        ++stats_.badMessages;
+        return;
+    }
+    const std::string_view version = View(hello.version());
+    if (version.size() > net::kMaxVersionBytes || version != config_.gameVersion) {
+        ++stats_.refusedConnections;
+        Refuse(peer, wire::Op::Connect, wire::Reason::VersionMismatch);
+        Close(peer, wire::Reason::VersionMismatch);
+        return;
+    }
+    std::string_view nickname = View(hello.nickname());
+    bool nicknameRefused = !net::IsBoundedUtf8(nickname, net::kMaxNicknameBytes);
+    if (nicknameRefused) nickname = {};
+
+    // A known, unexpired token of a user who is not connected now brings that user back.
+    const std::string_view token = View(hello.session_token());
+    auto session = token.empty() || token.size() > net::kMaxTokenBytes ? sessions_.end()
+                                                                       : sessions_.find(std::string(token));
+    if (session != sessions_.end() && session->second.expires >= now) {
+        peer.userId = session->second.userId;
+        peer.sessionToken = session->first;
+        peer.nickname = nickname.empty() ? session->second.nickname : std::string(nickname);
+        sessions_.erase(session);
+    } else {
+        peer.userId = std::to_string(nextUserId_++);
+        peer.sessionToken = NewSessionToken();
+        peer.nickname = nickname;
+    }
+    peer.welcomed = true;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateWelcomeDirect(fbb_, peer.userId.c_str(), peer.sessionToken.c_str(),
+                                              peer.nickname.c_str()));
+    SendBuilt(peer.id);
+    Log("connection " + std::to_string(peer.id) + " from " + peer.address + ": user " + peer.userId);
+    if (nicknameRefused) Refuse(peer, wire::Op::SetNickname, wire::Reason::NicknameInvalid);
+}
+
+void RoomServer::OnSetNickname(Peer& peer, const wire::SetNickname& message) {
+    const std::string_view nickname = View(message.nickname());
+    if (!net::IsBoundedUtf8(nickname, net::kMaxNicknameBytes)) {
+        ++stats_.oversized;
+        Refuse(peer, wire::Op::SetNickname, wire::Reason::NicknameInvalid);
+        return;
+    }
+    peer.nickname = nickname;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateNicknameSetDirect(fbb_, peer.nickname.c_str()));
+    SendBuilt(peer.id);
+}
+
+void RoomServer::OnJoinLobby(Peer& peer) {
+    peer.inLobby = true;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateLobbyJoined(fbb_));
+    SendBuilt(peer.id);
+    if (!peer.room) {
+        const PeerId one[] = {peer.id};
+        SendRoomList(one);
+    }
+}
+
+void RoomServer::OnLeaveLobby(Peer& peer) {
+    peer.inLobby = false;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateLobbyLeft(fbb_));
+    SendBuilt(peer.id);
+}
+
+std::string RoomServer::UniqueRoomName() {
+    for (;;) {
+        std::string name = "Sala " + std::to_string(nextRoomName_++);
+        if (!rooms_.count(name)) return name;
+    }
+}
+
+void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
+    std::string_view name = View(message.name());
+    if (peer.room) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::AlreadyInRoom);
+    if (!net::IsBoundedUtf8(name, net::kMaxRoomNameBytes)) {
+        ++stats_.oversized;
+        return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameInvalid);
+    }
+    if (rooms_.count(name)) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
+    if (rooms_.size() >= config_.maxRooms)
+        return Refuse(peer, wire::Op::CreateRoom, wire::Reason::TooManyRooms);
+    auto room = std::make_unique<Room>();
+    room->name = name.empty() ? UniqueRoomName() : std::string(name);
+    room->open = message.open();
+    room->visible = message.visible();
+    room->publishUserIds = message.publish_user_ids();
+    room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
+    Room& r = *room;
+    rooms_.emplace(r.name, std::move(room));
+    Log("room " + Quoted(r.name) + " created by user " + peer.userId);
+    EnterRoom(peer, r);
+}
+
+void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
+    const std::string_view name = View(message.name());
+    if (peer.room) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::AlreadyInRoom);
+    auto it = name.size() > net::kMaxRoomNameBytes ? rooms_.end() : rooms_.find(name);
+    if (it == rooms_.end()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::NoSuchRoom);
+    Room& room = *it->second;
+    if (!room.open) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
+    if (room.members.size() >= room.maxMembers)
+        return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomFull);
+    if (room.bufferOverflowed || room.bufferedCalls >= config_.maxBufferedCalls) {
+        ++stats_.bufferFullRefusals;
+        return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomBufferFull);
+    }
+    EnterRoom(peer, room);
+}
+
+void RoomServer::EnterRoom(Peer& peer, Room& room) {
+    if (nextObjectId_ + config_.objectIdsPerMember > INT32_MAX) {
+        // Two billion identities handed out since this server started.
+        Refuse(peer, wire::Op::JoinRoom, wire::Reason::ServerFull);
+        if (room.members.empty()) RemoveRoom(room);
+        return;
+    }
+    Room::Member self{room.nextNumber++, peer.id};
+    peer.room = &room;
+    peer.number = self.number;
+    peer.firstObjectId = static_cast<int32_t>(nextObjectId_);
+    peer.objectIdCount = config_.objectIdsPerMember;
+    nextObjectId_ += config_.objectIdsPerMember;
+    if (room.members.empty()) room.hostNumber = self.number;
+
+    // Tell the others first, then give the newcomer the room and its replay.
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateMemberJoined(
+                        fbb_, wire::CreateMemberDirect(fbb_, self.number, peer.nickname.c_str(),
+                                                       room.publishUserIds ? peer.userId.c_str() : "")));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    room.members.push_back(self);
+
+    fbb_.Clear();
+    std::vector<flatbuffers::Offset<wire::Member>> members;
+    for (const Room::Member& m : room.members) {
+        const Peer& p = peers_.at(m.peer);
+        const bool showId = room.publishUserIds || m.peer == peer.id;
+        members.push_back(
+            wire::CreateMemberDirect(fbb_, m.number, p.nickname.c_str(), showId ? p.userId.c_str() : ""));
+    }
+    net::Seal(fbb_,
+              wire::CreateRoomJoinedDirect(fbb_, room.name.c_str(), room.open, room.visible,
+                                           room.publishUserIds, room.maxMembers, self.number, room.hostNumber,
+                                           &members, room.scene, peer.firstObjectId, peer.objectIdCount));
+    SendBuilt(peer.id);
+    if (room.scene >= 0) {
+        fbb_.Clear();
+        net::Seal(fbb_, wire::CreateSceneLoad(fbb_, room.scene));
+        SendBuilt(peer.id);
+    }
+    for (const Room::Entry& e : room.log) output_.Send(peer.id, net::kReliableChannel, e.bytes);
+    if (room.members.size() == 1) {
+        Log("room " + Quoted(room.name) + ": user " + peer.userId + " is host");
+    } else {
+        Log("room " + Quoted(room.name) + ": user " + peer.userId + " joined as member " +
+            std::to_string(self.number));
+    }
+    lobbyDirty_ = true;
+}
+
+void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
+    Room& room = *peer.room;
+    const int32_t number = peer.number;
+    std::erase_if(room.members, [&](const Room::Member& m) { return m.peer == peer.id; });
+    peer.room = nullptr;
+    peer.number = 0;
+    if (tellPeer) {
+        fbb_.Clear();
+        net::Seal(fbb_, wire::CreateRoomLeft(fbb_));
+        SendBuilt(peer.id);
+    }
+    lobbyDirty_ = true;
+    if (room.members.empty()) {
+        RemoveRoom(room);
+    } else {
+        // The host's flag passes to the lowest member number.
+        if (room.hostNumber == number) room.hostNumber = room.members.front().number;
+        fbb_.Clear();
+        net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
+        SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+        Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + (lost ? " lost" : " left"));
+    }
+    if (tellPeer && peer.inLobby) {
+        const PeerId one[] = {peer.id};
+        SendRoomList(one);
+    }
+}
+
+void RoomServer::RemoveRoom(Room& room) {
+    for (const auto& [id, object] : room.objects) objectRooms_.erase(id);
+    Log("room " + Quoted(room.name) + " removed");
+    lobbyDirty_ = true;
+    rooms_.erase(room.name);
+}
+
+void RoomServer::SendRoomList(std::span<const PeerId> peers) {
+    if (peers.empty()) return;
+    fbb_.Clear();
+    std::vector<flatbuffers::Offset<wire::RoomInfo>> list;
+    for (const auto& [name, room] : rooms_) {
+        if (!room->visible) continue;  // a hidden room is not in the list
+        if (list.size() == kMaxListedRooms) break;
+        list.push_back(wire::CreateRoomInfoDirect(fbb_, name.c_str(), uint8_t(room->members.size()),
+                                                  room->maxMembers, room->open, room->visible));
+    }
+    net::Seal(fbb_, wire::CreateRoomListDirect(fbb_, &list));
+    for (PeerId p : peers) SendBuilt(p);
+}
+
+Room* RoomServer::HostedRoom(Peer& peer, wire::Op op) {
+    if (!peer.room) {
+        ++stats_.notInRoom;
+        Refuse(peer, op, wire::Reason::NotInRoom);
+        return nullptr;
+    }
+    if (peer.number != peer.room->hostNumber) {
+        ++stats_.hostOnly;
+        Refuse(peer, op, wire::Reason::NotHost);
+        return nullptr;
+    }
+    return peer.room;
+}
+
+void RoomServer::OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message) {
+    Room* hosted = HostedRoom(peer, wire::Op::SetRoomFlags);
+    if (!hosted) return;
+    Room& room = *hosted;
+    if (message.open()) room.open = *message.open();
+    if (message.visible()) room.visible = *message.visible();
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateRoomFlags(fbb_, room.open, room.visible));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    lobbyDirty_ = true;
+}
+
+void RoomServer::OnLoadScene(Peer& peer, const wire::LoadScene& message) {
+    Room* hosted = HostedRoom(peer, wire::Op::LoadScene);
+    if (!hosted) return;
+    Room& room = *hosted;
+    if (message.scene() < 0) {
+        ++stats_.badMessages;
+        return;
+    }
+    room.scene = message.scene();
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateSceneLoad(fbb_, room.scene));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+}
+
+void RoomServer::OnCreateObject(Peer& peer, const wire::CreateObject& message) {
+    if (!peer.room) {
+        ++stats_.notInRoom;
+        return;
+    }
+    Room& room = *peer.room;
+    const int32_t id = message.id();
+    const std::string_view templ = View(message.template_name());
+    if (templ.empty() || !net::IsBoundedUtf8(templ, net::kMaxTemplateBytes)) {
+        ++stats_.oversized;
+        return;
+    }
+    const bool mine = id >= peer.firstObjectId && id - peer.firstObjectId < peer.objectIdCount;
+    if (!mine || room.objects.count(id) || room.objects.size() >= config_.maxObjectsPerRoom) {
+        ++stats_.badObjects;
+        return;
+    }
+    room.objects[id] = Room::Object{peer.number};
+    objectRooms_[id] = &room;
+    fbb_.Clear();
+    const wire::Vec3 position = message.position() ? *message.position() : wire::Vec3();
+    const wire::Quat rotation = message.rotation() ? *message.rotation() : wire::Quat(0, 0, 0, 1);
+    net::Seal(fbb_, wire::CreateCreateObjectDirect(fbb_, id, std::string(templ).c_str(), &position, &rotation,
+                                                   peer.number));
+    std::span<const uint8_t> bytes{fbb_.GetBufferPointer(), fbb_.GetSize()};
+    SendToRoom(room, bytes);
+    room.log.push_back(Room::Entry{false, id, {bytes.begin(), bytes.end()}});
+}
+
+void RoomServer::OnDestroyObject(Peer& peer, const wire::DestroyObject& message) {
+    if (!peer.room) {
+        ++stats_.notInRoom;
+        return;
+    }
+    Room& room = *peer.room;
+    const int32_t id = message.id();
+    auto it = room.objects.find(id);
+    if (it == room.objects.end()) {
+        auto other = objectRooms_.find(id);
+        if (other != objectRooms_.end() && other->second != &room) {
+            ++stats_.otherRoom;
+        } else {
+            ++stats_.ignoredDestroys;  // already gone: both members may ask for the same object
+        }
+        return;
+    }
+    if (it->second.owner != peer.number) {
+        ++stats_.ignoredDestroys;  // only the owner's destroy counts; the other's is not hostile
+        return;
+    }
+    room.objects.erase(it);
+    objectRooms_.erase(id);
+    // The object's creation and every call to it leave the replay log.
+    std::erase_if(room.log, [&](const Room::Entry& e) {
+        if (e.object != id) return false;
+        if (e.isCall) --room.bufferedCalls;
+        return true;
+    });
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateDestroyObject(fbb_, id));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+}
+
+bool RoomServer::IsRoomTarget(const Peer& peer, int32_t id) {
+    if (IsSceneId(id) || peer.room->objects.count(id)) return true;
+    auto other = objectRooms_.find(id);
+    if (other != objectRooms_.end()) {
+        ++stats_.otherRoom;
+    } else {
+        ++stats_.unknownTarget;
+    }
+    return false;
+}
+
+void RoomServer::OnCall(Peer& peer, const wire::Call& message) {
+    if (!peer.room) {
+        ++stats_.notInRoom;
+        return;
+    }
+    Room& room = *peer.room;
+    const std::string_view method = View(message.method());
+    if (method.empty() || !net::IsBoundedUtf8(method, net::kMaxMethodBytes)) {
+        ++stats_.oversized;
+        return;
+    }
+    switch (net::ReadArgs(message.args_type(), message.args(), args_)) {
+        case net::ArgsResult::Ok:
+            break;
+        case net::ArgsResult::WrongType:
+            ++stats_.wrongTypes;
+            return;
+        case net::ArgsResult::Oversized:
+        case net::ArgsResult::BadText:
+            ++stats_.oversized;
+            return;
+    }
+    if (!IsRoomTarget(peer, message.target())) return;
+
+    fbb_.Clear();
+    const net::ArgOffsets args = net::WriteArgs(fbb_, args_);
+    net::Seal(fbb_, wire::CreateCall(fbb_, message.target(), fbb_.CreateString(method.data(), method.size()),
+                                     args.types, args.values, peer.number));
+    std::span<const uint8_t> bytes{fbb_.GetBufferPointer(), fbb_.GetSize()};
+    SendToRoom(room, bytes);
+    ++stats_.relayedCalls;
+    if (room.bufferedCalls < config_.maxBufferedCalls) {
+        room.log.push_back(Room::Entry{true, message.target(), {bytes.begin(), bytes.end()}});
+        ++room.bufferedCalls;
+    } else if (!room.bufferOverflowed) {
+        room.bufferOverflowed = true;
+        Log("room " + Quoted(room.name) + ": call buffer full, joiners refused from now on");
+    }
+}
+
+void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
+    if (!peer.room) {
+        ++stats_.notInRoom;
+        return;
+    }
+    const auto* bodies = message.bodies();
+    if (!bodies || bodies->size() > net::kMaxBodies) {
+        ++stats_.oversized;
+        return;
+    }
+    for (const wire::BodyState* body : *bodies) {
+        if (!IsRoomTarget(peer, body->id())) return;
+    }
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateBodyStates(
+                        fbb_, message.sequence(),
+                        fbb_.CreateVectorOfStructs(reinterpret_cast<const wire::BodyState*>(bodies->Data()),
+                                                   bodies->size()),
+                        peer.number));
+    SendToRoom(*peer.room, {fbb_.GetBufferPointer(), fbb_.GetSize()}, net::kBodyChannel, peer.id);
+    ++stats_.relayedBodies;
+}
+
+void RoomServer::Tick(double now) {
+    std::vector<PeerId> silent;
+    std::vector<PeerId> lobby;
+    for (auto& [id, peer] : peers_) {
+        if (peer.closing) continue;
+        const bool noHello = !peer.welcomed && now - peer.connectedAt > config_.helloTimeout;
+        if (noHello || now - peer.lastHeard > config_.idleTimeout) {
+            silent.push_back(id);
+        } else if (lobbyDirty_ && peer.inLobby && !peer.room) {
+            lobby.push_back(id);
+        }
+    }
+    for (PeerId id : silent) {
+        ++stats_.timedOut;
+        Log("connection " + std::to_string(id) + " timed out");
+        Close(peers_.at(id), wire::Reason::Timeout);
+    }
+    if (lobbyDirty_) {
+        std::sort(lobby.begin(), lobby.end());  // the same order every run
+        SendRoomList(lobby);
+        lobbyDirty_ = false;
+    }
+    if (now - lastSessionSweep_ > 10.0) {
+        lastSessionSweep_ = now;
+        std::erase_if(sessions_, [&](const auto& s) { return s.second.expires < now; });
+    }
+}
+
+const Room* RoomServer::FindRoom(std::string_view name) const {
+    auto it = rooms_.find(name);
+    return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+size_t RoomServer::RoomBytes(const Room& room) const {
+    size_t bytes = sizeof(Room) + room.name.capacity() + room.members.capacity() * sizeof(Room::Member) +
+                   room.objects.size() * (sizeof(Room::Object) + 32) +
+                   room.objects.bucket_count() * sizeof(void*);
+    for (const Room::Entry& e : room.log) bytes += sizeof(Room::Entry) + e.bytes.capacity();
+    return bytes;
+}
+
+}  // namespace tg::server

@@ -1,0 +1,115 @@
+// The room service's logic, apart from any transport: connections with a game version, nicknames and
+// user identities, the lobby and its room list, rooms with their members, host, flags and scene,
+// networked objects, relayed and buffered remote calls, and body states. It trusts no member: every
+// message is verified and bounded, host-only actions are refused, calls reach only the sender's own
+// room, and each member's rate is limited; what is dropped is counted in stats().
+//
+// Driven from one thread: the ENet host of tacogol-server or of the game's embedded server, or the
+// in-memory network of the tests. `now` is in seconds on any steady clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Peer.h"
+#include "Room.h"
+#include "ServerConfig.h"
+#include "ServerOutput.h"
+#include "ServerStats.h"
+#include "protocol/Protocol.h"
+
+namespace tg::server {
+
+class RoomServer {
+  public:
+    // One log line per call, without a newline. Empty: standard error.
+    using LogFn = std::function<void(std::string_view)>;
+
+    RoomServer(ServerConfig config, ServerOutput& output, LogFn log = {});
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // A transport accepted a connection. False when the server is full: the peer has been told why
+    // and is being closed, and the server forgets it.
+    bool Connected(PeerId peer, std::string_view address, double now);
+    // A message from a connected peer.
+    void Received(PeerId peer, int channel, std::span<const uint8_t> bytes, double now);
+    // The connection ended: closed by the peer, or `lost` (timed out at the transport).
+    void Disconnected(PeerId peer, bool lost, double now);
+    // Closes silent connections and pushes the room list to the lobby when it changed. Call it often
+    // (every transport poll).
+    void Tick(double now);
+
+    const ServerStats& stats() const { return stats_; }
+    const ServerConfig& config() const { return config_; }
+    size_t peerCount() const { return peers_.size(); }
+    size_t roomCount() const { return rooms_.size(); }
+    // Null when there is no such room.
+    const Room* FindRoom(std::string_view name) const;
+    // Bytes held by one room (options, members, objects, replay log), for the memory benchmark.
+    size_t RoomBytes(const Room& room) const;
+
+  private:
+    struct Session {
+        std::string userId;
+        std::string nickname;
+        double expires;
+    };
+
+    void Log(std::string_view line);
+    void Refuse(Peer& peer, wire::Op op, wire::Reason reason);
+    void Close(Peer& peer, wire::Reason reason);
+    void SendBuilt(PeerId peer, int channel = 0);
+    void SendToRoom(const Room& room, std::span<const uint8_t> bytes, int channel = 0, PeerId except = 0);
+
+    void Dispatch(Peer& peer, const wire::Envelope& envelope, double now);
+    void OnHello(Peer& peer, const wire::Hello& message, double now);
+    void OnSetNickname(Peer& peer, const wire::SetNickname& message);
+    void OnJoinLobby(Peer& peer);
+    void OnLeaveLobby(Peer& peer);
+    void OnCreateRoom(Peer& peer, const wire::CreateRoom& message);
+    void OnJoinRoom(Peer& peer, const wire::JoinRoom& message);
+    void OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message);
+    void OnLoadScene(Peer& peer, const wire::LoadScene& message);
+    void OnCreateObject(Peer& peer, const wire::CreateObject& message);
+    void OnDestroyObject(Peer& peer, const wire::DestroyObject& message);
+    void OnCall(Peer& peer, const wire::Call& message);
+    void OnBodyStates(Peer& peer, const wire::BodyStates& message);
+
+    // The room of which `peer` is the host; otherwise null, refused and counted.
+    Room* HostedRoom(Peer& peer, wire::Op op);
+    void EnterRoom(Peer& peer, Room& room);
+    void LeaveRoom(Peer& peer, bool lost, bool tellPeer);
+    void RemoveRoom(Room& room);
+    void SendRoomList(std::span<const PeerId> peers);
+    bool IsRoomTarget(const Peer& peer, int32_t id);
+    std::string UniqueRoomName();
+
+    ServerConfig config_;
+    ServerOutput& output_;
+    LogFn log_;
+    flatbuffers::FlatBufferBuilder fbb_;
+    std::vector<net::NetValue> args_;
+    std::unordered_map<PeerId, Peer> peers_;
+    std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms_;
+    // Every live networked object's room, so a call or destroy aimed at another room is told apart
+    // from an unknown identity.
+    std::unordered_map<int32_t, Room*> objectRooms_;
+    std::unordered_map<std::string, Session> sessions_;
+    int64_t nextObjectId_;
+    uint64_t nextUserId_ = 1;
+    uint64_t nextRoomName_ = 1;
+    bool lobbyDirty_ = false;
+    double lastSessionSweep_ = 0.0;
+    ServerStats stats_;
+};
+
+}  // namespace tg::server

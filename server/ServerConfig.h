@@ -1,0 +1,37 @@
+// Settings of one room service: where it listens, how much it holds, and the bounds it puts on each
+// member. The defaults are those of tacogol-server with no options.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tg::server {
+
+struct ServerConfig {
+    std::string bind = "127.0.0.1";
+    uint16_t port = 7777;
+    size_t maxRooms = 1000;
+    size_t maxPeers = 2048;
+    // The game version clients must connect with; others are refused with a reason.
+    std::string gameVersion = "2";
+    // Calls kept per room for members who join later.
+    size_t maxBufferedCalls = 4096;
+    // Networked objects alive at once in one room, and identities handed to each member.
+    size_t maxObjectsPerRoom = 512;
+    int32_t objectIdsPerMember = 100;
+    // Reliable messages per second a member may send, and the burst above that rate.
+    double reliableRate = 200.0;
+    double reliableBurst = 400.0;
+    // Body-state messages per second, and their burst.
+    double bodyRate = 120.0;
+    double bodyBurst = 240.0;
+    // A connection that has not said hello after helloTimeout, or has sent nothing for idleTimeout
+    // seconds, is closed.
+    double helloTimeout = 5.0;
+    double idleTimeout = 30.0;
+    // How long a session token brings back the same user after its connection ends.
+    double sessionKeep = 600.0;
+};
+
+}  // namespace tg::server
