@@ -1,9 +1,11 @@
 #include "ArcoEntrenamiento.h"
 
 #include "BolaEntrenamiento.h"
+#include "Colocacion.h"
 #include "ControladorPartidoEntrenamiento.h"
 #include "PlayerCtrlEntrenamiento.h"
 #include "frontend/IdiomaMensajes.h"
+#include "physics/Body.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
 #include "ui/Text.h"
@@ -24,7 +26,8 @@ tg::GameObject& ArcoEntrenamiento::Arco() const {
 void ArcoEntrenamiento::OnTriggerEnter(tg::GameObject& other) {
     ControladorPartidoEntrenamiento* c = CtrlPartido.get();
     if (!c || !c->playerActivo || c->partidoTerminado()) return;
-    if (!Arco().activeInHierarchy()) return;
+    // Before the first kick-off a ball dragged over a goal mouth is only a ball being placed.
+    if (!c->juegoComenzado() || !Arco().activeInHierarchy()) return;
     PlayerCtrlEntrenamiento& activo = *c->playerActivo;
     if (other.tag() != "BolaFutbol") {
         if (other.tag() == "Bola") BolaEnArco(other);
@@ -33,14 +36,14 @@ void ArcoEntrenamiento::OnTriggerEnter(tg::GameObject& other) {
     if (ArcoPlayer != &activo) {
         ++activo.GolesActuales;
         if (c->GolPlayerText) c->GolPlayerText->SetText("Goal of " + activo.NombrePlayer);
-        if (c->GolCartel) c->GolCartel->SetActive(true);
+        c->MostrarGol();
         c->Sonar(c->GolClip, 1.f);
         c->ComprobarGanador();
         Log("Gol A FAVOR");
     } else {
         activo.GolEnContra = true;
         if (c->GolPlayerText) c->GolPlayerText->SetText("goal against of " + activo.NombrePlayer);
-        if (c->GolCartel) c->GolCartel->SetActive(true);
+        c->MostrarGol();
         c->Sonar(c->GolClip, 0.7f);
         for (PlayerCtrlEntrenamiento* p : {c->player1.get(), c->player2.get()})
             if (p && p != &activo) {
@@ -69,6 +72,9 @@ void ArcoEntrenamiento::BolaEnArco(tg::GameObject& ball) {
     Log("Falta Al rival");
     bola->Posicionada = false;
     if (auto* col = ball.GetComponent<tg::SphereCollider>()) col->SetTrigger(true);
+    // It waits where the balls not yet placed wait, until it is put down again.
+    colocacion::Esperar(ball, c.PuntoDeEspera(*dueno));
+    bola->PosicionValida = true;
     c.BolasPosicionadas = false;
     dueno->PlayerBolasPosicionadas = false;
     dueno->FaltaAFavor = true;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BolaEntrenamiento.h"
+#include "Colocacion.h"
 #include "Marcador.h"
 #include "PlayerCtrlEntrenamiento.h"
 #include "ads/AdsManager.h"
@@ -78,6 +79,12 @@ void ControladorPartidoEntrenamiento::Awake() {
         } else {
             RestaurarBolas(*player1, claves::kBolasP1Local, claves::kPrefijoBolaP1Local, CtrlJuego->ColorP1, false);
             RestaurarBolas(*player2, claves::kBolasP2Local, claves::kPrefijoBolaP2Local, CtrlJuego->ColorP2, rayada);
+            // A saved ball on the centre spot would sit on the football at the kick-off.
+            colocacion::ApartarBolasDelCentro(world(), Find("BolasEnMesa"),
+                                              [](tg::GameObject& b, tg::Vec3 libre) {
+                                                  if (auto* bola = b.GetComponent<BolaEntrenamiento>())
+                                                      bola->PosInicial = libre;
+                                              });
             player1->PlayerBolasPosicionadas = true;
             player2->PlayerBolasPosicionadas = true;
         }
@@ -164,6 +171,8 @@ void ControladorPartidoEntrenamiento::Start() {
     } else {
         playerActivo = player1;
     }
+    // A saved match starts by itself after 5 s: nothing is put down meanwhile.
+    if (CtrlJuego && CtrlJuego->CargarPartida) Mostrar(ColocarBolaBtn, false);
     ActualizarUI();
 }
 
@@ -178,7 +187,8 @@ void ControladorPartidoEntrenamiento::InvokeComenzarPartido() { ComenzarPartido(
 void ControladorPartidoEntrenamiento::ComenzarPartido(PlayerCtrlEntrenamiento* playerActivoAtr) {
     if (!playerActivoAtr || !player1 || !player2) return;
     BolasPosicionadas = true;
-    Mostrar(PartidoComenzadoCartel, true);
+    comenzado_ = true;
+    marcador::UnCartel(PartidoComenzadoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
     Sonar(PitidoInicial, 0.7f);
     Mostrar(CirculoColliderPosicion, false);
     Mostrar(Pl1ColliderPosicion, false);
@@ -241,9 +251,7 @@ void ControladorPartidoEntrenamiento::PasarTurno() {
     siguiente->gameObject().SetActive(true);
     ActualizarUI();
     if (!BolasPosicionadas) {
-        const bool p2 = siguiente == player2.get();
-        Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
-        Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+        ZonasDeColocacion(*siguiente);
         if (Handler)
             if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
         Log("Cambio de player");
@@ -253,6 +261,22 @@ void ControladorPartidoEntrenamiento::PasarTurno() {
     if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
     Mostrar(Vista3DBttn, true);
     Log("Cambio de player");
+}
+
+void ControladorPartidoEntrenamiento::ZonasDeColocacion(const PlayerCtrlEntrenamiento& siguiente) {
+    if (siguiente.FaltaAFavor) {
+        Mostrar(CirculoColliderPosicion, true);
+        Mostrar(Pl1ColliderPosicion, false);
+        Mostrar(Pl2ColliderPosicion, false);
+        return;
+    }
+    const bool p2 = &siguiente == player2.get();
+    Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
+    Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+}
+
+tg::Vec3 ControladorPartidoEntrenamiento::PuntoDeEspera(const PlayerCtrlEntrenamiento& owner) {
+    return {(&owner == player1.get() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
 }
 
 void ControladorPartidoEntrenamiento::ConservarTurno() {
@@ -303,11 +327,16 @@ void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador,
     Sonar(PitidoFinal);
     player1->CancelInvoke();
     player2->CancelInvoke();
+    // The final board stands over everything: no sign, no pause menu, and of the controls only its
+    // own buttons.
+    marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    pausa = false;
+    InputGirarPaloIzq = InputGirarPaloDrch = false;
+    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
+                            LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
+                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa},
+                           false);
     Mostrar(FinalPartidoCartel, true);
-    Mostrar(SliderPotencia, false);
-    Mostrar(GolpearBolaBtn, false);
-    Mostrar(CambiarBolaBtn, false);
-    Mostrar(Vista3DBttn, false);
     if (tg::GameObject* l = Find(laurel); l && !empate)
         if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
     auto board = [&](const char* objeto, PlayerCtrlEntrenamiento& p, tg::Color color) {
@@ -323,6 +352,8 @@ void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador,
 
 void ControladorPartidoEntrenamiento::SoltarBola() {
     if (!playerActivo || !player1 || !player2) return;
+    // Only in a placement turn: not while play runs, nor while a saved match waits to start.
+    if (BolasPosicionadas || terminado_ || IsInvoking("InvokeComenzarPartido")) return;
     playerActivo->SoltarBola();
     Sonar(ChoqueBorde);
     if (player1->PlayerBolasPosicionadas && player2->PlayerBolasPosicionadas) {
@@ -350,6 +381,7 @@ void ControladorPartidoEntrenamiento::AsignarEfectoBola(float x, float y) {
 }
 
 void ControladorPartidoEntrenamiento::Pausa() {
+    if (terminado_) return;  // the final board is up: the pause menu stays closed
     pausa = !pausa;
     Mostrar(MenuPausa, pausa);
 }
@@ -368,9 +400,19 @@ void ControladorPartidoEntrenamiento::Sonar(const std::string& clip, float volum
 }
 
 void ControladorPartidoEntrenamiento::MostrarFalta(const std::string& texto) {
+    if (terminado_) return;  // after the final whistle nothing more is called
     Sonar(PitidoFalta);
-    Mostrar(SilbatoCartel, true);
+    marcador::UnCartel(SilbatoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
     if (SilbatoText) SilbatoText->SetText(texto);
+}
+
+void ControladorPartidoEntrenamiento::MostrarGol() {
+    if (terminado_) return;
+    marcador::UnCartel(GolCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+}
+
+void ControladorPartidoEntrenamiento::QuitarCartelSaque() {
+    Mostrar(PartidoComenzadoCartel, false);
 }
 
 void ControladorPartidoEntrenamiento::DumpMatch(nlohmann::json& out) const {

@@ -40,6 +40,7 @@ public:
     bool pausa = false;
     tg::ObjectRef Handler;
     tg::ObjectRef SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, ColocarBolaBtn, MenuPausa;
+    tg::ObjectRef GirarIzqBtn, GirarDrchBtn, PausaBtn;
     tg::Ref<tg::Text> player1Text, player2Text;
     tg::Color Blanco{1.f, 1.f, 1.f, 1.f};
     tg::Color Rojo{0.92f, 0.22f, 0.2f, 1.f};
@@ -95,8 +96,20 @@ public:
     void DetenerMesa();
     // Plays a clip on the table's audio source.
     void Sonar(const std::string& clip, float volume = 1.f);
-    // Shows the whistle sign with this text.
+    // Shows the whistle sign with this text (it replaces any other sign).
     void MostrarFalta(const std::string& texto);
+    // Shows the goal sign (it replaces any other sign).
+    void MostrarGol();
+    // The kick-off sign goes as soon as the player starts to aim.
+    void QuitarCartelSaque();
+    // Play has started: before the first kick-off (placement, or a saved match waiting to resume)
+    // nothing that enters a goal counts.
+    bool juegoComenzado() const { return comenzado_; }
+    // Where a ball of `owner` waits beside the pitch until it is put down.
+    tg::Vec3 PuntoDeEspera(const PlayerCtrlEntrenamiento& owner);
+    // A placement turn of `siguiente` begins: the rival's half is forbidden in the first placement; a
+    // ball placed again after a foul may go on either half but not in the centre circle.
+    void ZonasDeColocacion(const PlayerCtrlEntrenamiento& siguiente);
     bool partidoTerminado() const { return terminado_; }
     void DumpMatch(nlohmann::json& out) const;
 
@@ -108,5 +121,6 @@ private:
     void Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel, const char* nombreGanador,
                   PlayerCtrlEntrenamiento& perdedor, const char* nombrePerdedor, bool empate = false);
     bool terminado_ = false;
+    bool comenzado_ = false;
     int esperando_[2] = {0, 0};  // balls waiting beside the pitch, per player
 };

@@ -28,8 +28,10 @@ void HandlerTouchEntrenamiento::OnDrag(tg::Vec2 screenPoint) {
     ControladorPartidoEntrenamiento* c = ctrlPartido.get();
     if (!c) return;
     if (c->BolasPosicionadas && c->Cam1 && c->Cam1->activeInHierarchy() && !c->InputGirarPaloIzq &&
-        !c->InputGirarPaloDrch)
+        !c->InputGirarPaloDrch) {
+        c->QuitarCartelSaque();
         apuntarPalo();
+    }
 }
 
 bool HandlerTouchEntrenamiento::PuntoBajoHandler(tg::Vec3& hit) const {

@@ -30,6 +30,20 @@ void Mostrar(const tg::ObjectRef& o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
+void MostrarTodos(std::initializer_list<tg::ObjectRef> objetos, bool shown) {
+    for (const tg::ObjectRef& o : objetos) Mostrar(o, shown);
+}
+
+void UnCartel(const tg::ObjectRef& cartel, std::initializer_list<tg::ObjectRef> carteles) {
+    for (const tg::ObjectRef& o : carteles)
+        if (o.get() != cartel.get()) Mostrar(o, false);
+    // Shown again even when it already is, so that a sign that times out starts its time anew.
+    if (cartel) {
+        cartel->SetActive(false);
+        cartel->SetActive(true);
+    }
+}
+
 void SonarChoque(tg::AudioSource* fuente, const tg::GameObject& other, const std::string& choqueBola,
                  const std::string& choqueBorde, const std::string& choquePalo) {
     if (!fuente) return;

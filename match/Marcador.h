@@ -3,6 +3,7 @@
 // the final board. They act only on the objects they are given.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "runtime/Math.h"
@@ -19,6 +20,11 @@ namespace marcador {
 
 // Shows or hides the object, when it still exists.
 void Mostrar(const tg::ObjectRef& o, bool shown);
+// Each of `objetos` shown or hidden.
+void MostrarTodos(std::initializer_list<tg::ObjectRef> objetos, bool shown);
+// The signs in the middle of the screen show one at a time: `cartel` is shown and every other of
+// `carteles` hidden, so a newer sign replaces the one on screen. A null `cartel` hides them all.
+void UnCartel(const tg::ObjectRef& cartel, std::initializer_list<tg::ObjectRef> carteles);
 // Goal markers are the children of a scoreboard name label; the colour of marker i lives on the image
 // of its first child. The first `lit` markers get `on`, the rest go transparent.
 void ColorearMarcadores(tg::Text* label, int lit, tg::Color on);

@@ -4,6 +4,7 @@
 
 #include "Apuntado.h"
 #include "BolaEntrenamiento.h"
+#include "Colocacion.h"
 #include "ControladorPartidoEntrenamiento.h"
 #include "HandlerTouchEntrenamiento.h"
 #include "Marcador.h"
@@ -123,6 +124,8 @@ void PlayerCtrlEntrenamiento::PrepararTiro() {
     Mostrar(c->CambiarBolaBtn, true);
     Mostrar(c->Vista3DBttn, true);
     Mostrar(c->EfectoBola, true);
+    Mostrar(c->GirarIzqBtn, true);
+    Mostrar(c->GirarDrchBtn, true);
     if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
     efectoBolaY = efectoBolaX = 0.f;
     Mostrar(c->LineaDePuntos, true);
@@ -156,6 +159,7 @@ void PlayerCtrlEntrenamiento::GolpearBola(int potencia) {
     Mostrar(c->SliderPotencia, false);
     Mostrar(c->GolpearBolaBtn, false);
     Mostrar(c->BotonGuardar, false);
+    c->QuitarCartelSaque();
     Invoke("ComprobarTurno", 6.0);
 }
 
@@ -216,6 +220,8 @@ void PlayerCtrlEntrenamiento::invokeGolInvalido() {
         if (c->GolCartel) c->GolCartel->SetActive(false);
         Log("Gol anulado");
     }
+    // A football left in a net would count at once when the goals come back on for the next shot.
+    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
     c->PasarTurno();
     if (c->playerActivo) c->playerActivo->DobleTurno = true;
 }

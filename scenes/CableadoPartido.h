@@ -25,6 +25,9 @@ void CablearMesaYPantalla(Controlador& c, const Mesa& mesa, const PantallaPartid
     c.CambiarBolaBtn = &p.cambiar->gameObject();
     c.ColocarBolaBtn = &p.colocar->gameObject();
     c.BotonGuardar = &p.guardar->gameObject();
+    c.GirarIzqBtn = &p.girarIzq->gameObject();
+    c.GirarDrchBtn = &p.girarDrch->gameObject();
+    c.PausaBtn = &p.pausaBtn->gameObject();
     c.MenuPausa = p.pausa;
     c.player1Text = p.player1Text;
     c.player2Text = p.player2Text;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlantillaControladorJuego.h"
+#include "Traduccion.h"
 #include "Widgets.h"
 #include "app/Services.h"
 #include "frontend/AnimacionAlpha.h"
@@ -33,32 +34,6 @@ constexpr tg::Color kAzul{0.13f, 0.4f, 0.82f, 1.f};
 constexpr tg::Color kNaranja{0.93f, 0.52f, 0.1f, 1.f};
 constexpr tg::Color kSuave{0.78f, 0.84f, 0.9f, 1.f};
 constexpr tg::Color kVelo{0.f, 0.f, 0.f, 0.62f};
-
-// A translated panel: its localiser and the object names of its text widgets, in widget order, which
-// are the keys of the panel's texts in every language file.
-struct Traducido {
-    std::string panel;
-    IdiomaManager* manager = nullptr;
-    std::vector<std::string> widgets;
-
-    tg::Text& Add(tg::Text& t) {
-        manager->TextUIList.emplace_back(&t);
-        widgets.push_back(t.gameObject().name());
-        return t;
-    }
-};
-
-Traducido Traducir(GameObject& panel) {
-    return Traducido{panel.name(), &panel.AddComponent<IdiomaManager>(), {}};
-}
-
-// Fills the sixteen lists of the panel from the language files; the widgets start with the Spanish text.
-void Rellenar(const Traducido& t, const TextosIdiomas& textos) {
-    for (int i = 0; i < kNumeroIdiomas; ++i) *t.manager->Lista(i) = textos.Lista(i, t.panel, t.widgets);
-    const std::vector<std::string>& es = t.manager->TextEspañol;
-    for (size_t i = 0; i < t.manager->TextUIList.size() && i < es.size(); ++i)
-        if (tg::Text* w = t.manager->TextUIList[i].get()) w->SetText(es[i]);
-}
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {

@@ -101,7 +101,7 @@ void ConstruirEscena(tg::World& w) {
     auto& p1 = humano.AddComponent<PlayerCtrlUnJugador>();
     GameObject& botObj = w.CreateObject("PlayerBot");
     auto& bot = botObj.AddComponent<PlayerBot>();
-    bot.NombrePlayer = "Jugador IA";
+    bot.NombrePlayer = "Player IA";  // the name the menu gives the computer in the toss
     bot.PuntoFutbol = &punto;
     bot.PuntoFutbol2 = &punto2;
     bot.BolasPosList0 = kLayouts[0];

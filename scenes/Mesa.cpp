@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "MedidasMesa.h"
+#include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
@@ -254,6 +254,16 @@ Mesa ConstruirMesa(tg::World& w) {
     m.zonaP1 = &Zona(w, m.raiz, "Pl1ColliderPosicion", {-mitad * 0.5f, 0.f, 0.f}, {mitad, 1.f, kAncho});
     m.zonaP2 = &Zona(w, m.raiz, "Pl2ColliderPosicion", {mitad * 0.5f, 0.f, 0.f}, {mitad, 1.f, kAncho});
     m.zonaP1->SetActive(false);
+    // Off the pitch itself no ball may be put down: the goal mouths and the cushions are forbidden zones
+    // too, always on (in play only a ball being placed again after a foul is a trigger that sees them).
+    const float fondoZona = kFondoArco + kGrosorBorde;
+    for (float s : {-1.f, 1.f}) {
+        Zona(w, m.raiz, s < 0 ? "ZonaFondo1" : "ZonaFondo2",
+             {s * (kLargo * 0.5f + fondoZona * 0.5f), 0.f, 0.f},
+             {fondoZona, 1.f, kAncho + 2.f * kGrosorBorde});
+        Zona(w, m.raiz, s < 0 ? "ZonaBandaSur" : "ZonaBandaNorte",
+             {0.f, 0.f, s * (kAncho * 0.5f + kGrosorBorde * 0.5f)}, {kLargo, 1.f, kGrosorBorde});
+    }
 
     m.bolasEnMesa = &w.CreateObject("BolasEnMesa");
 

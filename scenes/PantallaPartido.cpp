@@ -1,8 +1,10 @@
 #include "PantallaPartido.h"
 
-#include "MedidasMesa.h"
 #include "OcultarTras.h"
+#include "Traduccion.h"
 #include "Widgets.h"
+#include "frontend/TextosIdiomas.h"
+#include "match/MedidasMesa.h"
 #include "runtime/World.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
@@ -121,10 +123,10 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     // Cue rotation (bottom, next to the spin) and the place-ball button (bottom centre).
     tg::Button& girarIzq =
         ui::Boton(w, canvas, "GirarIzqBtn", RectTransformDef::At({0.f, 0.f}, {290.f, 70.f}, {86.f, 70.f}),
-                  ui::kBotonOscuro, "icon_back", "");
+                  ui::kBotonOscuro, "icon_rotate_left", "");
     tg::Button& girarDrch =
         ui::Boton(w, canvas, "GirarDrchBtn", RectTransformDef::At({0.f, 0.f}, {390.f, 70.f}, {86.f, 70.f}),
-                  ui::kBotonOscuro, "icon_play", "");
+                  ui::kBotonOscuro, "icon_rotate_right", "");
     auto girar = llamadas.girarPalo;
     girarIzq.onPress.push_back([girar] {
         if (girar) girar(true, true);
@@ -138,18 +140,20 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     girarDrch.onRelease.push_back([girar] {
         if (girar) girar(false, false);
     });
-    // Above the banner strip (320 x 50 at the bottom centre).
+    // Above the banner strip (320 x 50 at the bottom centre). Dark, so that its green (valid) and red
+    // (invalid) label reads at a glance.
     tg::Button& colocar = ui::Boton(w, canvas, "ButtonColocarBola",
-                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 100.f}, {260.f, 72.f}), ui::kBoton,
-                                    "icon_check", "Colocar bola", &c, "SoltarBola");
+                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 100.f}, {260.f, 72.f}),
+                                    ui::kBotonOscuro, "icon_check", "Colocar bola", &c, "SoltarBola");
     // Shown from the start: every ball finds it by name when it is created.
 
     // Top bar: pause and save.
-    ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
-              ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
+    tg::Button& pausaBtn =
+        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
+                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
     tg::Button& guardarBtn =
         ui::Boton(w, canvas, "BotonGuardar", RectTransformDef::At({0.5f, 1.f}, {80.f, -40.f}, {64.f, 56.f}),
-                  ui::kBotonOscuro, "icon_check", "", &guardar, "GuardarDatos");
+                  ui::kBotonOscuro, "icon_save", "", &guardar, "GuardarDatos");
     guardarBtn.gameObject().SetActive(false);
 
     // Signs.
@@ -217,6 +221,16 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -100.f}, {500.f, 50.f}), "TacoGol", 40.f,
                  ui::kAcento, true);
 
+    // The screen's own words follow the interface language (the match messages have their own rule).
+    Traducido tr = Traducir(canvas);
+    for (const char* label : {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo",
+                              "FinalTitulo", "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto",
+                              "SalirFinalBtnTexto", "CalificanosBtnTexto", "GolpearBolaBtnTexto"})
+        if (GameObject* o = canvas.FindDescendant(label))
+            if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
+    Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                       [&w](std::string_view line) { w.console().Engine(line); }));
+
     p.sliderPotencia = &sliderObj;
     p.slider = &slider;
     p.golpear = &golpear;
@@ -228,6 +242,9 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.flechaDrch = &drch.gameObject();
     p.colocar = &colocar;
     p.guardar = &guardarBtn;
+    p.girarIzq = &girarIzq;
+    p.girarDrch = &girarDrch;
+    p.pausaBtn = &pausaBtn;
     p.golCartel = &golCartel;
     p.golText = golText;
     p.silbatoCartel = &silbatoCartel;
@@ -236,8 +253,9 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.finalBoard = &finalBoard.gameObject();
     p.califica = &califica.gameObject();
     p.pausa = &pausa.gameObject();
-    // The shot controls appear when a shot is prepared.
-    for (GameObject* o : {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(),
-                          &efecto.gameObject()})
+    // The shot controls, the cue-turn buttons and the spin indicator appear when a shot is prepared.
+    for (GameObject* o :
+         {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(), &efecto.gameObject(),
+          &girarIzq.gameObject(), &girarDrch.gameObject(), &linea.gameObject()})
         o->SetActive(false);
 }

@@ -40,6 +40,9 @@ struct PantallaPartido {
     tg::GameObject* flechaDrch = nullptr;
     tg::Button* colocar = nullptr;  // "ButtonColocarBola"
     tg::Button* guardar = nullptr;  // "BotonGuardar"
+    tg::Button* girarIzq = nullptr;  // the cue-turn buttons, shown with the shot controls
+    tg::Button* girarDrch = nullptr;
+    tg::Button* pausaBtn = nullptr;
     tg::GameObject* golCartel = nullptr;
     tg::Text* golText = nullptr;
     tg::GameObject* silbatoCartel = nullptr;

@@ -3,6 +3,7 @@
 #include "BolaUnJugador.h"
 #include "CtrlPartidoUnJugador.h"
 #include "LadoUnJugador.h"
+#include "match/Colocacion.h"
 #include "physics/Body.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
@@ -22,7 +23,8 @@ tg::GameObject& ArcoUnJugador::Arco() const {
 
 void ArcoUnJugador::OnTriggerEnter(tg::GameObject& other) {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c || c->partidoTerminado() || !Arco().activeInHierarchy()) return;
+    // Before the first kick-off a ball dragged over a goal mouth is only a ball being placed.
+    if (!c || c->partidoTerminado() || !c->juegoComenzado() || !Arco().activeInHierarchy()) return;
     LadoUnJugador* activo = c->Activo();
     if (!activo) return;
     if (other.tag() != "BolaFutbol") {
@@ -33,7 +35,7 @@ void ArcoUnJugador::OnTriggerEnter(tg::GameObject& other) {
         ++activo->GolesActuales;
         if (NombreGolText) NombreGolText->SetText("Goal of " + activo->NombrePlayer);
         c->Sonar(c->GolClip, 1.f);
-        if (c->GolCartel) c->GolCartel->SetActive(true);
+        c->MostrarGol();
         c->ComprobarGanador();
         Log("Gol A FAVOR");
     } else {
@@ -43,7 +45,7 @@ void ArcoUnJugador::OnTriggerEnter(tg::GameObject& other) {
             ++rival->GolesActuales;
             ++rival->golesAnteriores;
         }
-        if (c->GolCartel) c->GolCartel->SetActive(true);
+        c->MostrarGol();
         c->Sonar(c->GolClip, 0.7f);
         c->ComprobarGanador();
         Log("Gol en Contra");
@@ -70,6 +72,9 @@ void ArcoUnJugador::BolaEnArco(tg::GameObject& ball) {
             col->SetTrigger(true);
             col->SetRaycastTarget(false);  // the finger's ray places it again
         }
+        // It waits where the balls not yet placed wait, until it is put down again.
+        colocacion::Esperar(ball, c.PuntoDeEspera(*dueno));
+        bola->PosicionValida = true;
         c.BolasPosicionadas = false;
         dueno->PlayerBolasPosicionadas = false;
         dueno->FaltaAFavor = true;

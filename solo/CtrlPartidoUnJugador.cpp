@@ -10,7 +10,9 @@
 #include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
+#include "match/Colocacion.h"
 #include "match/Marcador.h"
+#include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
@@ -18,7 +20,6 @@
 #include "prefs/Settings.h"
 #include "render/MeshRenderer.h"
 #include "runtime/World.h"
-#include "scenes/MedidasMesa.h"
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
 #include "ui/Image.h"
@@ -113,6 +114,12 @@ void CtrlPartidoUnJugador::Awake() {
                        false);
         RestaurarBolas(*playerBot, claves::kBolasBotUnJugador, claves::kPrefijoBolaBotUnJugador, colorP2,
                        rayada);
+        // A saved ball on the centre spot would sit on the football at the kick-off.
+        colocacion::ApartarBolasDelCentro(world(), Find("BolasEnMesa"),
+                                          [](tg::GameObject& b, tg::Vec3 libre) {
+                                              if (auto* bola = b.GetComponent<BolaUnJugador>())
+                                                  bola->PosInicial = libre;
+                                          });
         player1->PlayerBolasPosicionadas = true;
         playerBot->PlayerBolasPosicionadas = true;
         if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(colorP1));
@@ -189,6 +196,8 @@ void CtrlPartidoUnJugador::Start() {
     } else {
         playerActivo = &player1->gameObject();
     }
+    // A saved match starts by itself after 5 s: nothing is put down meanwhile.
+    if (CtrlJuego && CtrlJuego->CargarPartida) Mostrar(ColocarBolaBtn, false);
     ActualizarUI();
 }
 
@@ -207,7 +216,8 @@ void CtrlPartidoUnJugador::InvokeComenzarPartido() {
 void CtrlPartidoUnJugador::ComenzarPartido(tg::GameObject*) {
     if (!player1 || !playerBot) return;
     BolasPosicionadas = true;
-    Mostrar(PartidoComenzadoCartel, true);
+    comenzado_ = true;
+    marcador::UnCartel(PartidoComenzadoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
     Sonar(PitidoInicial, 0.7f);
     Mostrar(CirculoColliderPosicion, false);
     Mostrar(Pl1ColliderPosicion, false);
@@ -272,6 +282,7 @@ void CtrlPartidoUnJugador::PasarTurno() {
     siguiente.gameObject().SetActive(true);
     ActualizarUI();
     if (!BolasPosicionadas) {
+        ZonasDeColocacion(siguiente);
         if (Handler)
             if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
         return;
@@ -279,6 +290,18 @@ void CtrlPartidoUnJugador::PasarTurno() {
     siguiente.PrepararTiro();
     if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
     if (!humanoActivo) Mostrar(Vista3DBttn, true);  // the human's turn comes
+}
+
+void CtrlPartidoUnJugador::ZonasDeColocacion(const LadoUnJugador& siguiente) {
+    // The first placement keeps the scene's zones (the computer's half is closed to the human).
+    if (!siguiente.FaltaAFavor) return;
+    Mostrar(CirculoColliderPosicion, true);
+    Mostrar(Pl1ColliderPosicion, false);
+    Mostrar(Pl2ColliderPosicion, false);
+}
+
+tg::Vec3 CtrlPartidoUnJugador::PuntoDeEspera(const LadoUnJugador& owner) const {
+    return {(&owner == Humano() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
 }
 
 void CtrlPartidoUnJugador::ConservarTurno() {
@@ -289,6 +312,8 @@ void CtrlPartidoUnJugador::ConservarTurno() {
 
 void CtrlPartidoUnJugador::SoltarBola() {
     if (!player1 || !playerBot) return;
+    // Only in a placement turn: not while play runs, nor while a saved match waits to start.
+    if (BolasPosicionadas || terminado_ || IsInvoking("InvokeComenzarPartido")) return;
     if (auto* humano = playerActivo ? playerActivo->GetComponent<PlayerCtrlUnJugador>() : nullptr)
         humano->SoltarBola();
     else if (auto* bot = playerActivo ? playerActivo->GetComponent<PlayerBot>() : nullptr)
@@ -347,9 +372,16 @@ void CtrlPartidoUnJugador::Declarar(LadoUnJugador& ganador, const char* laurel, 
     Sonar(PitidoFinal);
     player1->CancelInvoke();
     playerBot->CancelInvoke();
+    // The final board stands over everything: no sign, no pause menu, and of the controls only its
+    // own buttons.
+    marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    pausa = false;
+    InputGirarPaloIzq = InputGirarPaloDrch = false;
+    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
+                            LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
+                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa, Hud3D},
+                           false);
     Mostrar(FinalPartidoCartel, true);
-    for (const tg::ObjectRef& o : {SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn})
-        Mostrar(o, false);
     if (tg::GameObject* l = Find(laurel); l && !empate)
         if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
     auto linea = [&](const char* objeto, LadoUnJugador& p, tg::Color color) {
@@ -373,6 +405,7 @@ void CtrlPartidoUnJugador::CambiarCamara() {
 }
 
 void CtrlPartidoUnJugador::GirarPalo(float dt) {
+    if (!HumanoActivo()) InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::GirarPalo(PaloTransform.get(), InputGirarPaloDrch, InputGirarPaloIzq, VelGirarPalo, dt);
 }
 
@@ -384,6 +417,7 @@ void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
 }
 
 void CtrlPartidoUnJugador::Pausa() {
+    if (terminado_) return;  // the final board is up: the pause menu stays closed
     pausa = !pausa;
     Mostrar(MenuPausa, pausa);
 }
@@ -426,9 +460,25 @@ void CtrlPartidoUnJugador::Sonar(const std::string& clip, float volume) {
 }
 
 void CtrlPartidoUnJugador::MostrarFalta(const std::string& texto) {
+    if (terminado_) return;  // after the final whistle nothing more is called
     Sonar(PitidoFalta);
-    Mostrar(SilbatoCartel, true);
+    marcador::UnCartel(SilbatoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
     if (SilbatoText) SilbatoText->SetText(texto);
+}
+
+void CtrlPartidoUnJugador::MostrarGol() {
+    if (terminado_) return;
+    marcador::UnCartel(GolCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+}
+
+void CtrlPartidoUnJugador::QuitarCartelSaque() {
+    Mostrar(PartidoComenzadoCartel, false);
+}
+
+void CtrlPartidoUnJugador::BloquearGiroPalo() {
+    InputGirarPaloIzq = InputGirarPaloDrch = false;
+    Mostrar(GirarIzqBtn, false);
+    Mostrar(GirarDrchBtn, false);
 }
 
 void CtrlPartidoUnJugador::DumpMatch(nlohmann::json& out) const {

@@ -43,6 +43,7 @@ class CtrlPartidoUnJugador : public tg::Behaviour {
     tg::ObjectRef HandlerTouch;
     tg::ObjectRef Handler;
     tg::ObjectRef SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, ColocarBolaBtn, BotonGuardar;
+    tg::ObjectRef GirarIzqBtn, GirarDrchBtn, PausaBtn;
     tg::Ref<tg::Text> player1Text, player2Text;
     tg::Color Blanco{1.f, 1.f, 1.f, 1.f};
     tg::Color Verde{0.3f, 0.85f, 0.35f, 1.f};
@@ -103,7 +104,21 @@ class CtrlPartidoUnJugador : public tg::Behaviour {
     // to the centre spot, a player ball to its kick-off spot. Run before every shot is prepared.
     void RecogerBolasFuera();
     void Sonar(const std::string& clip, float volume = 1.f);
+    // The whistle sign with this text, or the goal sign: each replaces any other sign.
     void MostrarFalta(const std::string& texto);
+    void MostrarGol();
+    // The kick-off sign goes as soon as the player starts to aim.
+    void QuitarCartelSaque();
+    // While the computer aims, nothing of the human's turns its cue: the turn buttons go and any held
+    // turn is let go.
+    void BloquearGiroPalo();
+    // Play has started: before the first kick-off (placement, or a saved match waiting to resume)
+    // nothing that enters a goal counts.
+    bool juegoComenzado() const { return comenzado_; }
+    // Where a ball of `owner` waits beside the pitch until it is put down.
+    tg::Vec3 PuntoDeEspera(const LadoUnJugador& owner) const;
+    // A ball placed again after a foul may go on either half, but not in the centre circle.
+    void ZonasDeColocacion(const LadoUnJugador& siguiente);
     bool partidoTerminado() const { return terminado_; }
     // 1 the human won, 2 the computer, 3 a drawn end (no ball left on either side), 0 still playing.
     int ganador() const { return ganador_; }
@@ -118,6 +133,7 @@ class CtrlPartidoUnJugador : public tg::Behaviour {
                   LadoUnJugador& perdedor, const char* nombrePerdedor, bool empate = false);
     void PedirInterstitial();
     bool terminado_ = false;
+    bool comenzado_ = false;
     int ganador_ = 0;
     int esperando_[2] = {0, 0};  // balls waiting beside the pitch, per side
 };

@@ -30,8 +30,10 @@ void HandlerTouchUnJugador::OnDrag(tg::Vec2 screenPoint) {
     if (Handler)
         if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetScreenPosition(screenPoint);
     if (c->BolasPosicionadas && c->Cam1 && c->Cam1->activeInHierarchy() && !c->InputGirarPaloIzq &&
-        !c->InputGirarPaloDrch)
+        !c->InputGirarPaloDrch) {
+        c->QuitarCartelSaque();
         apuntarPalo();
+    }
 }
 
 void HandlerTouchUnJugador::MoverHandlerA(tg::Vec3 punto) {

@@ -5,6 +5,7 @@
 #include "BolaUnJugador.h"
 #include "CtrlPartidoUnJugador.h"
 #include "frontend/IdiomaMensajes.h"
+#include "match/Colocacion.h"
 #include "match/Marcador.h"
 #include "runtime/World.h"
 
@@ -159,6 +160,8 @@ void LadoUnJugador::invokeGolInvalido() {
         --GolesActuales;
         if (c->GolCartel) c->GolCartel->SetActive(false);
     }
+    // A football left in a net would count at once when the goals come back on for the next shot.
+    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
     if (LadoUnJugador* rival = Rival()) rival->DobleTurno = true;
     c->PasarTurno();
 }

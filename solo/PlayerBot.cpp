@@ -91,6 +91,7 @@ void PlayerBot::PrepararTiro() {
     CalcularBolaCercana();
     MarcarTiro();
     // The human's shot controls go away while the computer aims; the save button stays.
+    c->BloquearGiroPalo();
     Mostrar(c->CambiarBolaBtn, false);
     Mostrar(c->Vista3DBttn, false);
     if (SliderPot && SliderPot->slider) SliderPot->slider->SetValue(0.f);

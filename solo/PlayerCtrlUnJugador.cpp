@@ -61,8 +61,8 @@ void PlayerCtrlUnJugador::PrepararTiro() {
     if (!EmpezarTiro()) return;
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     MarcarTiro();
-    for (const tg::ObjectRef& o :
-         {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia, c->GolpearBolaBtn})
+    for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
+                                   c->GolpearBolaBtn, c->GirarIzqBtn, c->GirarDrchBtn})
         Mostrar(o, true);
     if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
     efectoBolaY = efectoBolaX = 0.f;
@@ -94,6 +94,7 @@ void PlayerCtrlUnJugador::GolpearBola(int potencia) {
     for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
                                    c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D})
         Mostrar(o, false);
+    c->QuitarCartelSaque();
     Invoke("ComprobarTurno", 6.0);
 }
 

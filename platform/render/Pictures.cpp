@@ -261,6 +261,24 @@ float IconShape(std::string_view n, P p, bool& known) {
         }
         return Cut(disc, Union({pent, seams}));
     }
+    if (n == "rotate_left" || n == "rotate_right") {
+        // A curved arrow over the top of a circle, its head coming down on the side it turns to.
+        const P q{n == "rotate_left" ? 1.f - p.x : p.x, p.y};
+        const P o{0.46f, 0.56f};
+        const float r = 0.26f;
+        const float arc = std::max(Ring(q, o, r, 0.05f), q.y - (o.y + 0.02f));
+        const float head = Polygon(
+            q, {{o.x + r - 0.15f, o.y - 0.02f}, {o.x + r + 0.15f, o.y - 0.02f}, {o.x + r, o.y + 0.2f}});
+        return std::min(arc, head);
+    }
+    if (n == "save") {
+        // A floppy disk: the body with its corner cut, the metal shutter and the label.
+        const float body = std::max(Box(p, c, {0.3f, 0.3f}, 0.04f), (p.x - 0.5f) - (p.y - 0.5f) - 0.46f);
+        const float shutter = Box(p, {0.47f, 0.29f}, {0.15f, 0.09f}, 0.01f);
+        const float slot = Box(p, {0.54f, 0.29f}, {0.035f, 0.055f});
+        const float label = Box(p, {0.5f, 0.67f}, {0.2f, 0.12f}, 0.02f);
+        return std::min(Cut(body, Union({shutter, label})), slot);
+    }
     if (n == "chat")
         return Union({Box(p, {0.5f, 0.44f}, {0.34f, 0.24f}, 0.1f),
                       Polygon(p, {{0.3f, 0.6f}, {0.46f, 0.6f}, {0.26f, 0.84f}})});
@@ -509,9 +527,10 @@ const std::vector<std::string>& Pictures::Names() {
             v.push_back(std::string("flag_") + f);
         for (int i = 0; i < 4; ++i) v.push_back("stadium_" + std::to_string(i));
         for (const char* i :
-             {"settings", "back",    "close", "sound", "sound_off", "music", "play",  "pause", "home",
-              "star",     "trophy",  "lock",  "check", "coin",      "user",  "globe", "info",  "plus",
-              "minus",    "refresh", "share", "cart",  "gift",      "ad",    "ball",  "chat",  "flag"})
+             {"settings", "back", "close",  "sound",       "sound_off",    "music", "play", "pause",
+              "home",     "star", "trophy", "lock",        "check",        "coin",  "user", "globe",
+              "info",     "plus", "minus",  "refresh",     "share",        "cart",  "gift", "ad",
+              "ball",     "chat", "flag",   "rotate_left", "rotate_right", "save"})
             v.push_back(std::string("icon_") + i);
         for (const char* b : {"ball_football", "ball_striped", "ball_solid", "logo", "shadow"})
             v.push_back(b);

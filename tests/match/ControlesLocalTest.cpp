@@ -1,8 +1,9 @@
 // The shot controls of the local match: power slider and strike button, aiming by drag, the cue
 // rotation buttons and the 3D view.
 #include "PartidoLocal.h"
-
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace tg::test {
 namespace {
@@ -112,6 +113,86 @@ TEST_F(Controles, SpinWithOnlyTheVerticalAxisStillHoldsTheBallsSpinForOneAndAHal
     w.AdvanceSeconds(1.1);
     EXPECT_FALSE(bola->Efecto);
 }
+
+// During placement nothing can be aimed: the cue-turn buttons, the spin indicator and the shot controls
+// appear with the first shot, and only for a human's turn.
+TEST_F(PartidoLocal, ShotControlsAppearWithTheFirstShotAndNotDuringPlacement) {
+    Abrir(3);
+    EsperarBloqueo();
+    const char* controles[] = {"GirarIzqBtn",    "GirarDrchBtn", "LineaDePuntos",
+                               "SliderPotencia", "EfectoBola",   "GolpearBolaBtn"};
+    for (const char* name : controles) EXPECT_FALSE(Visible(name)) << name << " during placement";
+    ColocarTodas(kP1, kP2);
+    for (const char* name : controles) EXPECT_TRUE(Visible(name)) << name << " with the shot";
+}
+
+struct Icono {
+    const char* objeto;
+    const char* dibujo;
+};
+
+class IconosControles : public PartidoLocal, public ::testing::WithParamInterface<Icono> {};
+
+// Each control says what it does: the cue turns are a pair of curved arrows, saving is a disk.
+TEST_P(IconosControles, ShowsItsOwnPicture) {
+    Abrir(3);
+    GameObject* icono = w.Find("CanvasPartido")->FindDescendant(GetParam().objeto);
+    ASSERT_NE(icono, nullptr);
+    EXPECT_EQ(icono->GetComponent<Image>()->picture(), GetParam().dibujo);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalMatch, IconosControles,
+                         ::testing::Values(Icono{"GirarIzqBtnIcono", "icon_rotate_left"},
+                                           Icono{"GirarDrchBtnIcono", "icon_rotate_right"},
+                                           Icono{"BotonGuardarIcono", "icon_save"}),
+                         [](const auto& info) { return std::string(info.param.objeto); });
+
+TEST_F(PartidoLocal, PlaceBallLabelStandsOutFromItsButton) {
+    Abrir(3);
+    EsperarBloqueo();
+    const Color fondo = w.Find("ButtonColocarBola")->GetComponent<Image>()->color();
+    for (const Color texto : {c().Verde, c().Rojo}) {
+        const float contraste = std::abs(texto.g - fondo.g) + std::abs(texto.r - fondo.r);
+        EXPECT_GT(contraste, 0.5f) << "label colour against the button";
+    }
+}
+
+struct Traduccion {
+    const char* idioma;  // the stored "Idioma"
+    const char *saque, *final, *pausa;
+};
+
+class PantallaEnIdioma : public PartidoLocal, public ::testing::WithParamInterface<Traduccion> {};
+
+// The match screen's own words follow the interface language; the match messages keep their rule
+// (Spanish, Portuguese, otherwise English).
+TEST_P(PantallaEnIdioma, SignsSpeakTheInterfaceLanguage) {
+    prefs.SetString("Idioma", GetParam().idioma);
+    Abrir(3);
+    auto texto = [&](const char* name) {
+        return w.Find("CanvasPartido")->FindDescendant(name)->GetComponent<Text>()->text();
+    };
+    EXPECT_EQ(texto("PartidoComenzadoCartelTitulo"), GetParam().saque);
+    EXPECT_EQ(texto("FinalTitulo"), GetParam().final);
+    EXPECT_EQ(texto("PausaTitulo"), GetParam().pausa);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[1], {-2.f, 0, -3.f}, 100);  // into the near cushion: no touch of the football
+    w.AdvanceSeconds(6.0);
+    const std::string idioma = GetParam().idioma;
+    const char* mensaje = idioma == "Español"     ? "Ana no toca el balon"
+                          : idioma == "Portugues" ? "Ana não toca na bola"
+                                                  : "Ana does not touch the ball";
+    EXPECT_EQ(texto("SilbatoCartelTexto"), mensaje);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalMatch, PantallaEnIdioma,
+    ::testing::Values(Traduccion{"Español", "SAQUE INICIAL", "FINAL DEL PARTIDO", "PAUSA"},
+                      Traduccion{"Ingles", "KICK OFF", "FULL TIME", "PAUSE"},
+                      Traduccion{"Frances", "COUP D'ENVOI", "FIN DU MATCH", "PAUSE"},
+                      Traduccion{"Japones", "キックオフ", "試合終了", "一時停止"},
+                      Traduccion{"Portugues", "PONTAPÉ INICIAL", "FIM DE JOGO", "PAUSA"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
 }  // namespace tg::test

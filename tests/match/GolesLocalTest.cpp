@@ -1,7 +1,7 @@
 // What a ball entering a goal means in the local match, and the cases the rules leave to the game:
 // a player with no ball left, equal colours, a damaged saved record.
 #include "PartidoLocal.h"
-
+#include "physics/Body.h"
 #include "render/MeshRenderer.h"
 #include "ui/Text.h"
 
@@ -65,6 +65,35 @@ TEST_F(Goles, RivalBallInAGoalGoesBackToItsOwnerToBePlacedAgain) {
     EXPECT_EQ(c().playerActivo.get(), &p(1)) << "play restarts with player 1";
     EXPECT_FALSE(devuelta.GetComponent<SphereCollider>()->isTrigger());
     EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f);
+}
+
+// The ball waits beside the pitch while it waits to be placed again (a trigger would fall through the
+// cloth), and its new spot obeys the centre circle again; the two halves stay open.
+TEST_F(Goles, ARivalBallPlacedAgainWaitsBesideThePitchAndStaysOutOfTheCentreCircle) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Llevar({2.8f, 0.f, 0.f});
+    Tirar({2.8f, 0.f, 0.f}, {4.4f, 0.f, 0.f}, 250);
+    w.AdvanceSeconds(2.0);
+    ASSERT_EQ(Cuenta(lineas(), "Falta Al rival"), 1u);
+    GameObject& devuelta = *p(2).BolaSeleccionada;
+    auto* body = devuelta.GetComponent<Body>();
+    EXPECT_TRUE(body->isKinematic());
+    w.AdvanceSeconds(6.5);
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_NEAR(devuelta.position().y, 0.f, 0.01f) << "it has not fallen through the table";
+    GameObject& ball = devuelta;
+    auto* bola = ball.GetComponent<BolaEntrenamiento>();
+    Ok(host().Aim({0.3f, 0.f, 0.3f}));
+    w.AdvanceSeconds(0.1);
+    EXPECT_FALSE(bola->PosicionValida) << "the centre circle is forbidden again";
+    Ok(host().Aim({-2.5f, 0.f, 1.f}));
+    w.AdvanceSeconds(0.1);
+    EXPECT_TRUE(bola->PosicionValida) << "the other half is open to a ball placed again";
+    Colocar(2.5f, 1.f);
+    ASSERT_TRUE(c().BolasPosicionadas);
+    EXPECT_FALSE(c().CirculoColliderPosicion->activeSelf()) << "off again once play restarts";
+    EXPECT_LT(glm::distance(bola->PosInicial, Vec3(2.5f, 0.f, 1.f)), 0.1f);
 }
 
 TEST_F(Goles, PlayerWithNoBallLeftHandsTheTurnOnAndTheMatchEndsWhenNobodyHasOne) {

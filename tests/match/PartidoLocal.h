@@ -107,6 +107,18 @@ protected:
         w.Advance(0.02);
     }
 
+    // Player 1 strikes its ball at `desde` into the near cushion, missing the football: a foul, and
+    // 2 s after the judgement player 2 is to move.
+    void FallarYPasar(Vec3 desde) {
+        Tirar(desde, {desde.x, 0, -3.f}, 60);
+        w.AdvanceSeconds(8.5);
+        ASSERT_EQ(c().playerActivo.get(), &p(2));
+    }
+    // The save button's call, as a press of it makes.
+    void Guardar() {
+        w.Find("ControladorPartido")->GetComponents<tg::Behaviour>()[1]->CallMethod("GuardarDatos");
+    }
+
 private:
     std::unique_ptr<UiScriptHost> host_;
 };

@@ -52,6 +52,7 @@ TEST_F(PartidoLocal, PlayersPlaceAlternatelyThenPlayerOneKicksOff) {
 
 struct Spot {
     const char* name;
+    int turno;  // 1: the first ball of the match; 2: player 2's first, after player 1 has put one down
     Vec3 at;
     bool valid;
     const char* label;
@@ -59,10 +60,14 @@ struct Spot {
 
 class Placement : public PartidoLocal, public ::testing::WithParamInterface<Spot> {};
 
+// Only spots on the pitch itself are valid: not the centre circle, the rival's half, a goal mouth or a
+// cushion, in every placement turn. Nothing counts as a foul while the balls are put down.
 TEST_P(Placement, ButtonFollowsTheSpot) {
     Abrir(3);
     EsperarBloqueo();
-    GameObject& ball = *p(1).BolaSeleccionada;
+    if (GetParam().turno == 2) Colocar(-2.f, -1.f);
+    ASSERT_EQ(c().playerActivo.get(), &p(GetParam().turno));
+    GameObject& ball = *c().playerActivo->BolaSeleccionada;
     Ok(host().Aim(GetParam().at));
     w.AdvanceSeconds(0.1);
     auto* bola = ball.GetComponent<BolaEntrenamiento>();
@@ -71,13 +76,39 @@ TEST_P(Placement, ButtonFollowsTheSpot) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetComponent<Button>()->interactable(), GetParam().valid);
     EXPECT_EQ(button->GetComponentInChildren<Text>()->text(), GetParam().label);
+    EXPECT_EQ(Bolas(1).size() + Bolas(2).size(), 6u) << "no ball is lost while placing";
+    EXPECT_FALSE(Visible("SilbatoCartel")) << "no foul before play starts";
+    EXPECT_FALSE(c().playerActivo->GolInvalido);
 }
 
-INSTANTIATE_TEST_SUITE_P(LocalMatch, Placement,
-                         ::testing::Values(Spot{"own_half", {-2.f, 0, 1.f}, true, "place ball"},
-                                           Spot{"centre_circle", {-0.5f, 0, 0.f}, false, "invalid position"},
-                                           Spot{"rival_half", {2.f, 0, 1.f}, false, "invalid position"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LocalMatch, Placement,
+    ::testing::Values(Spot{"own_half", 1, {-2.f, 0, 1.f}, true, "place ball"},
+                      Spot{"centre_circle", 1, {-0.5f, 0, 0.f}, false, "invalid position"},
+                      Spot{"rival_half", 1, {2.f, 0, 1.f}, false, "invalid position"},
+                      Spot{"own_goal_mouth", 1, {-4.3f, 0, 0.f}, false, "invalid position"},
+                      Spot{"on_the_goal_line", 1, {-3.95f, 0, 0.3f}, false, "invalid position"},
+                      Spot{"on_the_side_cushion", 1, {-2.f, 0, 2.6f}, false, "invalid position"},
+                      Spot{"second_turn_own_half", 2, {2.f, 0, 1.f}, true, "place ball"},
+                      Spot{"second_turn_goal_mouth", 2, {4.3f, 0, -0.3f}, false, "invalid position"},
+                      Spot{"second_turn_side_cushion", 2, {2.f, 0, -2.62f}, false, "invalid position"},
+                      Spot{"second_turn_end_cushion", 2, {4.1f, 0, 1.8f}, false, "invalid position"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PartidoLocal, ABallDraggedOverAGoalBeforePlayStaysAndCanStillBePutDown) {
+    Abrir(3);
+    EsperarBloqueo();
+    GameObject& ball = *p(1).BolaSeleccionada;
+    for (Vec3 over : {Vec3{-4.3f, 0, 0}, Vec3{4.3f, 0, 0}}) {
+        Ok(host().Aim(over));
+        w.AdvanceSeconds(0.2);
+    }
+    EXPECT_FALSE(w.console().Contains("Falta Propia"));
+    EXPECT_EQ(p(1).BolaSeleccionada.get(), &ball) << "the ball is not taken by the goal";
+    Colocar(-2.f, 0.f);
+    EXPECT_EQ(c().playerActivo.get(), &p(2)) << "the place-ball button still works";
+    EXPECT_TRUE(ball.GetComponent<BolaEntrenamiento>()->Posicionada);
+}
 
 TEST_F(PartidoLocal, OverlappingBallsAreBothInvalidUntilOneMovesAway) {
     Abrir(3);
@@ -193,6 +224,111 @@ TEST_F(PartidoLocal, GoalWithAFoulInTheSameShotIsTakenBackTwoSecondsAfterTheJudg
     EXPECT_GT(glm::length(c().BolaFutbol->position()), 1.f) << "no kickoff after an annulled goal";
 }
 
+TEST_F(PartidoLocal, AnnulledGoalWithTheFootballInTheNetPutsItBackOnTheCentreSpot) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    // Player 1's ball close in front of goal 2 with the football between: a soft push rolls the
+    // football into the net, where it comes to rest.
+    GameObject& b = *Bolas(1)[0];
+    c().BolaFutbol->SetPosition({3.55f, 0.f, 0.4f});
+    b.SetPosition({3.05f, 0.f, 0.4f});
+    p(1).PrepararTiro();
+    w.AdvanceSeconds(0.04);
+    Tirar({3.05f, 0.f, 0.4f}, {4.5f, 0.f, 0.4f}, 110);
+    w.AdvanceSeconds(3.0);
+    ASSERT_EQ(p(1).GolesActuales, 1);
+    p(1).GolInvalido = true;  // a foul of the same shot
+    w.AdvanceSeconds(5.0);    // the judgement, and 2 s later the goal taken back
+    ASSERT_TRUE(w.console().Contains("Gol anulado"));
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f) << "out of the net onto the centre spot";
+    EXPECT_NEAR(glm::distance(Bolas(2)[0]->position(), kP2[0]), 0.f, 0.3f) << "the player balls stay";
+    // The goals are live again for player 2's shot; changing ball re-prepares it each time.
+    for (int i = 0; i < 4; ++i) {
+        Ok(host().Click("CambiarBolaBtn"));
+        w.AdvanceSeconds(0.05);
+    }
+    EXPECT_EQ(p(1).GolesActuales, 0);
+    EXPECT_EQ(p(2).GolesActuales, 0);
+    EXPECT_FALSE(w.console().Contains("Gol en Contra")) << "no phantom own goal";
+}
+
+TEST_F(PartidoLocal, FootballOnTheCentreSpotMovesToTheNearestFreeSpotWhenABallCoversIt) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    GameObject& b = *Bolas(2)[1];
+    b.SetPosition({0.f, 0.f, 0.f});
+    c().BolaFutbol->SetPosition({-4.3f, 0.f, 0.f});
+    p(1).GolInvalido = true;
+    p(1).invokeGolInvalido();
+    const Vec3 f = c().BolaFutbol->position();
+    EXPECT_GE(glm::length(Vec2(f.x, f.z)), 2.f * 0.16f) << "clear of the ball on the spot";
+    EXPECT_LT(glm::length(Vec2(f.x, f.z)), 0.45f) << "but as near to it as can be";
+    EXPECT_EQ(b.position(), Vec3(0.f)) << "the ball is not moved";
+}
+
+struct Reanudar {
+    const char* name;
+    bool pulsarColocar;  // the player tries the place-ball button during the wait
+};
+
+class ResumeWait : public PartidoLocal, public ::testing::WithParamInterface<Reanudar> {};
+
+// While a saved match waits its 5 s to start, nothing can be put down and the saved player to move
+// starts, once.
+TEST_P(ResumeWait, StartsOnceWithTheSavedPlayer) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    FallarYPasar(kP1[1]);
+    Guardar();
+    juego->CargarModoLocal();
+    w.AdvanceSeconds(4.5);  // the blocker has gone; the start is half a second away
+    EXPECT_FALSE(Visible("ButtonColocarBola")) << "no place-ball button while waiting";
+    if (GetParam().pulsarColocar) {
+        EXPECT_FALSE(host().Click("ButtonColocarBola").ok);
+        c().SoltarBola();  // even a call that gets through changes nothing
+        EXPECT_FALSE(c().BolasPosicionadas);
+    }
+    w.AdvanceSeconds(0.6);
+    EXPECT_TRUE(c().BolasPosicionadas);
+    EXPECT_EQ(c().playerActivo.get(), &p(2));
+    size_t preparados = 0;
+    for (size_t i = 0; i < lineas().size(); ++i)
+        if (lineas()[i] == "playerActivoCargado")
+            preparados = 0;
+        else if (lineas()[i] == "Preparar Tiro")
+            ++preparados;
+    EXPECT_EQ(preparados, 1u) << "play starts once";
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalMatch, ResumeWait,
+                         ::testing::Values(Reanudar{"untouched", false}, Reanudar{"button_pressed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PartidoLocal, ASavedBallOnTheCentreSpotIsMovedOutOfTheCircleOnResume) {
+    prefs.SetInt("PlayerCtrl1ModoLocalBolasList", 1);
+    prefs.SetFloat("Player1ModoLocalBola0x", 0.05f);
+    prefs.SetFloat("Player1ModoLocalBola0z", 0.f);
+    prefs.SetInt("PlayerCtrl2ModoLocalBolasList", 1);
+    prefs.SetFloat("Player2ModoLocalBola0x", 2.f);
+    prefs.SetFloat("Player2ModoLocalBola0z", 1.f);
+    Services::Of(w).SetPrefs(&prefs);
+    RegisterGameContent(w);
+    juego = &CrearControladorJuego(w);
+    juego->CargarPartida = true;
+    w.console().SetRecording(true);
+    w.LoadSceneNow(3);
+    w.AdvanceSeconds(5.2);
+    ASSERT_TRUE(c().BolasPosicionadas);
+    const Vec3 b = Bolas(1)[0]->position();
+    EXPECT_GE(glm::length(Vec2(b.x, b.z)), 0.9f + 0.16f - 0.05f) << "outside the centre circle";
+    EXPECT_LT(glm::length(Vec2(b.x, b.z)), 1.2f) << "the nearest such spot";
+    EXPECT_LT(glm::distance(Bolas(1)[0]->GetComponent<BolaEntrenamiento>()->PosInicial, b), 0.01f)
+        << "and it kicks off from there";
+    EXPECT_LT(glm::distance(Bolas(2)[0]->position(), Vec3(2.f, 0.f, 1.f)), 0.01f)
+        << "a ball clear of it stays";
+}
+
 TEST_F(PartidoLocal, TurnChangeReturnsToTheMainCameraAndAKeptTurnStaysInThe3DView) {
     Abrir(3);
     ColocarTodas(kP1, kP2);
@@ -226,19 +362,55 @@ TEST_F(PartidoLocal, WinningGoalEndsTheMatchAtOnce) {
     EXPECT_EQ(Cuenta(lineas(), "Preparar Tiro"), 1u) << "the judgement was cancelled: no further turns";
 }
 
+TEST_F(PartidoLocal, SignsShowOneAtATimeAndKickOffGoesWhenThePlayerAims) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    EXPECT_TRUE(Visible("PartidoComenzadoCartel"));
+    Ok(host().Aim({0.f, 0.f, 0.f}));
+    EXPECT_FALSE(Visible("PartidoComenzadoCartel")) << "the kick-off sign goes with the first aim";
+    Tirar(kP1[0], {0, 0, 0}, 420);
+    w.AdvanceSeconds(3.0);
+    ASSERT_TRUE(Visible("GolCartel"));
+    c().MostrarFalta("Ana does not touch the ball");  // a foul in the same shot
+    EXPECT_TRUE(Visible("SilbatoCartel"));
+    EXPECT_FALSE(Visible("GolCartel")) << "the newer sign replaces the goal sign";
+}
+
+// At full time the final board stands over everything: no sign shows through it, the pause menu is
+// closed and cannot be opened, and of the controls only the board's own buttons remain.
+TEST_F(PartidoLocal, FullTimeLeavesOnlyTheBoardAndItsButtons) {
+    Abrir(3, /*goles=*/1);
+    ColocarTodas(kP1, kP2);
+    Ok(host().Click("PausaBtn"));
+    ASSERT_TRUE(Visible("MenuPausa"));
+    Ok(host().Click("ContinuarBtn"));
+    Ok(host().Press("GirarDrchBtn"));  // a turn held when the goal goes in
+    Tirar(kP1[0], {0, 0, 0}, 420);
+    w.AdvanceSeconds(3.0);
+    ASSERT_TRUE(c().partidoTerminado());
+    EXPECT_FALSE(c().InputGirarPaloDrch);
+    for (const char* sign : {"GolCartel", "SilbatoCartel", "PartidoComenzadoCartel", "MenuPausa"})
+        EXPECT_FALSE(Visible(sign)) << sign;
+    c().Pausa();
+    EXPECT_FALSE(Visible("MenuPausa")) << "no pause menu under the final board";
+    std::vector<std::string> botones;
+    for (GameObject* o : w.objects())
+        if (o->alive() && o->activeInHierarchy() && o->GetComponent<Button>()) botones.push_back(o->name());
+    std::sort(botones.begin(), botones.end());
+    EXPECT_EQ(botones, (std::vector<std::string>{"CalificanosBtn", "SalirFinalBtn"}));
+    EXPECT_FALSE(Visible("LineaDePuntos"));
+    EXPECT_FALSE(Visible("EfectoBola"));
+}
+
 TEST_F(PartidoLocal, SavedWithPlayerTwoToMoveResumesWithPlayerTwo) {
     Abrir(3);
     ColocarTodas(kP1, kP2);
-    Tirar(kP1[1], {-2.f, 0, -3.f}, 60);  // a foul: player 2 to move
-    w.AdvanceSeconds(8.5);
-    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    FallarYPasar(kP1[1]);
     p(1).GolesActuales = 2;
     std::vector<Vec3> antes;
     for (int owner : {1, 2})
         for (GameObject* b : Bolas(owner)) antes.push_back(b->localPosition());
-    w.Find("BotonGuardar")->GetComponent<Button>();
-    w.Find("ControladorPartido")->GetComponent<tg::Behaviour>();
-    w.Find("ControladorPartido")->GetComponents<tg::Behaviour>()[1]->CallMethod("GuardarDatos");
+    Guardar();
     EXPECT_EQ(Cuenta(lineas(), "Datos Guardados"), 1u);
     EXPECT_EQ(prefs.GetInt("PlayerActivoModoLocal", -1), 1);
     EXPECT_EQ(prefs.GetInt("PlayerCtrl1ModoLocalBolasList", -1), 3);

@@ -2,9 +2,9 @@
 #include <glm/geometric.hpp>
 
 #include "PartidoSolo.h"
+#include "match/MedidasMesa.h"
 #include "render/MeshRenderer.h"
 #include "scenes/EscenaUnJugador.h"
-#include "scenes/MedidasMesa.h"
 #include "ui/Text.h"
 
 namespace tg::test {

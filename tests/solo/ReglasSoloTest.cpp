@@ -3,6 +3,7 @@
 
 #include "PartidoSolo.h"
 #include "physics/BoxCollider.h"
+#include "settings/GuardarModoUnJugador.h"
 #include "ui/Text.h"
 
 namespace tg::test {
@@ -136,6 +137,50 @@ TEST_F(ReglasSolo, SpinControlIsIgnoredWhileTheComputerPlays) {
     EXPECT_EQ(humano().efectoBolaY, 0.f);
     EXPECT_TRUE(Visible("LineaDePuntos"));
     EXPECT_FALSE(Visible("FlechaEfectoDrch"));
+}
+
+TEST_F(ReglasSolo, NothingOfTheHumansTurnsTheComputersCue) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    ASSERT_TRUE(host().Press("GirarIzqBtn").ok);  // held from the human's turn into the computer's
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    EXPECT_FALSE(Visible("GirarIzqBtn"));
+    EXPECT_FALSE(Visible("GirarDrchBtn"));
+    const float apuntado = w.Find("Palo")->eulerAngles().y;
+    c().InputGirarPaloDrchOn();  // even a press that gets through turns nothing
+    w.AdvanceSeconds(1.0);
+    EXPECT_NEAR(w.Find("Palo")->eulerAngles().y, apuntado, 0.01f) << "the computer's aim stands";
+    EXPECT_FALSE(c().InputGirarPaloIzq);
+    EXPECT_FALSE(c().InputGirarPaloDrch);
+}
+
+TEST_F(ReglasSolo, TheComputerIsNamedAsInTheMenusToss) {
+    EnJuego();
+    EXPECT_EQ(bot().NombrePlayer, "Player IA");
+    EXPECT_EQ(c().player2Text->text(), "Player IA");
+}
+
+// A resumed match with the computer to move: the place-ball button does nothing while the match waits,
+// and the computer strikes once, its shot judged once.
+TEST_F(ReglasSolo, ResumeWaitIgnoresThePlaceBallButtonAndTheComputerStrikesOnce) {
+    EnJuego();
+    c().playerActivo = &bot().gameObject();
+    w.Find("ControladorPartido")->GetComponent<GuardarModoUnJugador>()->GuardarDatos();
+    juego->CargarModoUnjugador();
+    w.AdvanceSeconds(4.5);
+    EXPECT_FALSE(Visible("ButtonColocarBola"));
+    c().SoltarBola();
+    EXPECT_FALSE(c().BolasPosicionadas) << "the saved side to move is kept";
+    const size_t desde = lineas().size();
+    w.AdvanceSeconds(0.6 + 2.1 + 6.0 + 2.5);  // start, the computer's strike, its judgement and after
+    size_t golpes = 0, faltas = 0;
+    for (size_t i = desde; i < lineas().size(); ++i) {
+        if (lineas()[i].starts_with("Distancia de bola a futbol")) ++golpes;
+        if (lineas()[i].find("does not touch the ball") != std::string::npos) ++faltas;
+    }
+    EXPECT_EQ(golpes, 1u) << "one aim, one strike";
+    EXPECT_EQ(faltas, 0u) << "no stray foul lands in the human's turn";
 }
 
 TEST_F(ReglasSolo, ASideWithNoBallLeftHandsTheTurnOverAndBothOutEndsTheMatch) {
