@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/DataFolder.h"
+
 namespace {
 
 // A text file larger than this is not one of ours.
@@ -55,17 +57,7 @@ TextosIdiomas TextosIdiomas::Cargar(const std::filesystem::path& carpeta, Log lo
 }
 
 std::filesystem::path TextosIdiomas::CarpetaPorDefecto() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path junto = exe.parent_path() / "assets" / "lang";
-        if (std::filesystem::is_directory(junto, ec)) return junto;
-    }
-#ifdef TG_ASSET_DIR
-    return std::filesystem::path(TG_ASSET_DIR) / "lang";
-#else
-    return std::filesystem::path("assets") / "lang";
-#endif
+    return tg::DataFolder::Find() / "lang";
 }
 
 bool TextosIdiomas::Cargado(int idioma) const {

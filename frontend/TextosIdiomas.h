@@ -26,8 +26,8 @@ class TextosIdiomas {
 
     // Reads the sixteen files from `carpeta`.
     static TextosIdiomas Cargar(const std::filesystem::path& carpeta, Log log);
-    // Where the game's text files are: assets/lang next to the executable when there is one, otherwise
-    // the folder the build was configured with.
+    // Where the game's text files are: lang/ in the game's data folder (app/DataFolder.h), found
+    // beside the program or on the desktop's data search path.
     static std::filesystem::path CarpetaPorDefecto();
 
     // The language's file was read.

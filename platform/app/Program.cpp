@@ -8,11 +8,13 @@
 #include <random>
 #include <sstream>
 
+#include "DataFolder.h"
 #include "EngineCheckScene.h"
 #include "RunLoop.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "Services.h"
+#include "WindowState.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
 #include "runtime/World.h"
@@ -44,6 +46,7 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     int scene = -1;  // the menu, or the engine's check scene while no game scene is built in
 
     CLI::App cli{"TacoGol: turn-based pool football"};
+    cli.set_version_flag("--version", "tacogol " TG_VERSION, "Print the version and exit");
     cli.add_flag("--headless", opt.headless, "Run without a window, audio or GL, on the virtual clock");
     cli.add_option("--script", scriptPath, "Automation script to run")->check(CLI::ExistingFile);
     cli.add_option("--scene", scene, "Start in the scene with this build index")
@@ -65,6 +68,14 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     World world(seed ? *seed : std::random_device{}());
     Console& console = world.console();
     auto engineLog = [&console](std::string_view line) { console.Engine(line); };
+
+    // The game cannot start without its data (the engine's own check scene needs none).
+    if (registerContent && DataFolder::Find().empty()) {
+        std::string looked;
+        for (const auto& c : DataFolder::Candidates()) looked += (looked.empty() ? "" : ", ") + c.string();
+        console.Engine("cannot find the game's data (a tacogol folder with lang/ in it) in " + looked);
+        return 4;
+    }
 
     std::optional<ParsedScript> script;
     if (!scriptPath.empty()) {
@@ -102,6 +113,9 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     opt.stop = &gStop;
+    // A player's window keeps its size and full-screen state between runs; automation leaves it alone.
+    if (!opt.headless && !script) opt.windowStateFile = WindowState::DefaultPath();
+    opt.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
 
     std::unique_ptr<ScriptRunner> runner;
     std::unique_ptr<ScriptHost> host;

@@ -3,6 +3,7 @@
 //
 //   tacogol [--headless] [--script FILE] [--scene N] [--seed N] [--prefs FILE] [--settings FILE]
 //           [--lang VALUE] [--width W] [--height H]
+//   tacogol --version | --help
 #pragma once
 
 namespace tg {
@@ -12,8 +13,8 @@ class World;
 // Registers the game's scenes and templates with the world.
 using ContentFn = void (*)(World&);
 
-// Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display; 130 or 143
-// ended by SIGINT or SIGTERM.
+// Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display; 4 the game's
+// data folder is missing (DataFolder.h); 130 or 143 ended by SIGINT or SIGTERM.
 int RunProgram(int argc, char** argv, ContentFn registerContent);
 
 }  // namespace tg

@@ -8,6 +8,7 @@
 #include "ScriptRunner.h"
 #include "Services.h"
 #include "UiScriptHost.h"
+#include "WindowState.h"
 #include "audio/AudioDevice.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundBank.h"
@@ -25,7 +26,7 @@ namespace {
 
 // Windowed runs add screenshots of the window to the widget commands.
 class WindowScriptHost : public UiScriptHost {
-public:
+  public:
     WindowScriptHost(World& world, Renderer& renderer) : UiScriptHost(world), renderer_(renderer) {}
     ActionResult Screenshot(const std::string& file) override {
         renderer_.Render(world_);
@@ -33,17 +34,26 @@ public:
         return {};
     }
 
-private:
+  private:
     Renderer& renderer_;
 };
 
 bool ToUiKey(Key key, UiKey& out) {
     switch (key) {
-        case Key::Backspace: out = UiKey::Backspace; return true;
-        case Key::Enter: out = UiKey::Enter; return true;
-        case Key::Escape: out = UiKey::Escape; return true;
-        case Key::Tab: out = UiKey::Tab; return true;
-        default: return false;
+        case Key::Backspace:
+            out = UiKey::Backspace;
+            return true;
+        case Key::Enter:
+            out = UiKey::Enter;
+            return true;
+        case Key::Escape:
+            out = UiKey::Escape;
+            return true;
+        case Key::Tab:
+            out = UiKey::Tab;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -60,13 +70,18 @@ struct RunLoop::Impl {
     std::unique_ptr<SoundBank> sounds;
     bool textInput = false;
     int framesShown = 0;
-    bool fontsPending = true;  // fonts of scripts not shown yet are still to be opened
+    bool fontsPending = true;                   // fonts of scripts not shown yet are still to be opened
+    int windowedWidth = 0, windowedHeight = 0;  // the last size out of full screen
 
     bool Pump();
     void AfterFrame();
+    void NoteWindowedSize();
+    void SaveWindowState() const;
 };
 
-std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) { return std::make_unique<UiScriptHost>(world); }
+std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) {
+    return std::make_unique<UiScriptHost>(world);
+}
 
 RunLoop::RunLoop(World& world, const RunOptions& options) : impl_(new Impl{world, options}) {}
 RunLoop::~RunLoop() = default;
@@ -85,7 +100,19 @@ bool RunLoop::Open() {
         m.world.console().Engine("cannot open a window (no display); run with --headless");
         return false;
     }
-    if (!m.window.Open(WindowOptions{.width = m.options.width, .height = m.options.height})) {
+    WindowOptions wo{.width = m.options.width, .height = m.options.height};
+    if (!m.options.windowStateFile.empty()) {
+        if (const auto kept = WindowState::Load(m.options.windowStateFile)) {
+            if (!m.options.sizeGiven) {
+                wo.width = kept->width;
+                wo.height = kept->height;
+            }
+            wo.fullscreen = kept->fullscreen;
+        }
+    }
+    m.windowedWidth = wo.width;
+    m.windowedHeight = wo.height;
+    if (!m.window.Open(wo)) {
         m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");
         return false;
     }
@@ -113,24 +140,37 @@ bool RunLoop::Impl::Pump() {
     UISystem& ui = world.GetSystem<UISystem>();
     for (const WindowEvent& e : window.PollEvents()) {
         switch (e.type) {
-            case WindowEventType::Quit: return false;
-            case WindowEventType::Resize: world.SetScreenSize({float(e.width), float(e.height)}); break;
-            case WindowEventType::FocusLost: ui.CancelAllPointers(); break;
+            case WindowEventType::Quit:
+                return false;
+            case WindowEventType::Resize:
+                world.SetScreenSize({float(e.width), float(e.height)});
+                NoteWindowedSize();
+                break;
+            case WindowEventType::FocusLost:
+                ui.CancelAllPointers();
+                break;
             case WindowEventType::KeyDown: {  // F11 (full screen) is handled by the window itself
                 UiKey k;
                 if (ToUiKey(e.key, k)) ui.PushKey(k);
                 break;
             }
-            case WindowEventType::TextInput: ui.PushTextInput(e.text); break;
-            case WindowEventType::TextEditing: ui.PushTextEditing(e.text, e.editStart, e.editLength); break;
+            case WindowEventType::TextInput:
+                ui.PushTextInput(e.text);
+                break;
+            case WindowEventType::TextEditing:
+                ui.PushTextEditing(e.text, e.editStart, e.editLength);
+                break;
             case WindowEventType::PointerDown:
                 if (e.button == 1) ui.PushPointerDown(e.pointer, e.position);
                 break;
-            case WindowEventType::PointerMove: ui.PushPointerMove(e.pointer, e.position); break;
+            case WindowEventType::PointerMove:
+                ui.PushPointerMove(e.pointer, e.position);
+                break;
             case WindowEventType::PointerUp:
                 if (e.button == 1) ui.PushPointerUp(e.pointer, e.position);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     const bool wants = ui.wantsTextInput();
@@ -144,6 +184,20 @@ bool RunLoop::Impl::Pump() {
         }
     }
     return true;
+}
+
+void RunLoop::Impl::NoteWindowedSize() {
+    if (window.fullscreen()) return;
+    windowedWidth = window.width();
+    windowedHeight = window.height();
+}
+
+void RunLoop::Impl::SaveWindowState() const {
+    if (options.windowStateFile.empty() || !window.isOpen()) return;
+    const WindowState state{
+        .width = windowedWidth, .height = windowedHeight, .fullscreen = window.fullscreen()};
+    if (!state.Save(options.windowStateFile))
+        world.console().Engine("cannot keep the window's size in " + options.windowStateFile.string());
 }
 
 // Start-up work that the first frame does not need, done once it is on screen so the menu shows at
@@ -174,9 +228,16 @@ int RunLoop::Run(ScriptRunner* runner) {
         return 0;
     }
     double last = m.window.Seconds();
+    m.NoteWindowedSize();
     while (!stopped()) {
-        if (!m.Pump()) return runner ? runner->exitCode() : 0;
-        if (runner && runner->Poll() != ScriptRunner::State::Running) return runner->exitCode();
+        if (!m.Pump()) {
+            m.SaveWindowState();
+            return runner ? runner->exitCode() : 0;
+        }
+        if (runner && runner->Poll() != ScriptRunner::State::Running) {
+            m.SaveWindowState();
+            return runner->exitCode();
+        }
         const double now = m.window.Seconds();
         const double dt = std::clamp(now - last, 0.0, 0.1);
         last = now;
@@ -185,6 +246,7 @@ int RunLoop::Run(ScriptRunner* runner) {
         m.window.Swap();
         m.AfterFrame();
     }
+    m.SaveWindowState();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 namespace tg {
@@ -16,6 +17,10 @@ struct RunOptions {
     bool headless = false;
     int width = 1280;
     int height = 720;
+    // Where the window's size and full-screen state are kept between runs (WindowState.h); empty: not
+    // kept. The kept size is used unless `sizeGiven` (--width / --height on the command line).
+    std::filesystem::path windowStateFile;
+    bool sizeGiven = false;
     volatile std::sig_atomic_t* stop = nullptr;  // set by a signal to end the run
 };
 
@@ -23,7 +28,7 @@ struct RunOptions {
 std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world);
 
 class RunLoop {
-public:
+  public:
     RunLoop(World& world, const RunOptions& options);
     ~RunLoop();
 
@@ -34,7 +39,7 @@ public:
     // Runs until the window closes, the script ends or fails, or a signal arrives; returns the exit code.
     int Run(ScriptRunner* runner);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace tg {
@@ -41,6 +43,25 @@ std::filesystem::path XdgDataHome() {
 }
 std::filesystem::path XdgConfigHome() {
     return BaseDir("XDG_CONFIG_HOME", ".config");
+}
+std::filesystem::path XdgStateHome() {
+    return BaseDir("XDG_STATE_HOME", ".local/state");
+}
+
+std::vector<std::filesystem::path> XdgDataDirs() {
+    std::vector<std::filesystem::path> dirs;
+    if (const char* value = std::getenv("XDG_DATA_DIRS"); value != nullptr) {
+        const std::string list = value;
+        size_t start = 0;
+        while (start <= list.size()) {
+            const size_t end = std::min(list.find(':', start), list.size());
+            const std::string entry = list.substr(start, end - start);
+            if (IsAbsolute(entry.c_str())) dirs.emplace_back(entry);
+            start = end + 1;
+        }
+    }
+    if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+    return dirs;
 }
 
 }  // namespace tg

@@ -333,8 +333,8 @@ void Ball(PixelImage& out, Surface&& surface) {
         }
 }
 
-bool Logo(PixelImage& out) {
-    out = PixelImage(256, 256);
+bool Logo(PixelImage& out, int size = 256) {
+    out = PixelImage(size, size);
     Canvas c(out, 1.f);
     const std::vector<P> shield = {{0.5f, 0.06f}, {0.86f, 0.16f}, {0.84f, 0.52f}, {0.72f, 0.76f},
                                    {0.5f, 0.94f}, {0.28f, 0.76f}, {0.16f, 0.52f}, {0.14f, 0.16f}};
@@ -517,6 +517,10 @@ bool Pictures::Make(std::string_view name, PixelImage& out) {
         return true;
     }
     return false;
+}
+
+void Pictures::MakeLogo(int size, PixelImage& out) {
+    Logo(out, size);
 }
 
 const std::vector<std::string>& Pictures::Names() {

@@ -23,6 +23,9 @@ class Pictures {
   public:
     // Fills `out` with the picture called `name`; false for an unknown name.
     static bool Make(std::string_view name, PixelImage& out);
+    // The emblem drawn at `size` x `size` pixels (the shapes are resolution independent), for the
+    // desktop icons in every size.
+    static void MakeLogo(int size, PixelImage& out);
     static const std::vector<std::string>& Names();
 };
 

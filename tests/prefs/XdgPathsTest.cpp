@@ -4,37 +4,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "../support/ScopedEnv.h"
 #include "PreferencesStore.h"
 #include "Settings.h"
 
 namespace tg {
 namespace {
-
-// Sets (or unsets, for nullptr) an environment variable for one scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(XdgPathsTest, DefaultPathsFollowBaseFolderVariables) {
     struct Case {
