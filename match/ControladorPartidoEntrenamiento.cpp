@@ -251,6 +251,10 @@ void ControladorPartidoEntrenamiento::PasarTurno() {
     siguiente->gameObject().SetActive(true);
     ActualizarUI();
     if (!BolasPosicionadas) {
+        // A placement turn (a ball placed again after a foul): nothing to aim yet.
+        InputGirarPaloIzq = InputGirarPaloDrch = false;
+        marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
+                               false);
         ZonasDeColocacion(*siguiente);
         if (Handler)
             if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});

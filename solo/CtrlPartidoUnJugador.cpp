@@ -282,6 +282,10 @@ void CtrlPartidoUnJugador::PasarTurno() {
     siguiente.gameObject().SetActive(true);
     ActualizarUI();
     if (!BolasPosicionadas) {
+        // A placement turn (a ball placed again after a foul): nothing to aim yet.
+        InputGirarPaloIzq = InputGirarPaloDrch = false;
+        marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
+                               false);
         ZonasDeColocacion(siguiente);
         if (Handler)
             if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});

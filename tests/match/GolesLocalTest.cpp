@@ -82,6 +82,8 @@ TEST_F(Goles, ARivalBallPlacedAgainWaitsBesideThePitchAndStaysOutOfTheCentreCirc
     w.AdvanceSeconds(6.5);
     ASSERT_EQ(c().playerActivo.get(), &p(2));
     EXPECT_NEAR(devuelta.position().y, 0.f, 0.01f) << "it has not fallen through the table";
+    for (const char* control : {"GirarIzqBtn", "GirarDrchBtn", "LineaDePuntos", "SliderPotencia"})
+        EXPECT_FALSE(Visible(control)) << control << ": nothing to aim while the ball is placed again";
     GameObject& ball = devuelta;
     auto* bola = ball.GetComponent<BolaEntrenamiento>();
     Ok(host().Aim({0.3f, 0.f, 0.3f}));
