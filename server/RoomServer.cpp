@@ -226,8 +226,9 @@ void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
     }
     peer.welcomed = true;
     fbb_.Clear();
-    net::Seal(fbb_, wire::CreateWelcomeDirect(fbb_, peer.userId.c_str(), peer.sessionToken.c_str(),
-                                              peer.nickname.c_str()));
+    net::Seal(fbb_,
+              wire::CreateWelcome(fbb_, fbb_.CreateString(peer.userId), fbb_.CreateString(peer.sessionToken),
+                                  fbb_.CreateString(peer.nickname)));
     SendBuilt(peer.id);
     Log("connection " + std::to_string(peer.id) + " from " + peer.address + ": user " + peer.userId);
     if (nicknameRefused) Refuse(peer, wire::Op::SetNickname, wire::Reason::NicknameInvalid);
@@ -242,7 +243,7 @@ void RoomServer::OnSetNickname(Peer& peer, const wire::SetNickname& message) {
     }
     peer.nickname = nickname;
     fbb_.Clear();
-    net::Seal(fbb_, wire::CreateNicknameSetDirect(fbb_, peer.nickname.c_str()));
+    net::Seal(fbb_, wire::CreateNicknameSet(fbb_, fbb_.CreateString(peer.nickname)));
     SendBuilt(peer.id);
 }
 
@@ -327,8 +328,8 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
     // Tell the others first, then give the newcomer the room and its replay.
     fbb_.Clear();
     net::Seal(fbb_, wire::CreateMemberJoined(
-                        fbb_, wire::CreateMemberDirect(fbb_, self.number, peer.nickname.c_str(),
-                                                       room.publishUserIds ? peer.userId.c_str() : "")));
+                        fbb_, wire::CreateMember(fbb_, self.number, fbb_.CreateString(peer.nickname),
+                                                 fbb_.CreateString(room.publishUserIds ? peer.userId : ""))));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
     room.members.push_back(self);
 
@@ -337,13 +338,13 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
     for (const Room::Member& m : room.members) {
         const Peer& p = peers_.at(m.peer);
         const bool showId = room.publishUserIds || m.peer == peer.id;
-        members.push_back(
-            wire::CreateMemberDirect(fbb_, m.number, p.nickname.c_str(), showId ? p.userId.c_str() : ""));
+        members.push_back(wire::CreateMember(fbb_, m.number, fbb_.CreateString(p.nickname),
+                                             fbb_.CreateString(showId ? p.userId : "")));
     }
-    net::Seal(fbb_,
-              wire::CreateRoomJoinedDirect(fbb_, room.name.c_str(), room.open, room.visible,
+    net::Seal(fbb_, wire::CreateRoomJoined(fbb_, fbb_.CreateString(room.name), room.open, room.visible,
                                            room.publishUserIds, room.maxMembers, self.number, room.hostNumber,
-                                           &members, room.scene, peer.firstObjectId, peer.objectIdCount));
+                                           fbb_.CreateVector(members), room.scene, peer.firstObjectId,
+                                           peer.objectIdCount));
     SendBuilt(peer.id);
     if (room.scene >= 0) {
         fbb_.Clear();
@@ -402,10 +403,10 @@ void RoomServer::SendRoomList(std::span<const PeerId> peers) {
     for (const auto& [name, room] : rooms_) {
         if (!room->visible) continue;  // a hidden room is not in the list
         if (list.size() == kMaxListedRooms) break;
-        list.push_back(wire::CreateRoomInfoDirect(fbb_, name.c_str(), uint8_t(room->members.size()),
-                                                  room->maxMembers, room->open, room->visible));
+        list.push_back(wire::CreateRoomInfo(fbb_, fbb_.CreateString(name), uint8_t(room->members.size()),
+                                            room->maxMembers, room->open, room->visible));
     }
-    net::Seal(fbb_, wire::CreateRoomListDirect(fbb_, &list));
+    net::Seal(fbb_, wire::CreateRoomList(fbb_, fbb_.CreateVector(list)));
     for (PeerId p : peers) SendBuilt(p);
 }
 
@@ -471,8 +472,8 @@ void RoomServer::OnCreateObject(Peer& peer, const wire::CreateObject& message) {
     fbb_.Clear();
     const wire::Vec3 position = message.position() ? *message.position() : wire::Vec3();
     const wire::Quat rotation = message.rotation() ? *message.rotation() : wire::Quat(0, 0, 0, 1);
-    net::Seal(fbb_, wire::CreateCreateObjectDirect(fbb_, id, std::string(templ).c_str(), &position, &rotation,
-                                                   peer.number));
+    net::Seal(fbb_, wire::CreateCreateObject(fbb_, id, fbb_.CreateString(templ.data(), templ.size()),
+                                             &position, &rotation, peer.number));
     std::span<const uint8_t> bytes{fbb_.GetBufferPointer(), fbb_.GetSize()};
     SendToRoom(room, bytes);
     room.log.push_back(Room::Entry{false, id, {bytes.begin(), bytes.end()}});
@@ -617,6 +618,35 @@ void RoomServer::Tick(double now) {
 const Room* RoomServer::FindRoom(std::string_view name) const {
     auto it = rooms_.find(name);
     return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+bool RoomServer::Consistent() const {
+    if (peers_.size() > config_.maxPeers || rooms_.size() > config_.maxRooms) return false;
+    size_t members = 0;
+    for (const auto& [name, room] : rooms_) {
+        if (room->name != name || room->members.empty() || room->members.size() > room->maxMembers)
+            return false;
+        if (room->bufferedCalls > config_.maxBufferedCalls ||
+            room->objects.size() > config_.maxObjectsPerRoom) {
+            return false;
+        }
+        bool hostFound = false;
+        int32_t last = 0;
+        for (const Room::Member& m : room->members) {
+            auto p = peers_.find(m.peer);
+            if (m.number <= last || p == peers_.end() || p->second.room != room.get() ||
+                p->second.number != m.number) {
+                return false;
+            }
+            last = m.number;
+            hostFound = hostFound || m.number == room->hostNumber;
+        }
+        if (!hostFound || last >= room->nextNumber) return false;
+        members += room->members.size();
+    }
+    size_t inRooms = 0;
+    for (const auto& [id, peer] : peers_) inRooms += peer.room != nullptr;
+    return inRooms == members;
 }
 
 size_t RoomServer::RoomBytes(const Room& room) const {

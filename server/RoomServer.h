@@ -54,6 +54,10 @@ class RoomServer {
     size_t roomCount() const { return rooms_.size(); }
     // Null when there is no such room.
     const Room* FindRoom(std::string_view name) const;
+    // The promises the room logic keeps whatever it is sent: every room has between one and its
+    // maximum of members in ascending numbers, one of them the host, members and peers agree, and no
+    // buffer holds more than its bound. For tests and fuzzing.
+    bool Consistent() const;
     // Bytes held by one room (options, members, objects, replay log), for the memory benchmark.
     size_t RoomBytes(const Room& room) const;
 

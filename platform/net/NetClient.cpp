@@ -337,8 +337,9 @@ void NetClient::OnTransport(TransportEvent& event) {
             if (state_ != State::Connecting) return;
             state_ = State::Handshaking;
             flatbuffers::FlatBufferBuilder fbb;
-            SendReliable(Seal(fbb, wire::CreateHelloDirect(fbb, settings_.version.c_str(), nickname_.c_str(),
-                                                           sessionToken_.c_str())));
+            SendReliable(
+                Seal(fbb, wire::CreateHello(fbb, fbb.CreateString(settings_.version),
+                                            fbb.CreateString(nickname_), fbb.CreateString(sessionToken_))));
             return;
         }
         case TransportEvent::Kind::ConnectFailed: {

@@ -19,7 +19,7 @@ ExternalProject_Add(tg_fuzzers
   CMAKE_ARGS -DCMAKE_CXX_COMPILER=${TG_CLANGXX}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
-foreach(name script)
+foreach(name script protocol server)
   add_test(NAME fuzz_${name}
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run" "${tg_fuzz_bin}/fuzz_${name}"
             "${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${name}" "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name}")

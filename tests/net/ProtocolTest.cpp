@@ -26,8 +26,9 @@ struct RoundTrip {
     std::function<void(const wire::Envelope&)> check;
 };
 
-const std::vector<NetValue> kEveryType = {int32_t(-7), 2.5f, true, std::string("ñandú ⚽"),
-                                          NetVec3{1, -2, 3.5f}};
+using namespace std::string_literals;
+// The string holds a NUL: text is carried by its length, never cut at a zero byte.
+const std::vector<NetValue> kEveryType = {int32_t(-7), 2.5f, true, "ñandú\0⚽"s, NetVec3{1, -2, 3.5f}};
 
 std::vector<RoundTrip> Cases() {
     using namespace wire;

@@ -115,7 +115,7 @@ ArgOffsets WriteArgs(flatbuffers::FlatBufferBuilder& fbb, std::span<const NetVal
             case ArgType::String:
                 types.push_back(wire::Value::StringValue);
                 values.push_back(
-                    wire::CreateStringValueDirect(fbb, std::get<std::string>(arg).c_str()).Union());
+                    wire::CreateStringValue(fbb, fbb.CreateString(std::get<std::string>(arg))).Union());
                 break;
             case ArgType::Vec3: {
                 types.push_back(wire::Value::Vec3Value);
