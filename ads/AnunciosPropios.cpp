@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ads/AdService.h"
-#include "frontend/IdiomaMensajes.h"
 #include "runtime/World.h"
+#include "settings/IdiomaMensajes.h"
 
 void InstalarAnunciosPropios(tg::World& world) {
     auto m = [&](const char* es, const char* pt, const char* en) { return Mensaje(world, es, pt, en); };

@@ -1,25 +1,24 @@
-// The trigger volume inside one goal of the local mode. The football entering scores for the shooter
-// (or, in the shooter's own goal, for the rival); a player ball entering is the shooter's foul, after
-// which the shooter's own ball is removed and a rival's ball goes back to its owner to be placed again.
-// A goal is live while its object is on; it switches itself off after scoring.
+// The trigger volume inside one goal of the local mode (ArcoPartido). A player ball entering is the
+// shooter's foul, shown on the whistle sign with the table stopped; the shooter's own ball is removed
+// and a rival's ball goes back to its owner to be placed again.
 #pragma once
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "ArcoPartido.h"
 
 class ControladorPartidoEntrenamiento;
 class PlayerCtrlEntrenamiento;
 
-class ArcoEntrenamiento : public tg::Behaviour {
-public:
+class ArcoEntrenamiento : public ArcoPartido {
+  public:
     tg::Ref<ControladorPartidoEntrenamiento> CtrlPartido;
     tg::Ref<PlayerCtrlEntrenamiento> ArcoPlayer;  // the player who defends this goal
 
     void Awake() override;
-    void OnTriggerEnter(tg::GameObject& other) override;
+    ControladorPartidoBase* Controlador() const override;
+    LadoPartido* Defensor() const override;
 
-private:
-    void BolaEnArco(tg::GameObject& ball);
-    // The goal object that owns this trigger (the trigger volume may be its child).
-    tg::GameObject& Arco() const;
+  protected:
+    void BolaEnArco(tg::GameObject& ball) override;
+    tg::Text* TextoGol() const override;
+    const char* PrefijoGolEnContra() const override { return "goal against of "; }
 };

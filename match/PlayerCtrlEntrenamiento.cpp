@@ -10,9 +10,9 @@
 #include "Marcador.h"
 #include "SliderPotenciaEntrenamiento.h"
 #include "audio/AudioSource.h"
-#include "frontend/IdiomaMensajes.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
+#include "settings/IdiomaMensajes.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -24,37 +24,16 @@ using marcador::Mostrar;
 }  // namespace
 
 PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() {
-    Method("ComprobarTurno", &PlayerCtrlEntrenamiento::ComprobarTurno);
-    Method("invokeGolInvalido", &PlayerCtrlEntrenamiento::invokeGolInvalido);
-    Method("invokeGolValido", &PlayerCtrlEntrenamiento::invokeGolValido);
     Method("invokeEfectoBola", &PlayerCtrlEntrenamiento::invokeEfectoBola);
 }
 
 void PlayerCtrlEntrenamiento::Awake() {
     if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
-    PaloTransform = Find("Palo");
-    BolasEnMesaTransform = Find("BolasEnMesa");
+    LadoPartido::Awake();
 }
 
 void PlayerCtrlEntrenamiento::Start() {
-    BolasList.clear();
-    if (BolasEnMesaTransform)
-        for (tg::GameObject* b : BolasEnMesaTransform->children())
-            if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this)
-                BolasList.emplace_back(b);
-    AjustarIndice();
-}
-
-void PlayerCtrlEntrenamiento::AjustarIndice() {
-    if (bolaIndice < 0 || bolaIndice >= int(BolasList.size())) bolaIndice = 0;
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
-}
-
-int PlayerCtrlEntrenamiento::BolasEnMesa() const {
-    int n = 0;
-    for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
-        if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this) ++n;
-    return n;
+    ConstruirLista();
 }
 
 void PlayerCtrlEntrenamiento::Update(float) {
@@ -168,71 +147,16 @@ void PlayerCtrlEntrenamiento::invokeEfectoBola() {
     efectoBolaY = efectoBolaX = 0.f;
 }
 
-void PlayerCtrlEntrenamiento::ComprobarTurno() {
-    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
-    if (!c) return;
-    if (GolEnContra) {
-        GolEnContra = false;
-        DobleTurno = false;
-        c->SaqueDelMedio();
-        Log("Gol en Contra comprobado");
-    }
-    if (!GolInvalido) {
-        bool tocoBalon = false;
-        for (const tg::ObjectRef& b : BolasList)
-            if (auto* bola = BolaDe(b); bola && bola->TocoBalon) tocoBalon = true;
-        if (!tocoBalon) {
-            GolInvalido = true;
-            c->MostrarFalta(NombrePlayer + Mensaje(world(), " no toca el balon", " não toca na bola",
-                                                   " does not touch the ball"));
-        }
-    }
-    for (const tg::ObjectRef& b : BolasList)
-        if (auto* bola = BolaDe(b)) {
-            bola->TocoBalon = false;
-            bola->TocoBola = false;
-        }
-    if (GolInvalido) {
-        DobleTurno = false;
-        GolInvalido = false;
-        Invoke("invokeGolInvalido", 2.0);
-        return;
-    }
-    if (GolesActuales > golesAnteriores) {
-        DobleTurno = false;
-        golesAnteriores = GolesActuales;
-        Invoke("invokeGolValido", 2.0);
-        return;
-    }
-    if (DobleTurno) {
-        DobleTurno = false;
-        c->ConservarTurno();
-        return;
-    }
-    c->PasarTurno();
+ControladorPartidoBase* PlayerCtrlEntrenamiento::Controlador() const {
+    return CtrlPartido.get();
 }
 
-void PlayerCtrlEntrenamiento::invokeGolInvalido() {
+void PlayerCtrlEntrenamiento::PasarTrasFalta() {
     ControladorPartidoEntrenamiento* c = CtrlPartido.get();
-    if (!c) return;
-    if (GolesActuales > golesAnteriores) {
-        --GolesActuales;
-        if (c->GolCartel) c->GolCartel->SetActive(false);
-        Log("Gol anulado");
-    }
-    // A football left in a net would count at once when the goals come back on for the next shot.
-    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
     c->PasarTurno();
     if (c->playerActivo) c->playerActivo->DobleTurno = true;
 }
 
-void PlayerCtrlEntrenamiento::invokeGolValido() {
-    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
-    if (!c) return;
-    c->SaqueDelMedio();
-    c->PasarTurno();
-}
-
-void PlayerCtrlEntrenamiento::DumpState(nlohmann::json& entry) const {
-    entry["player"] = {{"name", NombrePlayer}, {"score", GolesActuales}, {"bolaIndice", bolaIndice}};
+void PlayerCtrlEntrenamiento::GolAnulado() {
+    Log("Gol anulado");
 }

@@ -1,18 +1,19 @@
-// Wiring the table and the match screen into an offline mode's match controller. Both controllers
-// (local and single-player) name these fields alike, so one template serves both scenes; what only one
-// mode has (the single-player drag area object, Hud3D, the players) each scene wires itself.
+// Wiring the table and the match screen into a mode's match controller: every mode's controller has
+// these fields (ControladorPartidoBase); what only one mode has (the single-player drag area object,
+// Hud3D, the players) each scene wires itself.
 #pragma once
 
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "audio/AudioSource.h"
+#include "match/ControladorPartidoBase.h"
 #include "render/MeshRenderer.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "ui/Button.h"
 
-template <class Controlador>
-void CablearMesaYPantalla(Controlador& c, const Mesa& mesa, const PantallaPartido& p, tg::AudioSource& audio) {
+inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, const PantallaPartido& p,
+                                 tg::AudioSource& audio) {
     c.BolaFutbol = mesa.futbol;
     c.CirculoColliderPosicion = mesa.circulo;
     c.Pl1ColliderPosicion = mesa.zonaP1;

@@ -1,18 +1,13 @@
-// The trigger volume inside one goal of the single-player mode. The football entering scores for the
-// side to move (or, in that side's own goal, for the rival); a player ball entering stops every ball and
-// is the mover's foul: the mover's own ball is removed, a rival's ball is hidden until its owner places
-// it again and this goal switches off. The goal is live while its goal object is on.
+// The trigger volume inside one goal of the single-player mode (ArcoPartido). A player ball entering
+// stops every ball and is the mover's foul, with no sign: the mover's own ball is removed, a rival's
+// ball is hidden until its owner places it again and this goal switches off.
 #pragma once
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "match/ArcoPartido.h"
 
 class CtrlPartidoUnJugador;
-namespace tg {
-class Text;
-}
 
-class ArcoUnJugador : public tg::Behaviour {
+class ArcoUnJugador : public ArcoPartido {
   public:
     tg::Ref<CtrlPartidoUnJugador> CtrlPartido;
     tg::ObjectRef ArcoPlayer;            // the side that defends this goal ("Player1" or "PlayerBot")
@@ -20,10 +15,11 @@ class ArcoUnJugador : public tg::Behaviour {
     tg::Ref<tg::Text> NombreGolText;     // who scored in this goal
 
     void Awake() override;
-    void OnTriggerEnter(tg::GameObject& other) override;
+    ControladorPartidoBase* Controlador() const override;
+    LadoPartido* Defensor() const override;
 
-  private:
-    void BolaEnArco(tg::GameObject& ball);
-    // The goal object that owns this trigger (the trigger volume may be its child).
-    tg::GameObject& Arco() const;
+  protected:
+    void BolaEnArco(tg::GameObject& ball) override;
+    tg::Text* TextoGol() const override { return NombreGolText.get(); }
+    const char* PrefijoGolEnContra() const override { return "Goal against of "; }
 };

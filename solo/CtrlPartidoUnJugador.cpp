@@ -22,6 +22,7 @@
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
+#include "settings/RegistroCargado.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -36,18 +37,12 @@ constexpr int kMaxBolas = 7;
 }  // namespace
 
 CtrlPartidoUnJugador::CtrlPartidoUnJugador() {
-    Method("destruirBloqueo", &CtrlPartidoUnJugador::destruirBloqueo);
+    BolaPrefab = "BolaUnJugador";
     Method("InvokeComenzarPartido", &CtrlPartidoUnJugador::InvokeComenzarPartido);
     Method("SoltarBola", &CtrlPartidoUnJugador::SoltarBola);
     Method("CambiarCamara", &CtrlPartidoUnJugador::CambiarCamara);
-    Method("Pausa", &CtrlPartidoUnJugador::Pausa);
-    Method("AbrirGooglePlay", &CtrlPartidoUnJugador::AbrirGooglePlay);
     Method("SalirDeModo1Jugador", &CtrlPartidoUnJugador::SalirDeModo1Jugador);
     Method("PasarTurno", &CtrlPartidoUnJugador::PasarTurno);
-    Method("InputGirarPaloIzqOn", &CtrlPartidoUnJugador::InputGirarPaloIzqOn);
-    Method("InputGirarPaloIzqOff", &CtrlPartidoUnJugador::InputGirarPaloIzqOff);
-    Method("InputGirarPaloDrchOn", &CtrlPartidoUnJugador::InputGirarPaloDrchOn);
-    Method("InputGirarPaloDrchOff", &CtrlPartidoUnJugador::InputGirarPaloDrchOff);
 }
 
 LadoUnJugador* CtrlPartidoUnJugador::Humano() const {
@@ -64,14 +59,22 @@ LadoUnJugador* CtrlPartidoUnJugador::LadoDe(const tg::GameObject* o) const {
     return nullptr;
 }
 
+LadoPartido* CtrlPartidoUnJugador::Lado1() const {
+    return player1.get();
+}
+LadoPartido* CtrlPartidoUnJugador::Lado2() const {
+    return playerBot.get();
+}
+LadoPartido* CtrlPartidoUnJugador::LadoActivo() const {
+    return Activo();
+}
+
 bool CtrlPartidoUnJugador::HumanoActivo() const {
     return player1 && playerActivo.get() == &player1->gameObject();
 }
 
 void CtrlPartidoUnJugador::Awake() {
-    world().SetDumpSection("match", [self = tg::Ref<CtrlPartidoUnJugador>(this)](nlohmann::json& out) {
-        if (self) self->DumpMatch(out);
-    });
+    PublicarEstado();
     // 1. The game controller names the human.
     if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
     if (player1) player1->NombrePlayer = CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1";
@@ -114,12 +117,7 @@ void CtrlPartidoUnJugador::Awake() {
                        false);
         RestaurarBolas(*playerBot, claves::kBolasBotUnJugador, claves::kPrefijoBolaBotUnJugador, colorP2,
                        rayada);
-        // A saved ball on the centre spot would sit on the football at the kick-off.
-        colocacion::ApartarBolasDelCentro(world(), Find("BolasEnMesa"),
-                                          [](tg::GameObject& b, tg::Vec3 libre) {
-                                              if (auto* bola = b.GetComponent<BolaUnJugador>())
-                                                  bola->PosInicial = libre;
-                                          });
+        ApartarBolasDelCentro();
         player1->PlayerBolasPosicionadas = true;
         playerBot->PlayerBolasPosicionadas = true;
         if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(colorP1));
@@ -140,45 +138,6 @@ void CtrlPartidoUnJugador::Awake() {
     Invoke("destruirBloqueo", 4.0);
 }
 
-void CtrlPartidoUnJugador::CrearBola(LadoUnJugador& owner, const tg::Material* material, bool rayada,
-                                     const tg::Vec3* restoredAt) {
-    tg::GameObject* mesa = Find("BolasEnMesa");
-    tg::GameObject* ball = Instantiate(BolaPrefab, mesa);
-    if (!ball) return;
-    auto* bola = ball->GetComponent<BolaUnJugador>();
-    if (bola) bola->playerCtrl = &owner.gameObject();
-    if (auto* r = ball->GetComponentInChildren<tg::MeshRenderer>(true)) {
-        tg::Material m = material ? *material : r->material();
-        if (rayada) m.mainTexture = BolaRayada;
-        if (material || rayada) r->SetMaterial(m);
-    }
-    if (restoredAt) {
-        ball->SetLocalPosition(*restoredAt);
-        if (bola) {
-            bola->PosInicial = *restoredAt;
-            bola->Posicionada = true;
-            bola->SetEnabled(true);
-        }
-        return;
-    }
-    // New balls wait in a row beside their owner's end of the pitch until they are put down.
-    const bool humano = &owner == Humano();
-    const int n = esperando_[humano ? 0 : 1]++;
-    ball->SetLocalPosition({(humano ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f});
-}
-
-void CtrlPartidoUnJugador::RestaurarBolas(LadoUnJugador& owner, const char* countKey, const char* prefix,
-                                          int color, bool rayada) {
-    const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
-    const int count = std::clamp(prefs.GetInt(countKey, 0), 0, kMaxBolas);
-    const tg::Material m = CtrlJuego->MaterialBola(color);
-    for (int j = 0; j < count; ++j) {
-        const tg::Vec3 at(prefs.GetFloat(claves::ClaveBola(prefix, j, 'x'), 0.f), 0.f,
-                          prefs.GetFloat(claves::ClaveBola(prefix, j, 'z'), 0.f));
-        CrearBola(owner, &m, rayada, &at);
-    }
-}
-
 void CtrlPartidoUnJugador::Start() {
     if (!player1 || !playerBot) return;
     marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
@@ -187,8 +146,8 @@ void CtrlPartidoUnJugador::Start() {
         const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
         playerActivo = prefs.GetInt(claves::kPlayerActivoUnJugador, 0) == 1 ? &playerBot->gameObject()
                                                                             : &player1->gameObject();
-        player1->GolesActuales = std::max(0, prefs.GetInt(claves::kGolesHumanoUnJugador, 0));
-        playerBot->GolesActuales = std::max(0, prefs.GetInt(claves::kGolesBotUnJugador, 0));
+        player1->GolesActuales = cargado::Goles(prefs, claves::kGolesHumanoUnJugador, GolesParaGanar);
+        playerBot->GolesActuales = cargado::Goles(prefs, claves::kGolesBotUnJugador, GolesParaGanar);
         player1->golesAnteriores = player1->GolesActuales;
         playerBot->golesAnteriores = playerBot->GolesActuales;
         Invoke("InvokeComenzarPartido", 5.0);
@@ -201,67 +160,18 @@ void CtrlPartidoUnJugador::Start() {
     ActualizarUI();
 }
 
-void CtrlPartidoUnJugador::Update(float dt) {
-    GirarPalo(dt);
-}
-
-void CtrlPartidoUnJugador::destruirBloqueo() {
-    if (tg::GameObject* b = Find("BloqueoPantalla")) Destroy(*b);
-}
-
 void CtrlPartidoUnJugador::InvokeComenzarPartido() {
     ComenzarPartido(playerActivo.get());
 }
 
 void CtrlPartidoUnJugador::ComenzarPartido(tg::GameObject*) {
     if (!player1 || !playerBot) return;
-    BolasPosicionadas = true;
-    comenzado_ = true;
-    marcador::UnCartel(PartidoComenzadoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
-    Sonar(PitidoInicial, 0.7f);
-    Mostrar(CirculoColliderPosicion, false);
-    Mostrar(Pl1ColliderPosicion, false);
-    Mostrar(Pl2ColliderPosicion, false);
-    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
-        if (auto* col = b->GetComponent<tg::SphereCollider>()) {
-            col->SetTrigger(false);
-            // In play the computer's blocking rays must see the balls (while placing, the finger's ray
-            // must not).
-            col->SetRaycastTarget(true);
-        }
-        if (auto* body = b->GetComponent<tg::Body>()) {
-            body->SetKinematic(false);
-            body->SetUseGravity(true);
-        }
-    }
-    if (BolaFutbol) {
-        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
-        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->SetKinematic(false);
-        BolaFutbol->SetActive(true);
-    }
-    Mostrar(ColocarBolaBtn, false);
+    EmpezarJuego();
     player1->gameObject().SetActive(false);
     playerBot->gameObject().SetActive(false);
     if (playerActivo) playerActivo->SetActive(true);
     if (LadoUnJugador* activo = Activo()) activo->PrepararTiro();
     ActualizarUI();
-}
-
-void CtrlPartidoUnJugador::SaqueDelMedio() {
-    for (const tg::ObjectRef& arco : {Arco1, Arco2})
-        if (arco)
-            if (auto* box = arco->GetComponent<tg::BoxCollider>()) box->SetEnabled(true);
-    if (BolaFutbol) {
-        BolaFutbol->SetActive(true);
-        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
-        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
-    }
-    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
-        b->SetActive(true);
-        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
-        if (auto* bola = b->GetComponent<BolaUnJugador>()) b->SetPosition(bola->PosInicial);
-    }
-    Mostrar(GolCartel, false);
 }
 
 void CtrlPartidoUnJugador::PasarTurno() {
@@ -282,11 +192,8 @@ void CtrlPartidoUnJugador::PasarTurno() {
     siguiente.gameObject().SetActive(true);
     ActualizarUI();
     if (!BolasPosicionadas) {
-        // A placement turn (a ball placed again after a foul): nothing to aim yet.
-        InputGirarPaloIzq = InputGirarPaloDrch = false;
-        marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
-                               false);
-        ZonasDeColocacion(siguiente);
+        // The first placement keeps the scene's zones (the computer's half is closed to the human).
+        TurnoDeColocacion(siguiente);
         if (Handler)
             if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
         return;
@@ -294,18 +201,6 @@ void CtrlPartidoUnJugador::PasarTurno() {
     siguiente.PrepararTiro();
     if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
     if (!humanoActivo) Mostrar(Vista3DBttn, true);  // the human's turn comes
-}
-
-void CtrlPartidoUnJugador::ZonasDeColocacion(const LadoUnJugador& siguiente) {
-    // The first placement keeps the scene's zones (the computer's half is closed to the human).
-    if (!siguiente.FaltaAFavor) return;
-    Mostrar(CirculoColliderPosicion, true);
-    Mostrar(Pl1ColliderPosicion, false);
-    Mostrar(Pl2ColliderPosicion, false);
-}
-
-tg::Vec3 CtrlPartidoUnJugador::PuntoDeEspera(const LadoUnJugador& owner) const {
-    return {(&owner == Humano() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
 }
 
 void CtrlPartidoUnJugador::ConservarTurno() {
@@ -352,10 +247,10 @@ void CtrlPartidoUnJugador::ComprobarGanador() {
         Declarar(*playerBot, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
 }
 
-void CtrlPartidoUnJugador::TurnoSinBolas(LadoUnJugador& sinBolas) {
+void CtrlPartidoUnJugador::TurnoSinBolas(LadoPartido& sinBolas) {
     for (const tg::ObjectRef& o : {SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, EfectoBola, BotonGuardar})
         Mostrar(o, false);
-    LadoUnJugador* rival = sinBolas.Rival();
+    LadoPartido* rival = Rival(sinBolas);
     if (rival && rival->BolasEnMesa() > 0) {
         if (!IsInvoking("PasarTurno")) Invoke("PasarTurno", 2.0);
         return;
@@ -376,16 +271,8 @@ void CtrlPartidoUnJugador::Declarar(LadoUnJugador& ganador, const char* laurel, 
     Sonar(PitidoFinal);
     player1->CancelInvoke();
     playerBot->CancelInvoke();
-    // The final board stands over everything: no sign, no pause menu, and of the controls only its
-    // own buttons.
-    marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
-    pausa = false;
-    InputGirarPaloIzq = InputGirarPaloDrch = false;
-    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
-                            LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
-                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa, Hud3D},
-                           false);
-    Mostrar(FinalPartidoCartel, true);
+    CerrarParaElFinal();
+    Mostrar(Hud3D, false);
     if (tg::GameObject* l = Find(laurel); l && !empate)
         if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
     auto linea = [&](const char* objeto, LadoUnJugador& p, tg::Color color) {
@@ -408,11 +295,6 @@ void CtrlPartidoUnJugador::CambiarCamara() {
     if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
 }
 
-void CtrlPartidoUnJugador::GirarPalo(float dt) {
-    if (!HumanoActivo()) InputGirarPaloIzq = InputGirarPaloDrch = false;
-    marcador::GirarPalo(PaloTransform.get(), InputGirarPaloDrch, InputGirarPaloIzq, VelGirarPalo, dt);
-}
-
 void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
     if (!player1 || !HumanoActivo()) return;
     player1->efectoBolaX = x;
@@ -420,23 +302,12 @@ void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
     marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
 }
 
-void CtrlPartidoUnJugador::Pausa() {
-    if (terminado_) return;  // the final board is up: the pause menu stays closed
-    pausa = !pausa;
-    Mostrar(MenuPausa, pausa);
-}
-
-void CtrlPartidoUnJugador::AbrirGooglePlay() {
-    tg::Services& s = tg::Services::Of(world());
-    s.OpenLink(s.settings().GetString("links.appStore"));
+void CtrlPartidoUnJugador::DumpModo(nlohmann::json& out) const {
+    out["winner"] = ganador_;
 }
 
 void CtrlPartidoUnJugador::SalirDeModo1Jugador() {
     LoadScene(0);
-}
-
-void CtrlPartidoUnJugador::DetenerMesa() {
-    marcador::DetenerMesa(world(), BolaFutbol.get());
 }
 
 void CtrlPartidoUnJugador::RecogerBolasFuera() {
@@ -459,50 +330,8 @@ void CtrlPartidoUnJugador::RecogerBolasFuera() {
     }
 }
 
-void CtrlPartidoUnJugador::Sonar(const std::string& clip, float volume) {
-    if (audioSource1) audioSource1->PlayOneShot(clip, volume);
-}
-
-void CtrlPartidoUnJugador::MostrarFalta(const std::string& texto) {
-    if (terminado_) return;  // after the final whistle nothing more is called
-    Sonar(PitidoFalta);
-    marcador::UnCartel(SilbatoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
-    if (SilbatoText) SilbatoText->SetText(texto);
-}
-
-void CtrlPartidoUnJugador::MostrarGol() {
-    if (terminado_) return;
-    marcador::UnCartel(GolCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
-}
-
-void CtrlPartidoUnJugador::QuitarCartelSaque() {
-    Mostrar(PartidoComenzadoCartel, false);
-}
-
 void CtrlPartidoUnJugador::BloquearGiroPalo() {
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     Mostrar(GirarIzqBtn, false);
     Mostrar(GirarDrchBtn, false);
-}
-
-void CtrlPartidoUnJugador::DumpMatch(nlohmann::json& out) const {
-    auto side = [](const LadoUnJugador* p) {
-        nlohmann::json s;
-        if (!p) return s;
-        s["name"] = p->NombrePlayer;
-        s["score"] = p->GolesActuales;
-        s["placed"] = p->PlayerBolasPosicionadas;
-        s["faltaAFavor"] = p->FaltaAFavor;
-        s["dobleTurno"] = p->DobleTurno;
-        s["balls"] = p->BolasEnMesa();
-        return s;
-    };
-    out["mode"] = "solo";
-    out["active"] = HumanoActivo() ? 1 : Activo() ? 2 : 0;
-    out["started"] = BolasPosicionadas;
-    out["finished"] = terminado_;
-    out["winner"] = ganador_;
-    out["goalsToWin"] = GolesParaGanar;
-    out["player1"] = side(Humano());
-    out["playerBot"] = side(Bot());
 }

@@ -1,47 +1,22 @@
 #include "LadoUnJugador.h"
 
-#include <nlohmann/json.hpp>
-
 #include "BolaUnJugador.h"
 #include "CtrlPartidoUnJugador.h"
-#include "frontend/IdiomaMensajes.h"
-#include "match/Colocacion.h"
 #include "match/Marcador.h"
 #include "runtime/World.h"
 
-LadoUnJugador::LadoUnJugador() {
-    Method("ComprobarTurno", &LadoUnJugador::ComprobarTurno);
-    Method("invokeGolInvalido", &LadoUnJugador::invokeGolInvalido);
-    Method("invokeGolValido", &LadoUnJugador::invokeGolValido);
-}
-
 void LadoUnJugador::Awake() {
     if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<CtrlPartidoUnJugador>();
-    PaloTransform = Find("Palo");
-    BolasEnMesaTransform = Find("BolasEnMesa");
+    LadoPartido::Awake();
+}
+
+ControladorPartidoBase* LadoUnJugador::Controlador() const {
+    return CtrlPartido.get();
 }
 
 LadoUnJugador* LadoUnJugador::Rival() const {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return nullptr;
-    LadoUnJugador* humano = c->Humano();
-    LadoUnJugador* bot = c->Bot();
-    return this == humano ? bot : this == bot ? humano : nullptr;
-}
-
-void LadoUnJugador::ConstruirLista() {
-    BolasList.clear();
-    if (BolasEnMesaTransform)
-        for (tg::GameObject* b : BolasEnMesaTransform->children())
-            if (auto* bola = b->GetComponent<BolaUnJugador>();
-                bola && bola->playerCtrl.get() == &gameObject())
-                BolasList.emplace_back(b);
-    AjustarIndice();
-}
-
-void LadoUnJugador::AjustarIndice() {
-    if (bolaIndice < 0 || bolaIndice >= int(BolasList.size())) bolaIndice = 0;
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    return c ? static_cast<LadoUnJugador*>(c->Rival(*this)) : nullptr;
 }
 
 bool LadoUnJugador::SacarBolaSeleccionada() {
@@ -96,83 +71,13 @@ void LadoUnJugador::AvanzarBola() {
     AjustarIndice();
 }
 
-int LadoUnJugador::BolasEnMesa() const {
-    int n = 0;
-    for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
-        if (auto* bola = b->GetComponent<BolaUnJugador>(); bola && bola->playerCtrl.get() == &gameObject())
-            ++n;
-    return n;
-}
-
-void LadoUnJugador::ComprobarTurno() {
+bool LadoUnJugador::AntesDeJuzgar() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    // Every judgement starts with the winner check; a finished match judges nothing more.
     c->ComprobarGanador();
-    if (c->partidoTerminado()) return;
-    if (GolEnContra) {
-        GolEnContra = false;
-        DobleTurno = false;
-        c->SaqueDelMedio();
-        Log("Gol en Contra comprobado");
-    }
-    if (!GolInvalido) {
-        if (ReconstruirAlJuzgar()) ConstruirLista();
-        bool tocoBalon = false;
-        for (const tg::ObjectRef& b : BolasList)
-            if (auto* bola = b ? b->GetComponent<BolaUnJugador>() : nullptr; bola && bola->TocoBalon)
-                tocoBalon = true;
-        if (!tocoBalon) {
-            GolInvalido = true;
-            c->MostrarFalta(NombrePlayer + Mensaje(world(), " no toca el balon", " não toca na bola",
-                                                   " does not touch the ball"));
-        }
-    }
-    for (const tg::ObjectRef& b : BolasList)
-        if (auto* bola = b ? b->GetComponent<BolaUnJugador>() : nullptr) {
-            bola->TocoBalon = false;
-            bola->TocoBola = false;
-        }
-    if (GolInvalido) {
-        DobleTurno = false;
-        GolInvalido = false;
-        Invoke("invokeGolInvalido", 2.0);
-        return;
-    }
-    if (GolesActuales <= golesAnteriores) {
-        if (DobleTurno) {
-            DobleTurno = false;
-            c->ConservarTurno();
-        } else {
-            c->PasarTurno();
-        }
-        return;
-    }
-    DobleTurno = false;
-    golesAnteriores = GolesActuales;
-    Invoke("invokeGolValido", 2.0);
+    return !c->partidoTerminado();
 }
 
-void LadoUnJugador::invokeGolInvalido() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    if (golesAnteriores < GolesActuales) {
-        --GolesActuales;
-        if (c->GolCartel) c->GolCartel->SetActive(false);
-    }
-    // A football left in a net would count at once when the goals come back on for the next shot.
-    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
+void LadoUnJugador::PasarTrasFalta() {
     if (LadoUnJugador* rival = Rival()) rival->DobleTurno = true;
-    c->PasarTurno();
-}
-
-void LadoUnJugador::invokeGolValido() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    c->SaqueDelMedio();
-    c->PasarTurno();
-}
-
-void LadoUnJugador::DumpState(nlohmann::json& entry) const {
-    entry["player"] = {{"name", NombrePlayer}, {"score", GolesActuales}, {"bolaIndice", bolaIndice}};
+    CtrlPartido->PasarTurno();
 }

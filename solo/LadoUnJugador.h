@@ -1,69 +1,30 @@
-// What the two sides of a single-player match have in common: the human (PlayerCtrlUnJugador) and the
-// computer (PlayerBot) carry the same turn fields, build their ball lists the same way and judge a
-// finished shot by the same rules. The match controller, the balls and the goals talk to a side through
-// this interface; each side's object carries exactly one of the two behaviours.
+// What the two sides of a single-player match have in common beyond every side's (LadoPartido): the
+// human (PlayerCtrlUnJugador) and the computer (PlayerBot) start placing and preparing a shot the same
+// way, and their judgement begins with the winner check. The match controller, the balls and the goals
+// talk to a side through this interface; each side's object carries exactly one of the two behaviours.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "match/LadoPartido.h"
 
 class CtrlPartidoUnJugador;
 class HandlerTouchUnJugador;
 class SliderPotenciaUnJugador;
-namespace tg {
-class AudioSource;
-}
 
-class LadoUnJugador : public tg::Behaviour {
+class LadoUnJugador : public LadoPartido {
   public:
-    LadoUnJugador();
-
-    std::string NombrePlayer;
-    bool PlayerBolasPosicionadas = false;
-    bool FaltaAFavor = false;  // a ball of this side went into a goal by the rival's shot: place it again
-    bool DobleTurno = false;   // the rival fouled: a second shot after the next one
-    bool GolInvalido = false;  // the current shot is a foul
-    bool GolEnContra = false;  // the current shot scored an own goal
-    int GolesActuales = 0;
-    int golesAnteriores = 0;  // the score when the current shot was struck
-    int bolaIndice = 0;       // index of the selected ball in BolasList, kept from turn to turn
-    tg::ObjectRef BolasEnMesaTransform;
-    tg::ObjectRef PaloTransform;
-    std::vector<tg::ObjectRef> BolasList;
-    tg::ObjectRef BolaSeleccionada;
     tg::Ref<HandlerTouchUnJugador> _HandlerTouch;
     tg::Ref<SliderPotenciaUnJugador> SliderPot;
-    tg::ObjectRef FlechaBola;
-    tg::ObjectRef IndicadorFutbol;
-    tg::Ref<tg::AudioSource> AudioSource1;
-    std::string TacoClip = "Taco";
 
     void Awake() override;
 
-    virtual void PrepararTiro() = 0;
-    virtual void SoltarBola() = 0;
     virtual bool EsBot() const = 0;
 
-    // The shot is judged six seconds after the strike; the outcomes follow two seconds later.
-    void ComprobarTurno();
-    void invokeGolInvalido();
-    void invokeGolValido();
-
     CtrlPartidoUnJugador* controlador() const { return CtrlPartido.get(); }
+    ControladorPartidoBase* Controlador() const override;
     // The other side of the match, if the controller knows both.
     LadoUnJugador* Rival() const;
-    // This side's balls still on the table (active objects tagged "Bola").
-    int BolasEnMesa() const;
-    void DumpState(nlohmann::json& entry) const override;
 
   protected:
-    // BolasList = the children of "BolasEnMesa" (inactive ones included) whose ball this side owns, then
-    // the selection at bolaIndice (back to 0 when the index is past the end).
-    void ConstruirLista();
-    void AjustarIndice();
     // The common start of placing a ball: the football leaves the table and the selected ball shows,
     // its behaviour running, with the arrow on it. False when there is no ball to place (or no
     // controller).
@@ -78,8 +39,11 @@ class LadoUnJugador : public tg::Behaviour {
     // The next ball of the list; past the last one, back to the first and this side's balls are all
     // placed.
     void AvanzarBola();
-    // Whether ComprobarTurno rebuilds the ball list before looking for a touch of the football.
-    virtual bool ReconstruirAlJuzgar() const { return false; }
+    // Every judgement starts with the winner check; a finished match judges nothing more.
+    bool AntesDeJuzgar() override;
+    // After a foul the rival gets its double turn first, then the turn passes.
+    void PasarTrasFalta() override;
+    ModoPartido Modo() const override { return ModoPartido::UnJugador; }
 
     tg::Ref<CtrlPartidoUnJugador> CtrlPartido;
 };

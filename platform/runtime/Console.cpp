@@ -2,11 +2,31 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace tg {
+namespace {
+
+// The transcript file named by TACOGOL_CONSOLE_TRANSCRIPT, opened on the first line; null without it.
+std::FILE* Transcript() {
+    static std::FILE* file = [] {
+        const char* path = std::getenv("TACOGOL_CONSOLE_TRANSCRIPT");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    return file;
+}
+
+}  // namespace
 
 void Console::Log(std::string_view line) {
     if (recording_) lines_.emplace_back(line);
+    if (std::FILE* t = Transcript()) {
+        static std::mutex mutex;  // worlds of different threads share the file
+        std::lock_guard lock(mutex);
+        std::fprintf(t, "%.3f\t%.*s\n", clock_ ? clock_() : 0.0, int(line.size()), line.data());
+        std::fflush(t);
+    }
     if (echo_) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);

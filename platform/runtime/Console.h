@@ -1,6 +1,10 @@
 // The game's console log. Game lines ("Preparar Tiro", "Datos Guardados") go to standard error exactly as
 // the game writes them, one per line; engine diagnostics carry the prefix "[tacogol] " so the two never
 // mix. Tests can record the lines instead of, or as well as, printing them.
+//
+// With TACOGOL_CONSOLE_TRANSCRIPT=FILE in the environment every game line is also appended to FILE with
+// the game time it was written at ("12.340<TAB>Preparar Tiro"), from every world of the process: two
+// runs of the same scripts or seeds can then be compared line for line, timing included.
 #pragma once
 
 #include <functional>
@@ -17,6 +21,8 @@ public:
     // An engine diagnostic (never a secret, never a player's text).
     void Engine(std::string_view line);
 
+    // The game clock the transcript stamps lines with (seconds).
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
     // Print to standard error (default true).
     void SetEcho(bool echo) { echo_ = echo; }
     // Keep the game lines in memory (for tests).
@@ -31,10 +37,11 @@ public:
     size_t Count(std::string_view line) const;
 
 private:
-    bool echo_ = true;
-    bool recording_ = false;
-    std::vector<std::string> lines_;
-    std::vector<std::string> engineLines_;
+  std::function<double()> clock_;
+  bool echo_ = true;
+  bool recording_ = false;
+  std::vector<std::string> lines_;
+  std::vector<std::string> engineLines_;
 };
 
 }  // namespace tg

@@ -22,7 +22,9 @@ void WalkPreOrder(GameObject& root, Fn&& fn) {
 }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed) {}
+World::World(uint64_t seed) : random_(seed) {
+    console_.SetClock([this] { return clock_.time; });
+}
 
 World::~World() {
     // The end of the run: every woken behaviour hears OnDestroy (so statics pointing into this world can
@@ -277,7 +279,7 @@ void World::DoSceneLoad(int buildIndex) {
         console_.Engine("no scene with build index " + std::to_string(buildIndex));
         return;
     }
-    for (System* s : systemOrder_) s->OnSceneUnload();
+    for (System* s : SystemsNow()) s->OnSceneUnload();
     const std::vector<GameObject*> all = objects_;
     for (GameObject* o : all)
         if (!o->parent_ && o->alive() && !o->surviveSceneLoads_) Destroy(*o);
@@ -337,7 +339,7 @@ void World::Advance(double dt) {
     ++clock_.frameCount;
 
     RunPendingStarts();
-    for (System* s : systemOrder_) s->BeginFrame(float(dt));
+    for (System* s : SystemsNow()) s->BeginFrame(float(dt));
 
     fixedAccumulator_ += dt;
     constexpr int kMaxStepsPerFrame = 8;  // a long stall is dropped rather than replayed
@@ -352,7 +354,7 @@ void World::Advance(double dt) {
             Behaviour* b = behaviours_[i];
             if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
-        for (System* s : systemOrder_) s->FixedStep(GameClock::kFixedStep);
+        for (System* s : SystemsNow()) s->FixedStep(GameClock::kFixedStep);
     }
     if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
 
@@ -363,7 +365,7 @@ void World::Advance(double dt) {
         if (b->started_ && b->isActiveAndEnabled()) b->Update(float(dt));
     }
     RunDueCalls();
-    for (System* s : systemOrder_) s->LateFrame(float(dt));
+    for (System* s : SystemsNow()) s->LateFrame(float(dt));
 
     FlushDestroyed();
     if (pendingScene_ >= 0) {

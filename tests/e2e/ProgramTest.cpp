@@ -117,8 +117,8 @@ TEST_F(Program, WholeLocalMatchPlaysToItsEnd) {
     const auto j = nlohmann::json::parse(r.out);
     const auto& m = j["match"];
     EXPECT_TRUE(m["finished"].get<bool>());
-    EXPECT_EQ(m["player1"]["score"], 3);
-    EXPECT_EQ(m["player2"]["score"], 0);
+    EXPECT_EQ(m["sides"][0]["score"], 3);
+    EXPECT_EQ(m["sides"][1]["score"], 0);
     // The game's own console lines, exactly as it writes them.
     auto count = [&](const std::string& line) {
         size_t n = 0, at = 0;
@@ -196,8 +196,8 @@ TEST_F(Program, MenuTossIntoALocalMatchAndBackKeepsTheSettings) {
     // The match has the names, goals to win, balls, colours and stadium of the menu.
     ASSERT_EQ(match["scene"], 3);
     const auto& m = match["match"];
-    EXPECT_EQ(m["player1"]["name"], "Ana");
-    EXPECT_EQ(m["player2"]["name"], "Beto");
+    EXPECT_EQ(m["sides"][0]["name"], "Ana");
+    EXPECT_EQ(m["sides"][1]["name"], "Beto");
     EXPECT_EQ(m["goalsToWin"], 1);
     std::vector<const nlohmann::json*> looks;  // each ball's look, in the order of the balls
     for (const auto& o : match["objects"])

@@ -5,9 +5,9 @@
 
 #include "Menu.h"
 #include "frontend/IdiomaManager.h"
-#include "frontend/IdiomaMensajes.h"
 #include "frontend/Idiomas.h"
 #include "frontend/TextosIdiomas.h"
+#include "settings/IdiomaMensajes.h"
 #include "text/TextStyle.h"
 #include "ui/RectTransform.h"
 

@@ -12,9 +12,12 @@ IdiomaMensaje IdiomaDeMensajes(tg::World& world) {
 
 std::string Mensaje(tg::World& world, const char* espanol, const char* portugues, const char* ingles) {
     switch (IdiomaDeMensajes(world)) {
-        case IdiomaMensaje::Espanol: return espanol;
-        case IdiomaMensaje::Portugues: return portugues;
-        case IdiomaMensaje::Ingles: break;
+        case IdiomaMensaje::Espanol:
+            return espanol;
+        case IdiomaMensaje::Portugues:
+            return portugues;
+        case IdiomaMensaje::Ingles:
+            break;
     }
     return ingles;
 }

@@ -1,0 +1,37 @@
+// What every goal is, whatever the mode: the trigger volume inside one goal. The football entering
+// scores for the side to move, or in that side's own goal for the rival (an own goal); a player ball
+// entering is the mover's foul, which the mode's goal resolves (its own ball removed, a rival's ball
+// sent back to its owner). A goal is live while its goal object is on, and switches itself off after
+// it has scored; before the first kick-off nothing counts.
+#pragma once
+
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+
+class BolaPartido;
+class ControladorPartidoBase;
+class LadoPartido;
+namespace tg {
+class Text;
+}
+
+class ArcoPartido : public tg::Behaviour {
+  public:
+    void OnTriggerEnter(tg::GameObject& other) override;
+
+    virtual ControladorPartidoBase* Controlador() const = 0;
+    // The side that defends this goal.
+    virtual LadoPartido* Defensor() const = 0;
+
+  protected:
+    // A player ball entered while this goal is live.
+    virtual void BolaEnArco(tg::GameObject& ball) = 0;
+    // The label that names who scored, and the words before the name of an own goal's shooter.
+    virtual tg::Text* TextoGol() const = 0;
+    virtual const char* PrefijoGolEnContra() const = 0;
+    // The rival's ball goes back to its owner to be placed again: unplaced, a trigger again, waiting
+    // beside the pitch, the owner's only ball to place, with the match back in placement.
+    void DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno);
+    // The goal object that owns this trigger (the trigger volume may be its child).
+    tg::GameObject& Arco() const;
+};

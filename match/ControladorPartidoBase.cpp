@@ -1,0 +1,263 @@
+#include "ControladorPartidoBase.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "BolaPartido.h"
+#include "Colocacion.h"
+#include "LadoPartido.h"
+#include "Marcador.h"
+#include "MedidasMesa.h"
+#include "app/Services.h"
+#include "audio/AudioSource.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
+#include "physics/SphereCollider.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/Settings.h"
+#include "render/MeshRenderer.h"
+#include "runtime/World.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/ControladorJuego.h"
+#include "settings/RegistroCargado.h"
+#include "ui/Text.h"
+
+using marcador::Mostrar;
+
+namespace {
+
+// A damaged record can hold any count: never more balls per side than a match can have.
+constexpr int kMaxBolas = 7;
+
+}  // namespace
+
+ControladorPartidoBase::ControladorPartidoBase() {
+    Method("destruirBloqueo", &ControladorPartidoBase::destruirBloqueo);
+    Method("Pausa", &ControladorPartidoBase::Pausa);
+    Method("AbrirGooglePlay", &ControladorPartidoBase::AbrirGooglePlay);
+    Method("InputGirarPaloIzqOn", &ControladorPartidoBase::InputGirarPaloIzqOn);
+    Method("InputGirarPaloIzqOff", &ControladorPartidoBase::InputGirarPaloIzqOff);
+    Method("InputGirarPaloDrchOn", &ControladorPartidoBase::InputGirarPaloDrchOn);
+    Method("InputGirarPaloDrchOff", &ControladorPartidoBase::InputGirarPaloDrchOff);
+}
+
+LadoPartido* ControladorPartidoBase::Rival(const LadoPartido& lado) const {
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    return &lado == uno ? dos : &lado == dos ? uno : nullptr;
+}
+
+void ControladorPartidoBase::Update(float dt) {
+    GirarPalo(dt);
+}
+
+void ControladorPartidoBase::CrearBola(LadoPartido& owner, const tg::Material* material, bool rayada,
+                                       const tg::Vec3* restoredAt) {
+    tg::GameObject* mesa = Find("BolasEnMesa");
+    tg::GameObject* ball = Instantiate(BolaPrefab, mesa);
+    if (!ball) return;
+    auto* bola = ball->GetComponent<BolaPartido>();
+    if (bola) bola->AsignarDueno(owner);
+    if (auto* r = ball->GetComponentInChildren<tg::MeshRenderer>(true)) {
+        tg::Material m = material ? *material : r->material();
+        if (rayada) m.mainTexture = BolaRayada;
+        if (material || rayada) r->SetMaterial(m);
+    }
+    if (restoredAt) {
+        ball->SetLocalPosition(*restoredAt);
+        if (bola) {
+            bola->PosInicial = ball->position();
+            bola->Posicionada = true;
+            bola->SetEnabled(true);  // a restored ball is a placed ball: its spin logic runs
+        }
+        return;
+    }
+    // New balls wait in a row beside their owner's end of the pitch until they are put down.
+    const bool uno = &owner == Lado1();
+    const int n = esperando_[uno ? 0 : 1]++;
+    ball->SetLocalPosition({(uno ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f});
+}
+
+void ControladorPartidoBase::RestaurarBolas(LadoPartido& owner, const char* countKey, const char* prefix,
+                                            int color, bool rayada) {
+    const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+    const int count = std::clamp(prefs.GetInt(countKey, 0), 0, kMaxBolas);
+    const tg::Material m = CtrlJuego->MaterialBola(color);
+    for (int j = 0; j < count; ++j) {
+        const tg::Vec3 at = cargado::PosicionBola(
+            prefs, prefix, j, cargado::MesaDe(mesa::kLargo, mesa::kAncho, mesa::kRadioBola));
+        CrearBola(owner, &m, rayada, &at);
+    }
+}
+
+void ControladorPartidoBase::ApartarBolasDelCentro() {
+    colocacion::ApartarBolasDelCentro(world(), Find("BolasEnMesa"), [](tg::GameObject& b, tg::Vec3 libre) {
+        if (auto* bola = b.GetComponent<BolaPartido>()) bola->PosInicial = libre;
+    });
+}
+
+void ControladorPartidoBase::EmpezarJuego() {
+    BolasPosicionadas = true;
+    comenzado_ = true;
+    marcador::UnCartel(PartidoComenzadoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    Sonar(PitidoInicial, 0.7f);
+    Mostrar(CirculoColliderPosicion, false);
+    Mostrar(Pl1ColliderPosicion, false);
+    Mostrar(Pl2ColliderPosicion, false);
+    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
+        if (auto* col = b->GetComponent<tg::SphereCollider>()) {
+            col->SetTrigger(false);
+            if (BolasVisiblesParaRayos()) col->SetRaycastTarget(true);
+        }
+        if (auto* body = b->GetComponent<tg::Body>()) {
+            body->SetKinematic(false);
+            body->SetUseGravity(true);
+        }
+    }
+    if (BolaFutbol) {
+        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
+        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->SetKinematic(false);
+        BolaFutbol->SetActive(true);
+    }
+    Mostrar(ColocarBolaBtn, false);
+}
+
+void ControladorPartidoBase::SaqueDelMedio() {
+    for (const tg::ObjectRef& arco : {Arco1, Arco2})
+        if (arco)
+            if (auto* box = arco->GetComponent<tg::BoxCollider>()) box->SetEnabled(true);
+    if (BolaFutbol) {
+        BolaFutbol->SetActive(true);
+        if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+        BolaFutbol->SetPosition({0.f, 0.f, 0.f});
+    }
+    for (tg::GameObject* b : FindObjectsWithTag("Bola")) {
+        b->SetActive(true);
+        if (auto* body = b->GetComponent<tg::Body>()) body->Halt();
+        if (auto* bola = b->GetComponent<BolaPartido>()) b->SetPosition(bola->PosInicial);
+    }
+    Mostrar(GolCartel, false);
+}
+
+bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
+    InputGirarPaloIzq = InputGirarPaloDrch = false;
+    marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
+                           false);
+    if (!siguiente.FaltaAFavor) return false;
+    Mostrar(CirculoColliderPosicion, true);
+    Mostrar(Pl1ColliderPosicion, false);
+    Mostrar(Pl2ColliderPosicion, false);
+    return true;
+}
+
+tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado) const {
+    return {(&lado == Lado1() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
+}
+
+void ControladorPartidoBase::CerrarParaElFinal() {
+    marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    pausa = false;
+    InputGirarPaloIzq = InputGirarPaloDrch = false;
+    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
+                            LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
+                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa},
+                           false);
+    Mostrar(FinalPartidoCartel, true);
+}
+
+void ControladorPartidoBase::destruirBloqueo() {
+    if (tg::GameObject* b = Find("BloqueoPantalla")) Destroy(*b);
+}
+
+void ControladorPartidoBase::GirarPalo(float dt) {
+    if (!PuedeGirarPalo()) InputGirarPaloIzq = InputGirarPaloDrch = false;
+    marcador::GirarPalo(PaloTransform.get(), InputGirarPaloDrch, InputGirarPaloIzq, VelGirarPalo, dt);
+}
+
+void ControladorPartidoBase::Pausa() {
+    if (terminado_) return;  // the final board is up: the pause menu stays closed
+    pausa = !pausa;
+    Mostrar(MenuPausa, pausa);
+}
+
+void ControladorPartidoBase::AbrirGooglePlay() {
+    tg::Services& s = tg::Services::Of(world());
+    s.OpenLink(s.settings().GetString("links.appStore"));
+}
+
+void ControladorPartidoBase::DetenerMesa() {
+    marcador::DetenerMesa(world(), BolaFutbol.get());
+}
+
+void ControladorPartidoBase::Sonar(const std::string& clip, float volume) {
+    if (audioSource1) audioSource1->PlayOneShot(clip, volume);
+}
+
+void ControladorPartidoBase::MostrarFalta(const std::string& texto) {
+    if (terminado_) return;  // after the final whistle nothing more is called
+    Sonar(PitidoFalta);
+    marcador::UnCartel(SilbatoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    if (SilbatoText) SilbatoText->SetText(texto);
+}
+
+void ControladorPartidoBase::MostrarGol() {
+    if (terminado_) return;
+    marcador::UnCartel(GolCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+}
+
+void ControladorPartidoBase::PublicarEstado() {
+    world().SetDumpSection("match", [self = tg::Ref<ControladorPartidoBase>(this)](nlohmann::json& out) {
+        if (self) self->DumpMatch(out);
+    });
+}
+
+void ControladorPartidoBase::DumpMatch(nlohmann::json& out) const {
+    const LadoPartido* lados[2] = {Lado1(), Lado2()};
+    auto numero = [&](const LadoPartido* lado) {
+        return !lado ? 0 : lado == lados[0] ? 1 : lado == lados[1] ? 2 : 0;
+    };
+    out["mode"] = NombreModo();
+    out["active"] = numero(LadoActivo());
+    out["started"] = BolasPosicionadas;
+    out["finished"] = terminado_;
+    out["goalsToWin"] = GolesParaGanar;
+    nlohmann::json sides = nlohmann::json::array();
+    for (int i = 0; i < 2; ++i) {
+        nlohmann::json s{{"number", i + 1}};
+        if (const LadoPartido* p = lados[i]) {
+            s["name"] = p->NombrePlayer;
+            s["score"] = p->GolesActuales;
+            s["placed"] = p->PlayerBolasPosicionadas;
+            s["faltaAFavor"] = p->FaltaAFavor;
+            s["dobleTurno"] = p->DobleTurno;
+            s["golInvalido"] = p->GolInvalido;
+            s["golEnContra"] = p->GolEnContra;
+            s["ballsOnTable"] = p->BolasEnMesa();
+        }
+        sides.push_back(std::move(s));
+    }
+    out["sides"] = std::move(sides);
+    nlohmann::json balls = nlohmann::json::array();
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola")) {
+        const auto* bola = b->GetComponent<BolaPartido>();
+        nlohmann::json e;
+        e["name"] = b->name();
+        e["owner"] = bola ? numero(bola->Dueno()) : 0;
+        const tg::Vec3 p = b->position();
+        e["position"] = {p.x, p.y, p.z};
+        if (bola) {
+            e["placed"] = bola->Posicionada;
+            e["valid"] = bola->PosicionValida;
+            e["tocoBola"] = bola->TocoBola;
+            e["tocoBalon"] = bola->TocoBalon;
+            e["efecto"] = bola->Efecto;
+        }
+        balls.push_back(std::move(e));
+    }
+    out["balls"] = std::move(balls);
+    DumpModo(out);
+}
+
+void ControladorPartidoBase::QuitarCartelSaque() {
+    Mostrar(PartidoComenzadoCartel, false);
+}

@@ -1,0 +1,146 @@
+// What every mode's match controller is, on the scene object "ControladorPartido": the table and the
+// match screen that each scene wires (the football, the placement zones, the goals, the controls, the
+// signs, the markers, the cameras, the sounds, the stadiums), and the operations that are the same in
+// every mode: building and restoring the balls, halting the table, the kickoff, the signs (one at a
+// time), the final board, the cue-turn buttons and the pause menu. A mode's controller adds its sides,
+// its scoreboard and the steps its rules give it; the sides, balls and goals reach their controller
+// through this class.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/Material.h"
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+
+class ControladorJuego;
+class LadoPartido;
+namespace tg {
+class AudioSource;
+class MeshRenderer;
+class Text;
+}  // namespace tg
+
+class ControladorPartidoBase : public tg::Behaviour {
+  public:
+    ControladorPartidoBase();
+
+    tg::Ref<ControladorJuego> CtrlJuego;
+    int GolesParaGanar = 3;
+    tg::ObjectRef BolaFutbol;
+    std::string BolaPrefab;
+    bool BolasPosicionadas = false;
+    // The placement zones: the centre circle and the two halves. (The online scene names the first
+    // CirculoCentralCollider.)
+    tg::ObjectRef CirculoColliderPosicion, Pl1ColliderPosicion, Pl2ColliderPosicion;
+    tg::ObjectRef Arco1, Arco2;
+    bool pausa = false;
+    tg::ObjectRef Handler;
+    tg::ObjectRef SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, ColocarBolaBtn, BotonGuardar, MenuPausa;
+    tg::ObjectRef GirarIzqBtn, GirarDrchBtn, PausaBtn;
+    tg::Ref<tg::Text> player1Text, player2Text;
+    tg::Color Blanco{1.f, 1.f, 1.f, 1.f};
+    tg::Color Rojo{0.92f, 0.22f, 0.2f, 1.f};
+    tg::Color Amarillo{1.f, 0.84f, 0.2f, 1.f};
+    tg::Color Verde{0.3f, 0.85f, 0.35f, 1.f};
+    tg::ObjectRef LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch;
+    tg::ObjectRef GolCartel;
+    tg::Ref<tg::Text> GolPlayerText;
+    tg::ObjectRef SilbatoCartel;
+    tg::Ref<tg::Text> SilbatoText;
+    tg::ObjectRef PartidoComenzadoCartel, FinalPartidoCartel, CalificanosCartel;
+    tg::Ref<tg::AudioSource> audioSource1;
+    std::string GolClip = "Gol", PitidoFalta = "PitidoFalta", PitidoInicial = "PitidoInicial",
+                PitidoFinal = "PitidoFinal", ChoqueBorde = "ChoqueBorde";
+    std::string BolaRayada = "striped";
+    tg::Ref<tg::MeshRenderer> TacoRenderer;
+    std::vector<tg::ObjectRef> EstadiosList;
+    tg::ObjectRef Vista3DBttn, Cam1, Cam2, EfectoBola;
+    tg::ObjectRef PaloTransform;
+    float VelGirarPalo = 90.f;  // degrees per second
+    bool InputGirarPaloIzq = false, InputGirarPaloDrch = false;
+
+    void Update(float dt) override;
+
+    // --- the sides, whatever their mode's classes ---
+    virtual LadoPartido* Lado1() const = 0;  // the side that defends goal 1 (-x) and places first
+    virtual LadoPartido* Lado2() const = 0;
+    virtual LadoPartido* LadoActivo() const = 0;
+    LadoPartido* Rival(const LadoPartido& lado) const;
+
+    // --- what the sides, balls and goals call; the mode gives the steps its rules differ in ---
+    virtual void PasarTurno() = 0;
+    virtual void ConservarTurno() = 0;
+    virtual void ComprobarGanador() = 0;
+    // The side to move has no ball left on the table.
+    virtual void TurnoSinBolas(LadoPartido& sinBolas) = 0;
+    // The kickoff: both goals live again, the football on the centre spot and every ball back where it
+    // was put down, all stopped; the goal sign goes.
+    void SaqueDelMedio();
+    // Every active ball and the football stop dead.
+    void DetenerMesa();
+    // Plays a clip on the table's audio source.
+    void Sonar(const std::string& clip, float volume = 1.f);
+    // The whistle sign with this text, or the goal sign: each replaces any other sign; after the final
+    // whistle nothing more is called.
+    void MostrarFalta(const std::string& texto);
+    void MostrarGol();
+    // The kick-off sign goes as soon as the player starts to aim.
+    void QuitarCartelSaque();
+    // Play has started: before the first kick-off (placement, or a saved match waiting to resume)
+    // nothing that enters a goal counts.
+    bool juegoComenzado() const { return comenzado_; }
+    bool partidoTerminado() const { return terminado_; }
+    // Where a ball of `lado` waits beside the pitch until it is put down.
+    tg::Vec3 PuntoDeEspera(const LadoPartido& lado) const;
+
+    // The match state every mode dumps in one shape: the mode, the side to move (1 or 2, 0 for none),
+    // the phase, the sides by number (name, score, flags, balls on the table) and every ball with the
+    // number of the side that owns it; a mode adds only its own fields (DumpModo).
+    void DumpMatch(nlohmann::json& out) const;
+
+    // --- buttons ---
+    void destruirBloqueo();
+    void Pausa();
+    void AbrirGooglePlay();
+    void InputGirarPaloIzqOn() { InputGirarPaloIzq = true; }
+    void InputGirarPaloIzqOff() { InputGirarPaloIzq = false; }
+    void InputGirarPaloDrchOn() { InputGirarPaloDrch = true; }
+    void InputGirarPaloDrchOff() { InputGirarPaloDrch = false; }
+    void GirarPalo(float dt);
+
+  protected:
+    // New balls from the mode's template under "BolasEnMesa", in the side's colour; a restored ball is
+    // put down at its saved spot, a new one waits in a row beside its side's end of the pitch.
+    void CrearBola(LadoPartido& owner, const tg::Material* material, bool rayada, const tg::Vec3* restoredAt);
+    void RestaurarBolas(LadoPartido& owner, const char* countKey, const char* prefix, int color, bool rayada);
+    // A saved ball on the centre spot would sit on the football at the kick-off: it moves out of the
+    // circle.
+    void ApartarBolasDelCentro();
+    // Play starts: the placement zones go, every ball turns solid and the football comes on.
+    void EmpezarJuego();
+    // A placement turn begins for `siguiente`: nothing can be aimed; a ball placed again after a foul
+    // may go on either half but not in the centre circle (true then; the first placement's zones are
+    // the mode's).
+    bool TurnoDeColocacion(const LadoPartido& siguiente);
+    // The final board stands over everything: no sign, no pause menu, and of the controls only its own
+    // buttons.
+    void CerrarParaElFinal();
+    // The cue turns only while the side to move may aim (every side of the local mode; the human's in
+    // single-player).
+    virtual bool PuedeGirarPalo() const { return true; }
+    // The mode's name in the dump, and the fields only it has.
+    virtual const char* NombreModo() const = 0;
+    virtual void DumpModo(nlohmann::json&) const {}
+    // The dump's section "match" follows this controller while it lives.
+    void PublicarEstado();
+    // Whether balls turned solid at the start of play become targets of ray casts.
+    virtual bool BolasVisiblesParaRayos() const { return false; }
+
+    bool terminado_ = false;
+    bool comenzado_ = false;
+
+  private:
+    int esperando_[2] = {0, 0};  // balls waiting beside the pitch, per side
+};

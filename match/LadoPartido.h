@@ -1,0 +1,73 @@
+// What every side of a match is, whatever the mode (a local player, the single-player human or
+// computer, an online client's side): its name, score and per-shot flags, its balls and the selected
+// one, and the judgement of its own shot six seconds after it strikes, by the one rule of JuicioTiro.
+// The mode's side class adds how it places, prepares and strikes; the match controller, the balls and
+// the goals reach a side through this class.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "JuicioTiro.h"
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+
+class ControladorPartidoBase;
+namespace tg {
+class AudioSource;
+}
+
+class LadoPartido : public tg::Behaviour {
+  public:
+    LadoPartido();
+
+    std::string NombrePlayer;
+    bool PlayerBolasPosicionadas = false;
+    bool FaltaAFavor = false;  // a ball of this side went into a goal by the rival's shot: place it again
+    bool DobleTurno = false;   // the rival fouled: a second shot after the next one
+    bool GolInvalido = false;  // the current shot is a foul
+    bool GolEnContra = false;  // the current shot scored an own goal
+    int GolesActuales = 0;
+    int golesAnteriores = 0;  // the score when the current shot was struck
+    int bolaIndice = 0;       // index of the selected ball in BolasList, kept from turn to turn
+    tg::ObjectRef BolasEnMesaTransform;
+    tg::ObjectRef PaloTransform;
+    std::vector<tg::ObjectRef> BolasList;
+    tg::ObjectRef BolaSeleccionada;
+    tg::ObjectRef FlechaBola;
+    tg::ObjectRef IndicadorFutbol;
+    tg::Ref<tg::AudioSource> AudioSource1;
+    std::string TacoClip = "Taco";
+
+    void Awake() override;
+
+    virtual void PrepararTiro() = 0;
+    virtual void SoltarBola() = 0;
+
+    // The shot is judged six seconds after the strike; a foul or a goal is resolved two seconds later.
+    void ComprobarTurno();
+    void invokeGolInvalido();
+    void invokeGolValido();
+
+    // The side's match controller (found at creation on "ControladorPartido").
+    virtual ControladorPartidoBase* Controlador() const = 0;
+    // This side's balls still on the table (active objects tagged "Bola").
+    int BolasEnMesa() const;
+    void DumpState(nlohmann::json& entry) const override;
+
+  protected:
+    // BolasList = the children of "BolasEnMesa" (inactive ones included) whose ball this side owns, then
+    // the selection at bolaIndice (back to 0 when the index is past the end).
+    void ConstruirLista();
+    void AjustarIndice();
+    // --- the steps of the judgement that a mode's rules give differently ---
+    // Run before anything is judged; false stops the judgement.
+    virtual bool AntesDeJuzgar() { return true; }
+    // Whether the ball list is rebuilt before looking for a touch of the football.
+    virtual bool ReconstruirAlJuzgar() const { return false; }
+    // After a foul the turn passes and the rival gets a double turn, in the mode's order.
+    virtual void PasarTrasFalta() = 0;
+    // A goal of this shot was taken back.
+    virtual void GolAnulado() {}
+    virtual ModoPartido Modo() const = 0;
+};
