@@ -25,6 +25,7 @@ std::string AddressText(const ENetAddress& address) {
 
 // Replies from the service may be larger than what a client may send (the room list).
 constexpr size_t kMaxPacketBytes = 256 * 1024;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -80,6 +81,7 @@ struct EnetServerHost::Impl final : ServerOutput {
     ENetHost* host = nullptr;
     std::unordered_map<PeerId, ENetPeer*> peers;
     PeerId nextId = 1;
+    double lastTick = 0.0;
 };
 
 EnetServerHost::EnetServerHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -112,6 +114,10 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
         return nullptr;
     }
     impl->host->maximumPacketSize = kMaxPacketBytes;
+    // Room for bursts (many connections at once, a busy second): what the kernel drops for want of
+    // buffer costs each peer a retransmission timeout.
+    enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     return std::unique_ptr<EnetServerHost>(new EnetServerHost(std::move(impl)));
 }
 
@@ -122,7 +128,13 @@ void EnetServerHost::Service(int timeoutMs) {
         impl_->Handle(event, SteadySeconds());
         result = enet_host_check_events(impl_->host, &event);
     }
-    impl_->server.Tick(SteadySeconds());
+    // Ticking walks every connection: a hundred times a second is often enough for timeouts and the
+    // room list, however busy the host is.
+    const double now = SteadySeconds();
+    if (now - impl_->lastTick >= 0.01) {
+        impl_->lastTick = now;
+        impl_->server.Tick(now);
+    }
     enet_host_flush(impl_->host);
 }
 
