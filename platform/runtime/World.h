@@ -206,6 +206,9 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
+    // The systems as they are when a phase starts: a system first used during the phase (the audio
+    // system by a click's sound) joins from the next phase on, and the walk stays valid.
+    std::vector<System*> SystemsNow() const { return systemOrder_; }
     std::map<std::string, DumpFn> dumpSections_;
 
     std::unordered_map<uint32_t, GameObject*> byNetworkId_;
