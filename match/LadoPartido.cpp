@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Apuntado.h"
 #include "BolaPartido.h"
 #include "Colocacion.h"
 #include "ControladorPartidoBase.h"
+#include "physics/Body.h"
 #include "runtime/World.h"
 
 namespace {
@@ -43,6 +45,21 @@ int LadoPartido::BolasEnMesa() const {
     for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
         if (auto* bola = b->GetComponent<BolaPartido>(); bola && bola->Dueno() == this) ++n;
     return n;
+}
+
+void LadoPartido::Golpear(float fuerza, bool conEfecto) {
+    golesAnteriores = GolesActuales;
+    if (auto* body = BolaSeleccionada ? BolaSeleccionada->GetComponent<tg::Body>() : nullptr) {
+        const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
+        body->AddForce(forward * fuerza, tg::ForceMode::Force);
+    }
+    if (conEfecto) {
+        if (BolaPartido* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
+        Invoke("invokeEfectoBola", 1.5);
+    }
+    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(),
+                        IndicadorFutbol.get());
+    Invoke("ComprobarTurno", 6.0);
 }
 
 void LadoPartido::ComprobarTurno() {

@@ -60,6 +60,10 @@ class LadoPartido : public tg::Behaviour {
     // the selection at bolaIndice (back to 0 when the index is past the end).
     void ConstruirLista();
     void AjustarIndice();
+    // The strike: the selected ball gets cue-forward x `fuerza` over one physics step (and the shot's
+    // spin for 1.5 s when `conEfecto`; the mode's side registers "invokeEfectoBola"), the cue is put away
+    // with its knock, and the shot is judged six seconds later. The caller hides its shot controls.
+    void Golpear(float fuerza, bool conEfecto);
     // --- the steps of the judgement that a mode's rules give differently ---
     // Run before anything is judged; false stops the judgement.
     virtual bool AntesDeJuzgar() { return true; }

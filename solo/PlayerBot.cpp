@@ -175,13 +175,6 @@ void PlayerBot::CalcularBolaCercana() {
 void PlayerBot::GolpearBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c || !BolaSeleccionada) return;
-    golesAnteriores = GolesActuales;
-    if (auto* body = BolaSeleccionada->GetComponent<tg::Body>()) {
-        const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
-        body->AddForce(forward * kFuerza, tg::ForceMode::Force);
-    }
-    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(), IndicadorFutbol.get());
-    for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar})
-        Mostrar(o, false);
-    Invoke("ComprobarTurno", 6.0);
+    Golpear(kFuerza, false);  // the computer never plays spin
+    marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }

@@ -81,21 +81,11 @@ void PlayerCtrlUnJugador::PrepararTiro() {
 void PlayerCtrlUnJugador::GolpearBola(int potencia) {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c || !BolaSeleccionada) return;
-    golesAnteriores = GolesActuales;
-    if (auto* body = BolaSeleccionada->GetComponent<tg::Body>()) {
-        const tg::Vec3 forward = PaloTransform ? PaloTransform->forward() : tg::kForward;
-        body->AddForce(forward * float(potencia), tg::ForceMode::Force);
-    }
-    if (efectoBolaY != 0.f || efectoBolaX != 0.f) {
-        if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = true;
-        Invoke("invokeEfectoBola", 1.5);
-    }
-    apuntado::TrasGolpe(PaloTransform.get(), AudioSource1.get(), TacoClip, FlechaBola.get(), IndicadorFutbol.get());
-    for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
-                                   c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D})
-        Mostrar(o, false);
+    Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
+    marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
+                            c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D},
+                           false);
     c->QuitarCartelSaque();
-    Invoke("ComprobarTurno", 6.0);
 }
 
 void PlayerCtrlUnJugador::invokeEfectoBola() {

@@ -1,26 +1,16 @@
-// The power slider and its strike button in the single-player mode: a strike takes the slider's value,
-// truncated toward zero, as the human's integer power; values of 3 or less do nothing.
+// The power slider of the single-player mode (SliderPotenciaPartido): only the human strikes with it.
 #pragma once
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "match/SliderPotenciaPartido.h"
 
 class CtrlPartidoUnJugador;
-namespace tg {
-class Button;
-class Slider;
-}  // namespace tg
 
-class SliderPotenciaUnJugador : public tg::Behaviour {
+class SliderPotenciaUnJugador : public SliderPotenciaPartido {
   public:
-    SliderPotenciaUnJugador();
-
     tg::Ref<CtrlPartidoUnJugador> CtrlPartido;
-    tg::Ref<tg::Slider> slider;
-    tg::Ref<tg::Button> golpearButtonUI;
 
     void Awake() override;
-    void golpearButton();
-    // A new shot: the strike button works again and the power is back to 0.
-    void Rearmar();
+
+  protected:
+    void Golpear(int potencia) override;
 };
