@@ -1,0 +1,35 @@
+// The network as a system of one world: owns that world's NetClient and polls it at the start of every
+// frame, before input and physics, so notifications and remote calls reach game code on the main thread
+// once a frame. Each world has its own, so two worlds in one process (a test over the in-memory
+// network) are two clients.
+//
+//   world.GetSystem<NetSystem>().Attach(std::make_unique<NetClient>(std::make_unique<EnetTransport>()));
+#pragma once
+
+#include <memory>
+
+#include "NetClient.h"
+#include "runtime/System.h"
+
+namespace tg::net {
+
+class NetSystem final : public System {
+  public:
+    explicit NetSystem(World& world) : System(world) {}
+
+    // Gives the world its client (replacing any earlier one).
+    void Attach(std::unique_ptr<NetClient> client) { client_ = std::move(client); }
+    // Null until Attach.
+    NetClient* client() const { return client_.get(); }
+
+    void BeginFrame(float) override {
+        if (client_) client_->Poll();
+    }
+    // Before everything else in the frame's first phase.
+    int order() const override { return -100; }
+
+  private:
+    std::unique_ptr<NetClient> client_;
+};
+
+}  // namespace tg::net
