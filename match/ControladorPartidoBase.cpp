@@ -8,6 +8,7 @@
 #include "LadoPartido.h"
 #include "Marcador.h"
 #include "MedidasMesa.h"
+#include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
 #include "physics/Body.h"
@@ -20,6 +21,7 @@
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
 #include "settings/RegistroCargado.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 using marcador::Mostrar;
@@ -154,7 +156,39 @@ tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado) const {
     return {(&lado == Lado1() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
 }
 
-void ControladorPartidoBase::CerrarParaElFinal() {
+void ControladorPartidoBase::ComprobarGanador() {
+    ActualizarUI();
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (!uno || !dos || terminado_) return;
+    if (uno->GolesActuales >= GolesParaGanar) Declarar(*uno, *dos);
+    if (dos->GolesActuales >= GolesParaGanar) Declarar(*dos, *uno);
+}
+
+void ControladorPartidoBase::TurnoSinBolas(LadoPartido& sinBolas) {
+    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, EfectoBola, BotonGuardar}, false);
+    LadoPartido* rival = Rival(sinBolas);
+    if (rival && rival->BolasEnMesa() > 0) {
+        if (!IsInvoking("PasarTurno")) Invoke("PasarTurno", 2.0);
+        return;
+    }
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (terminado_ || !uno || !dos) return;
+    // Nobody can strike any more: the match ends with the score as it stands.
+    const int g1 = uno->GolesActuales, g2 = dos->GolesActuales;
+    if (g1 >= g2)
+        Declarar(*uno, *dos, g1 == g2);
+    else
+        Declarar(*dos, *uno);
+}
+
+void ControladorPartidoBase::Declarar(LadoPartido& ganador, LadoPartido& perdedor, bool empate) {
+    terminado_ = true;
+    AlTerminar(ganador, empate);
+    Sonar(PitidoFinal);
+    for (LadoPartido* lado : {Lado1(), Lado2()})
+        if (lado) lado->CancelInvoke();
     marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
     pausa = false;
     InputGirarPaloIzq = InputGirarPaloDrch = false;
@@ -163,6 +197,18 @@ void ControladorPartidoBase::CerrarParaElFinal() {
                             BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa},
                            false);
     Mostrar(FinalPartidoCartel, true);
+    const bool gana1 = &ganador == Lado1();
+    if (tg::GameObject* l = Find(gana1 ? "Laurel1" : "Laurel2"); l && !empate)
+        if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
+    auto linea = [&](const char* objeto, LadoPartido& p, tg::Color color) {
+        const tg::Text* label = &p == Lado1() ? player1Text.get() : player2Text.get();
+        marcador::LineaFinal(world(), objeto, label ? label->text() : p.NombrePlayer, p.GolesActuales, color);
+    };
+    linea(gana1 ? "Player1Nombre" : "Player2Nombre", ganador, empate ? Blanco : Verde);
+    linea(gana1 ? "Player2Nombre" : "Player1Nombre", perdedor, empate ? Blanco : Rojo);
+    Mostrar(CalificanosCartel, true);
+    if (CtrlJuego)
+        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) ads->ShowInterstitialAd();
 }
 
 void ControladorPartidoBase::destruirBloqueo() {

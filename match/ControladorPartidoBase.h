@@ -72,9 +72,13 @@ class ControladorPartidoBase : public tg::Behaviour {
     // --- what the sides, balls and goals call; the mode gives the steps its rules differ in ---
     virtual void PasarTurno() = 0;
     virtual void ConservarTurno() = 0;
-    virtual void ComprobarGanador() = 0;
-    // The side to move has no ball left on the table.
-    virtual void TurnoSinBolas(LadoPartido& sinBolas) = 0;
+    // The names and score on screen, the side to move highlighted.
+    virtual void ActualizarUI() = 0;
+    // The scoreboard is refreshed, and the first side at GolesParaGanar wins at once.
+    void ComprobarGanador();
+    // The side to move has no ball left on the table: the rival plays on 2 s later (as after a foul);
+    // when neither side has a ball the match ends with the score as it stands.
+    void TurnoSinBolas(LadoPartido& sinBolas);
     // The kickoff: both goals live again, the football on the centre spot and every ball back where it
     // was put down, all stopped; the goal sign goes.
     void SaqueDelMedio();
@@ -124,9 +128,12 @@ class ControladorPartidoBase : public tg::Behaviour {
     // may go on either half but not in the centre circle (true then; the first placement's zones are
     // the mode's).
     bool TurnoDeColocacion(const LadoPartido& siguiente);
-    // The final board stands over everything: no sign, no pause menu, and of the controls only its own
-    // buttons.
-    void CerrarParaElFinal();
+    // The final whistle: the sides' pending calls go, the final board stands over everything (no sign,
+    // no pause menu, and of the controls only its own buttons) with the winner in green and the loser
+    // in red (both white in a drawn end), then the rate-us sign and an interstitial.
+    void Declarar(LadoPartido& ganador, LadoPartido& perdedor, bool empate = false);
+    // What else the mode does at the final whistle.
+    virtual void AlTerminar(LadoPartido& /*ganador*/, bool /*empate*/) {}
     // The cue turns only while the side to move may aim (every side of the local mode; the human's in
     // single-player).
     virtual bool PuedeGirarPalo() const { return true; }

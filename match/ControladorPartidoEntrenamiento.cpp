@@ -197,50 +197,6 @@ void ControladorPartidoEntrenamiento::ActualizarUI() {
     ColorearMarcadores(player2Text.get(), player2->GolesActuales, Blanco);
 }
 
-void ControladorPartidoEntrenamiento::ComprobarGanador() {
-    ActualizarUI();
-    if (!player1 || !player2) return;
-    if (player1->GolesActuales >= GolesParaGanar) Declarar(*player1, "Laurel1", "Player1Nombre", *player2, "Player2Nombre");
-    if (player2->GolesActuales >= GolesParaGanar) Declarar(*player2, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
-}
-
-void ControladorPartidoEntrenamiento::TurnoSinBolas(LadoPartido& sinBolas) {
-    for (const tg::ObjectRef& o : {SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, EfectoBola, BotonGuardar}) Mostrar(o, false);
-    LadoPartido* rival = Rival(sinBolas);
-    if (rival && rival->BolasEnMesa() > 0) {
-        if (!IsInvoking("PasarTurno")) Invoke("PasarTurno", 2.0);
-        return;
-    }
-    if (terminado_ || !player1 || !player2) return;
-    // Nobody can strike any more: the match ends with the score as it stands.
-    const int g1 = player1->GolesActuales, g2 = player2->GolesActuales;
-    if (g1 >= g2)
-        Declarar(*player1, "Laurel1", "Player1Nombre", *player2, "Player2Nombre", g1 == g2);
-    else
-        Declarar(*player2, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
-}
-
-void ControladorPartidoEntrenamiento::Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel,
-                                              const char* nombreGanador, PlayerCtrlEntrenamiento& perdedor,
-                                              const char* nombrePerdedor, bool empate) {
-    terminado_ = true;
-    Sonar(PitidoFinal);
-    player1->CancelInvoke();
-    player2->CancelInvoke();
-    CerrarParaElFinal();
-    if (tg::GameObject* l = Find(laurel); l && !empate)
-        if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
-    auto board = [&](const char* objeto, PlayerCtrlEntrenamiento& p, tg::Color color) {
-        const tg::Text* label = &p == player1.get() ? player1Text.get() : player2Text.get();
-        marcador::LineaFinal(world(), objeto, label ? label->text() : p.NombrePlayer, p.GolesActuales, color);
-    };
-    board(nombreGanador, ganador, empate ? Blanco : Verde);
-    board(nombrePerdedor, perdedor, empate ? Blanco : Rojo);
-    Mostrar(CalificanosCartel, true);
-    if (CtrlJuego)
-        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) ads->ShowInterstitialAd();
-}
-
 void ControladorPartidoEntrenamiento::SoltarBola() {
     if (!playerActivo || !player1 || !player2) return;
     // Only in a placement turn: not while play runs, nor while a saved match waits to start.

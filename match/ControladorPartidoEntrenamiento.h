@@ -27,25 +27,17 @@ class ControladorPartidoEntrenamiento : public ControladorPartidoBase {
     void ComenzarPartido(PlayerCtrlEntrenamiento* playerActivoAtr);
     void PasarTurno() override;
     void ConservarTurno() override;
-    void ActualizarUI();
-    void ComprobarGanador() override;
+    void ActualizarUI() override;
     void SoltarBola();
     // The local mode shows the 3D-view button again after every switch.
     void CambiarCamara();
     void AsignarEfectoBola(float x, float y);
     void SalirDeModoLocal();
 
-    // The active player has no ball left on the table: the rival plays on (2 s later, as after a
-    // foul); when neither has a ball the match ends with the score as it stands.
-    void TurnoSinBolas(LadoPartido& sinBolas) override;
     LadoPartido* Lado1() const override;
     LadoPartido* Lado2() const override;
     LadoPartido* LadoActivo() const override;
 
   protected:
     const char* NombreModo() const override { return "local"; }
-
-  private:
-    void Declarar(PlayerCtrlEntrenamiento& ganador, const char* laurel, const char* nombreGanador,
-                  PlayerCtrlEntrenamiento& perdedor, const char* nombrePerdedor, bool empate = false);
 };

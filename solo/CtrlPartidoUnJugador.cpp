@@ -238,58 +238,6 @@ void CtrlPartidoUnJugador::ActualizarUI() {
     marcador::ColorearMarcadores(player2Text.get(), playerBot->GolesActuales, Blanco);
 }
 
-void CtrlPartidoUnJugador::ComprobarGanador() {
-    ActualizarUI();
-    if (!player1 || !playerBot || terminado_) return;
-    if (player1->GolesActuales >= GolesParaGanar)
-        Declarar(*player1, "Laurel1", "Player1Nombre", *playerBot, "Player2Nombre");
-    if (playerBot->GolesActuales >= GolesParaGanar)
-        Declarar(*playerBot, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
-}
-
-void CtrlPartidoUnJugador::TurnoSinBolas(LadoPartido& sinBolas) {
-    for (const tg::ObjectRef& o : {SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, EfectoBola, BotonGuardar})
-        Mostrar(o, false);
-    LadoPartido* rival = Rival(sinBolas);
-    if (rival && rival->BolasEnMesa() > 0) {
-        if (!IsInvoking("PasarTurno")) Invoke("PasarTurno", 2.0);
-        return;
-    }
-    if (terminado_ || !player1 || !playerBot) return;
-    // Nobody can strike any more: the match ends with the score as it stands.
-    const int g1 = player1->GolesActuales, g2 = playerBot->GolesActuales;
-    if (g1 >= g2)
-        Declarar(*player1, "Laurel1", "Player1Nombre", *playerBot, "Player2Nombre", g1 == g2);
-    else
-        Declarar(*playerBot, "Laurel2", "Player2Nombre", *player1, "Player1Nombre");
-}
-
-void CtrlPartidoUnJugador::Declarar(LadoUnJugador& ganador, const char* laurel, const char* nombreGanador,
-                                    LadoUnJugador& perdedor, const char* nombrePerdedor, bool empate) {
-    terminado_ = true;
-    ganador_ = empate ? 3 : &ganador == Humano() ? 1 : 2;
-    Sonar(PitidoFinal);
-    player1->CancelInvoke();
-    playerBot->CancelInvoke();
-    CerrarParaElFinal();
-    Mostrar(Hud3D, false);
-    if (tg::GameObject* l = Find(laurel); l && !empate)
-        if (auto* img = l->GetComponent<tg::Image>()) img->SetColor(Amarillo);
-    auto linea = [&](const char* objeto, LadoUnJugador& p, tg::Color color) {
-        const tg::Text* label = &p == Humano() ? player1Text.get() : player2Text.get();
-        marcador::LineaFinal(world(), objeto, label ? label->text() : p.NombrePlayer, p.GolesActuales, color);
-    };
-    linea(nombreGanador, ganador, empate ? Blanco : Verde);
-    linea(nombrePerdedor, perdedor, empate ? Blanco : Rojo);
-    Mostrar(CalificanosCartel, true);
-    PedirInterstitial();
-}
-
-void CtrlPartidoUnJugador::PedirInterstitial() {
-    if (!CtrlJuego) return;
-    if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) ads->ShowInterstitialAd();
-}
-
 void CtrlPartidoUnJugador::CambiarCamara() {
     if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
     if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
@@ -300,6 +248,11 @@ void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
     player1->efectoBolaX = x;
     player1->efectoBolaY = y;
     marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
+}
+
+void CtrlPartidoUnJugador::AlTerminar(LadoPartido& ganador, bool empate) {
+    ganador_ = empate ? 3 : &ganador == Humano() ? 1 : 2;
+    Mostrar(Hud3D, false);
 }
 
 void CtrlPartidoUnJugador::DumpModo(nlohmann::json& out) const {

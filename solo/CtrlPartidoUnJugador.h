@@ -33,8 +33,7 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
     void PasarTurno() override;
     void ConservarTurno() override;
     void SoltarBola();
-    void ActualizarUI();
-    void ComprobarGanador() override;
+    void ActualizarUI() override;
     void CambiarCamara();
     void AsignarEfectoBola(float x, float y);
     void SalirDeModo1Jugador();
@@ -48,9 +47,6 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
     LadoPartido* Lado1() const override;
     LadoPartido* Lado2() const override;
     LadoPartido* LadoActivo() const override;
-    // The active side has no ball left on the table: the rival plays on 2 s later (as after a foul);
-    // when neither side has a ball the match ends with the score as it stands.
-    void TurnoSinBolas(LadoPartido& sinBolas) override;
     // While the computer aims, nothing of the human's turns its cue: the turn buttons go and any held
     // turn is let go.
     void BloquearGiroPalo();
@@ -69,9 +65,9 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
     // In play the computer's blocking rays must see the balls (while placing, the finger's ray must not).
     bool BolasVisiblesParaRayos() const override { return true; }
 
+    // Who won, and the 3D badge goes.
+    void AlTerminar(LadoPartido& ganador, bool empate) override;
+
   private:
-    void Declarar(LadoUnJugador& ganador, const char* laurel, const char* nombreGanador,
-                  LadoUnJugador& perdedor, const char* nombrePerdedor, bool empate = false);
-    void PedirInterstitial();
     int ganador_ = 0;
 };
