@@ -5,8 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ColliderProxy.h"
-#include "PhysicsScene.h"
+#include "src/ColliderProxy.h"
+#include "src/PhysicsScene.h"
 #include "PhysicsTuning.h"
 #include "PhysicsWorld.h"
 #include "runtime/GameObject.h"

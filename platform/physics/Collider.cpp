@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "PhysicsScene.h"
+#include "src/PhysicsScene.h"
 #include "PhysicsWorld.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PhysicsScene.h"
+#include "src/PhysicsScene.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
 

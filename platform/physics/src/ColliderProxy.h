@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ShapeTests.h"
+#include "physics/ShapeTests.h"
 #include "runtime/Math.h"
 
 class btCollisionObject;

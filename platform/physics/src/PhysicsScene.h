@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "OverlapTracker.h"
-#include "PhysicsWorld.h"
-#include "ShapeTests.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/ShapeTests.h"
 
 namespace tg {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "Body.h"
-#include "BoxCollider.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
 #include "ColliderProxy.h"
-#include "PhysicsTuning.h"
-#include "SphereCollider.h"
+#include "physics/PhysicsTuning.h"
+#include "physics/SphereCollider.h"
 #include "runtime/Behaviour.h"
 #include "runtime/GameClock.h"
 #include "runtime/GameObject.h"
