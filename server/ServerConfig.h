@@ -10,7 +10,7 @@ namespace tg::server {
 
 struct ServerConfig {
     std::string bind = "127.0.0.1";
-    uint16_t port = 7777;
+    uint16_t port = 47820;  // the game's default "server.port" setting
     size_t maxRooms = 1000;
     size_t maxPeers = 2048;
     // The game version clients must connect with; others are refused with a reason.
