@@ -28,8 +28,6 @@ using marcador::Mostrar;
 
 namespace {
 
-// A damaged record can hold any count: never more balls per side than a match can have.
-constexpr int kMaxBolas = 7;
 
 }  // namespace
 
@@ -80,22 +78,31 @@ void ControladorPartidoBase::CrearBola(LadoPartido& owner, const tg::Material* m
     ball->SetLocalPosition({(uno ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f});
 }
 
-void ControladorPartidoBase::RestaurarBolas(LadoPartido& owner, const char* countKey, const char* prefix,
-                                            int color, bool rayada) {
-    const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
-    const int count = std::clamp(prefs.GetInt(countKey, 0), 0, kMaxBolas);
-    const tg::Material m = CtrlJuego->MaterialBola(color);
-    for (int j = 0; j < count; ++j) {
-        const tg::Vec3 at = cargado::PosicionBola(
-            prefs, prefix, j, cargado::MesaDe(mesa::kLargo, mesa::kAncho, mesa::kRadioBola));
-        CrearBola(owner, &m, rayada, &at);
+void ControladorPartidoBase::RestaurarBolas(const claves::ClavesRegistro& claves, int color1, int color2,
+                                            bool rayada) {
+    registro_ = LeerRegistro(tg::Services::Of(world()).prefs(), claves, GolesParaGanar,
+                             cargado::MesaDe(mesa::kLargo, mesa::kAncho, mesa::kRadioBola));
+    LadoPartido* lados[2] = {Lado1(), Lado2()};
+    for (int i = 0; i < 2; ++i) {
+        if (!lados[i]) continue;
+        const tg::Material m = CtrlJuego->MaterialBola(i == 0 ? color1 : color2);
+        for (const tg::Vec2& p : registro_.lados[i].bolas) {
+            const tg::Vec3 at(p.x, 0.f, p.y);
+            CrearBola(*lados[i], &m, i == 1 && rayada, &at);
+        }
     }
-}
-
-void ControladorPartidoBase::ApartarBolasDelCentro() {
     colocacion::ApartarBolasDelCentro(world(), Find("BolasEnMesa"), [](tg::GameObject& b, tg::Vec3 libre) {
         if (auto* bola = b.GetComponent<BolaPartido>()) bola->PosInicial = libre;
     });
+}
+
+void ControladorPartidoBase::RestaurarMarcador() {
+    LadoPartido* lados[2] = {Lado1(), Lado2()};
+    for (int i = 0; i < 2; ++i)
+        if (lados[i]) {
+            lados[i]->GolesActuales = registro_.lados[i].goles;
+            lados[i]->golesAnteriores = lados[i]->GolesActuales;
+        }
 }
 
 void ControladorPartidoBase::EmpezarJuego() {

@@ -13,6 +13,7 @@
 #include "render/Material.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
+#include "settings/RegistroPartido.h"
 
 class ControladorJuego;
 class LadoPartido;
@@ -118,10 +119,13 @@ class ControladorPartidoBase : public tg::Behaviour {
     // New balls from the mode's template under "BolasEnMesa", in the side's colour; a restored ball is
     // put down at its saved spot, a new one waits in a row beside its side's end of the pitch.
     void CrearBola(LadoPartido& owner, const tg::Material* material, bool rayada, const tg::Vec3* restoredAt);
-    void RestaurarBolas(LadoPartido& owner, const char* countKey, const char* prefix, int color, bool rayada);
-    // A saved ball on the centre spot would sit on the football at the kick-off: it moves out of the
-    // circle.
-    void ApartarBolasDelCentro();
+    // A resumed match: the mode's record is read once (into registro_), both sides' balls are put at
+    // their saved spots in their colours (side 2's striped when `rayada`), and a saved ball on the
+    // centre spot, where it would sit on the football at the kick-off, moves out of the circle.
+    void RestaurarBolas(const claves::ClavesRegistro& claves, int color1, int color2, bool rayada);
+    // Then, at scene start, both scores.
+    void RestaurarMarcador();
+    RegistroPartido registro_;
     // Play starts: the placement zones go, every ball turns solid and the football comes on.
     void EmpezarJuego();
     // A placement turn begins for `siguiente`: nothing can be aimed; a ball placed again after a foul

@@ -65,9 +65,7 @@ void ControladorPartidoEntrenamiento::Awake() {
                     CrearBola(*player2, &m2, rayada, nullptr);
             }
         } else {
-            RestaurarBolas(*player1, claves::kBolasP1Local, claves::kPrefijoBolaP1Local, CtrlJuego->ColorP1, false);
-            RestaurarBolas(*player2, claves::kBolasP2Local, claves::kPrefijoBolaP2Local, CtrlJuego->ColorP2, rayada);
-            ApartarBolasDelCentro();
+            RestaurarBolas(claves::kRegistroLocal, CtrlJuego->ColorP1, CtrlJuego->ColorP2, rayada);
             player1->PlayerBolasPosicionadas = true;
             player2->PlayerBolasPosicionadas = true;
         }
@@ -101,13 +99,8 @@ void ControladorPartidoEntrenamiento::Start() {
     marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
     marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
     if (CtrlJuego && CtrlJuego->CargarPartida) {
-        const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
-        const int activo = prefs.GetInt(claves::kPlayerActivoLocal, 0);
-        playerActivo = activo == 1 ? player2 : player1;
-        player1->GolesActuales = cargado::Goles(prefs, claves::kGolesP1Local, GolesParaGanar);
-        player2->GolesActuales = cargado::Goles(prefs, claves::kGolesP2Local, GolesParaGanar);
-        player1->golesAnteriores = player1->GolesActuales;
-        player2->golesAnteriores = player2->GolesActuales;
+        playerActivo = registro_.activo == 1 ? player2 : player1;
+        RestaurarMarcador();
         Invoke("InvokeComenzarPartido", 5.0);
         Log("playerActivoCargado");
     } else {

@@ -113,11 +113,7 @@ void CtrlPartidoUnJugador::Awake() {
                 CrearBola(*playerBot, &m2, rayada, nullptr);
         }
     } else {
-        RestaurarBolas(*player1, claves::kBolasHumanoUnJugador, claves::kPrefijoBolaHumanoUnJugador, colorP1,
-                       false);
-        RestaurarBolas(*playerBot, claves::kBolasBotUnJugador, claves::kPrefijoBolaBotUnJugador, colorP2,
-                       rayada);
-        ApartarBolasDelCentro();
+        RestaurarBolas(claves::kRegistroUnJugador, colorP1, colorP2, rayada);
         player1->PlayerBolasPosicionadas = true;
         playerBot->PlayerBolasPosicionadas = true;
         if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(colorP1));
@@ -143,13 +139,8 @@ void CtrlPartidoUnJugador::Start() {
     marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
     marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
     if (CtrlJuego && CtrlJuego->CargarPartida) {
-        const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
-        playerActivo = prefs.GetInt(claves::kPlayerActivoUnJugador, 0) == 1 ? &playerBot->gameObject()
-                                                                            : &player1->gameObject();
-        player1->GolesActuales = cargado::Goles(prefs, claves::kGolesHumanoUnJugador, GolesParaGanar);
-        playerBot->GolesActuales = cargado::Goles(prefs, claves::kGolesBotUnJugador, GolesParaGanar);
-        player1->golesAnteriores = player1->GolesActuales;
-        playerBot->golesAnteriores = playerBot->GolesActuales;
+        playerActivo = registro_.activo == 1 ? &playerBot->gameObject() : &player1->gameObject();
+        RestaurarMarcador();
         Invoke("InvokeComenzarPartido", 5.0);
         Log("playerActivoCargado");
     } else {
