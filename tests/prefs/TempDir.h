@@ -1,4 +1,5 @@
-// A fresh folder under $TMPDIR (or /tmp) for one test, removed with everything in it afterwards.
+// A fresh folder under $TMPDIR (or /tmp) for one test (or benchmark), removed with everything in it
+// afterwards.
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tg::test {
 
@@ -35,6 +37,14 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // The files in the folder whose names start with `prefix` (such as the store's set-aside copies).
+    std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        return found;
+    }
 
     static std::string ReadBytes(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
