@@ -16,6 +16,7 @@
 #include "frontend/TextosIdiomas.h"
 #include "prefs/Settings.h"
 #include "runtime/World.h"
+#include "settings/RegistroCargado.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -185,7 +186,7 @@ tg::InputField& CampoNombre(tg::World& w, GameObject& parent, const std::string&
     GameObject& o = ui::Nodo(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, {290.f, 60.f}));
     o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.96f, 0.97f, 0.98f, 1.f}, .cornerRadius = 16.f});
     return o.AddComponent<tg::InputField>(tg::InputFieldDef{.placeholder = porDefecto,
-                                                            .maxLength = 14,
+                                                            .maxLength = cargado::kLargoMaximoNombre,
                                                             .fontSize = 30.f,
                                                             .bold = true,
                                                             .padding = 16.f,

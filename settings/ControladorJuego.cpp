@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ClavesGuardado.h"
+#include "RegistroCargado.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/RecordWriter.h"
@@ -80,8 +81,8 @@ void ControladorJuego::LeerAjustes(const claves::ClavesAjustes& k) {
     CargarPartida = true;
     const tg::PreferencesStore& p = tg::Services::Of(world()).prefs();
     EstadioIndex = p.GetInt(k.estadioIndex, 0);
-    NombrePlayer1 = p.GetString(k.nombrePlayer1, "Player 1");
-    if (k.nombrePlayer2) NombrePlayer2 = p.GetString(k.nombrePlayer2, "Player 2");
+    NombrePlayer1 = cargado::Nombre(p, k.nombrePlayer1, "Player 1");
+    if (k.nombrePlayer2) NombrePlayer2 = cargado::Nombre(p, k.nombrePlayer2, "Player 2");
     GolesParaGanar = p.GetInt(k.golesParaGanar, 3);
     NumeroBolas = p.GetInt(k.numeroBolas, 5);
     ColorP1 = p.GetInt(k.colorP1, 0);

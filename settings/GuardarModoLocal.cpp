@@ -1,5 +1,6 @@
 #include "GuardarModoLocal.h"
 
+#include "AvisoNoGuardado.h"
 #include "ClavesGuardado.h"
 #include "ControladorJuego.h"
 #include "app/Services.h"
@@ -33,7 +34,9 @@ void GuardarJugador(tg::RecordWriter& w, const PlayerCtrlEntrenamiento& p, const
 
 }  // namespace
 
-GuardarModoLocal::GuardarModoLocal() { Method("GuardarDatos", &GuardarModoLocal::GuardarDatos); }
+GuardarModoLocal::GuardarModoLocal() {
+    Method("GuardarDatos", &GuardarModoLocal::GuardarDatos);
+}
 
 void GuardarModoLocal::Awake() {
     if (tg::GameObject* gc = FindWithTag("GameController")) ctrlJuego = gc->GetComponent<ControladorJuego>();
@@ -51,11 +54,15 @@ void GuardarModoLocal::GuardarDatos() {
     if (!playerCtrl2) playerCtrl2 = ctrlPartidoModoLocal->player2;
     if (!playerCtrl1 || !playerCtrl2) return;
     const ControladorJuego& s = *ctrlJuego;
-    tg::Services::Of(world()).prefs().WriteRecord([&](tg::RecordWriter& w) {
+    tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+    const bool guardado = prefs.WriteRecord([&](tg::RecordWriter& w) {
         s.EscribirAjustes(w, claves::kAjustesLocal);
         w.SetInt(claves::kPlayerActivoLocal, ctrlPartidoModoLocal->playerActivo == playerCtrl1.get() ? 0 : 1);
-        GuardarJugador(w, *playerCtrl1, claves::kGolesP1Local, claves::kBolasP1Local, claves::kPrefijoBolaP1Local);
-        GuardarJugador(w, *playerCtrl2, claves::kGolesP2Local, claves::kBolasP2Local, claves::kPrefijoBolaP2Local);
+        GuardarJugador(w, *playerCtrl1, claves::kGolesP1Local, claves::kBolasP1Local,
+                       claves::kPrefijoBolaP1Local);
+        GuardarJugador(w, *playerCtrl2, claves::kGolesP2Local, claves::kBolasP2Local,
+                       claves::kPrefijoBolaP2Local);
     });
-    Log("Datos Guardados");
+    // A record the store could not write leaves the old one in place; the player is told.
+    AvisoNoGuardado::Informar(*this, guardado);
 }

@@ -1,5 +1,6 @@
 #include "GuardarModoUnJugador.h"
 
+#include "AvisoNoGuardado.h"
 #include "ClavesGuardado.h"
 #include "ControladorJuego.h"
 #include "app/Services.h"
@@ -56,7 +57,8 @@ void GuardarModoUnJugador::GuardarDatos() {
     if (!playerCtrl || !playerBot) return;
     const ControladorJuego& s = *ctrlJuego;
     const bool humano = ctrlPartidoUnJugador->playerActivo.get() == &playerCtrl->gameObject();
-    tg::Services::Of(world()).prefs().WriteRecord([&](tg::RecordWriter& w) {
+    tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+    const bool guardado = prefs.WriteRecord([&](tg::RecordWriter& w) {
         s.EscribirAjustes(w, claves::kAjustesUnJugador);
         w.SetInt(claves::kPlayerActivoUnJugador, humano ? 0 : 1);
         GuardarLado(w, *playerCtrl, claves::kGolesHumanoUnJugador, claves::kBolasHumanoUnJugador,
@@ -64,5 +66,6 @@ void GuardarModoUnJugador::GuardarDatos() {
         GuardarLado(w, *playerBot, claves::kGolesBotUnJugador, claves::kBolasBotUnJugador,
                     claves::kPrefijoBolaBotUnJugador);
     });
-    Log("Datos Guardados");
+    // A record the store could not write leaves the old one in place; the player is told.
+    AvisoNoGuardado::Informar(*this, guardado);
 }

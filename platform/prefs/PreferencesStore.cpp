@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -30,12 +32,28 @@ constexpr const char* kKindInt = "int";
 constexpr const char* kKindFloat = "float";
 constexpr const char* kKindString = "string";
 
-// Limits that keep one bad caller from bloating the file; real keys and values are far smaller.
+// Limits that keep one bad caller from bloating the file; real keys and values are far smaller. A row
+// beyond them in a file is skipped on reading as well, like any other malformed row.
 constexpr size_t kMaxKeyBytes = 4096;
 constexpr size_t kMaxStringBytes = 16u << 20;
 
-// How long a write waits for another process holding the file (a second copy of the game) before failing.
-constexpr int kBusyTimeoutMs = 500;
+// How long the store waits for another process holding the file (a second copy of the game): at start,
+// where the saved matches are read, and for a save, which runs on the main thread between two frames.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kSaveBusyTimeoutMs = 250;
+
+// No statement may run longer than this; one that does is abandoned (a file that makes SQLite work
+// without end, such as a trigger with an endless query, must not freeze the game).
+constexpr std::chrono::milliseconds kStatementBound{2000};
+// SQLite virtual-machine steps between two looks at the clock.
+constexpr int kProgressSteps = 1000;
+
+// The shape of the table, recorded in the file's user_version. Files from before versions were
+// recorded hold 0 and the same table. A larger number is a file of a later game, not a damaged one.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";  // the index of the primary key
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
@@ -103,13 +121,20 @@ bool DecodeValue(std::string_view kind, sqlite3_stmt* stmt, int column, Value& o
     }
     if (kind == kKindString) {
         if (type != SQLITE_TEXT && type != SQLITE_BLOB) return false;
+        if (size_t(sqlite3_column_bytes(stmt, column)) > kMaxStringBytes) return false;
         out.emplace<std::string>(ColumnBytes(stmt, column));
         return true;
     }
     return false;
 }
 
-enum class Outcome { Ok, Damaged, Unusable };
+// Busy: another process held the file for longer than the store waits. Newer: a later game's file.
+enum class Outcome { Ok, Damaged, Unusable, Busy, Newer };
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -132,6 +157,21 @@ struct PreferencesStore::Impl final : RecordWriter {
     size_t skippedRows = 0;
     std::string firstSkippedKey;
     bool diskFailureReported = false;  // one line per run of failing saves, not one per save
+    // The file was locked by another process at start: it is opened (and its records read) at the next
+    // save instead. Until then `values` holds only what this run wrote.
+    bool openPending = false;
+    // Writes of this run that have not reached the file (a lock, a full disk); the next save carries
+    // them along in its own transaction. nullopt: removed.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved;
+
+    // How long a statement waits for another process's lock, and since when the present one waits.
+    std::chrono::milliseconds busyWait{kOpenBusyTimeoutMs};
+    std::chrono::steady_clock::time_point busySince;
+    // When this store last let go of the file's write lock.
+    std::chrono::steady_clock::time_point lastRelease;
+    // The bound on the statement running now.
+    std::chrono::steady_clock::time_point deadline;
+    bool timedOut = false;  // the bound tripped since the last Arm()
 
     // The record being written.
     bool inRecord = false;
@@ -151,7 +191,18 @@ struct PreferencesStore::Impl final : RecordWriter {
             return;
         }
         const std::string where = path.string();
-        Attempt first = TryOpen();
+        Attempt first = TryOpen(kOpenBusyTimeoutMs);
+        if (first.outcome == Outcome::Busy) {
+            openPending = true;
+            Log("prefs: " + where + " is locked by another process (" + first.reason +
+                "); its saved values are read at the next save, and until then changes are kept in memory");
+            return;
+        }
+        if (first.outcome == Outcome::Newer) {
+            Log("prefs: " + where + " was written by a later version of the game (" + first.reason +
+                "); it is left as it is and preferences are kept in memory for this run");
+            return;
+        }
         if (first.outcome == Outcome::Unusable) {
             Log("prefs: cannot use " + where + " (" + first.reason +
                 "); preferences are kept in memory for this run");
@@ -167,7 +218,7 @@ struct PreferencesStore::Impl final : RecordWriter {
             }
             values.clear();
             skippedRows = 0;
-            Attempt second = TryOpen();
+            Attempt second = TryOpen(kOpenBusyTimeoutMs);
             if (second.outcome != Outcome::Ok || second.readOnly) {
                 CloseDb();
                 Log("prefs: " + where + " was damaged (" + first.reason + ") and was moved to " +
@@ -188,9 +239,11 @@ struct PreferencesStore::Impl final : RecordWriter {
         }
     }
 
-    // One try at opening, checking and loading the file. On success `db` is open (or, for a read-only
-    // file, closed again after loading); otherwise `db` is closed.
-    Attempt TryOpen() {
+    // One try at opening, checking and loading the file, waiting up to `busyMs` for another process's
+    // lock. On success `db` is open (or, for a read-only file, closed again after loading) and the
+    // file's values are in `values`; otherwise `db` is closed.
+    Attempt TryOpen(int busyMs) {
+        timedOut = false;
         fs::path dir = path.parent_path();
         if (dir.empty()) dir = ".";
         std::error_code ec;
@@ -209,21 +262,39 @@ struct PreferencesStore::Impl final : RecordWriter {
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return Failed(rc, writable);
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        busyWait = std::chrono::milliseconds(busyMs);
+        sqlite3_busy_handler(db, &Impl::WaitForLock, this);
+        sqlite3_progress_handler(db, kProgressSteps, &Impl::PastBound, this);
         if (writable) {
-            // A rollback journal keeps the file a single file at rest; FULL syncs the journal before the
-            // database is touched, so a power cut cannot leave half a record.
+            // A rollback journal keeps the file a single file at rest. FULL syncs the journal before the
+            // database is touched, so a power cut cannot leave half a record; EXTRA also syncs the
+            // folder once the journal is deleted, so a power cut cannot bring the journal back and undo
+            // a save that was reported done.
             if ((rc = Exec("PRAGMA journal_mode=DELETE")) != SQLITE_OK) return Failed(rc, writable);
-            if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Failed(rc, writable);
+            if ((rc = Exec("PRAGMA synchronous=EXTRA")) != SQLITE_OK) return Failed(rc, writable);
         }
+        // The file must hold the game's table and nothing else before anything of it is run or read.
         std::string problem;
+        int version = 0;
+        if ((rc = SchemaCheck(problem, version)) != SQLITE_OK) return Failed(rc, writable);
+        if (!problem.empty()) return Damaged(problem, writable);
+        if (version > kSchemaVersion) {
+            CloseDb();
+            return {Outcome::Newer, "table version " + std::to_string(version)};
+        }
         if ((rc = IntegrityCheck(problem)) != SQLITE_OK) return Failed(rc, writable);
         if (!problem.empty()) return Damaged(problem, writable);
         if ((rc = SizeCheck(problem)) != SQLITE_OK) return Failed(rc, writable);
         if (!problem.empty()) return Damaged(problem, writable);
-        if (writable && (rc = Exec(kCreateTable)) != SQLITE_OK) return Failed(rc, writable);
+        if (writable) {
+            if ((rc = Exec(kCreateTable)) != SQLITE_OK) return Failed(rc, writable);
+            if (version != kSchemaVersion &&
+                (rc = Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) != SQLITE_OK)
+                return Failed(rc, writable);
+        }
         if ((rc = Load(problem)) != SQLITE_OK) return Failed(rc, writable);
         if (!problem.empty()) return Damaged(problem, writable);
+        busyWait = std::chrono::milliseconds(kSaveBusyTimeoutMs);
 
         Attempt ok;
         if (!writable) {
@@ -251,8 +322,94 @@ struct PreferencesStore::Impl final : RecordWriter {
 
     Attempt Failed(int rc, bool writable) {
         std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (timedOut) return Damaged(BoundReason(), writable);
         if (IsDamage(rc)) return Damaged(std::move(reason), writable);
+        if (IsBusy(rc)) {
+            CloseDb();
+            return {Outcome::Busy, std::move(reason)};
+        }
         return Unusable(std::move(reason));
+    }
+
+    static std::string BoundReason() {
+        return "a statement ran past " + std::to_string(kStatementBound.count() / 1000) + " s";
+    }
+
+    // SQLite's progress callback: non-zero abandons the running statement (SQLITE_INTERRUPT).
+    static int PastBound(void* self) {
+        Impl& impl = *static_cast<Impl*>(self);
+        if (std::chrono::steady_clock::now() < impl.deadline) return 0;
+        impl.timedOut = true;
+        return 1;
+    }
+
+    // Saves in a tight loop would take the lock again the instant they let go of it, and a second copy
+    // of the game waiting for it would never get in: a save that follows the last one within kLockGap
+    // first leaves the lock free for the rest of that time. Saves of a player are far apart and never
+    // wait here.
+    static constexpr std::chrono::milliseconds kLockGap{3};
+    void LeaveRoomForOthers() {
+        if (db == nullptr) return;
+        const auto free = std::chrono::steady_clock::now() - lastRelease;
+        if (free < kLockGap) std::this_thread::sleep_for(kLockGap - free);
+    }
+
+    // SQLite's busy callback (`tries` counts the calls for one wait): looks again every millisecond, so
+    // that a lock let go for a moment by a busy second copy of the game is caught; non-zero keeps waiting.
+    static int WaitForLock(void* self, int tries) {
+        Impl& impl = *static_cast<Impl*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (tries == 0) impl.busySince = now;
+        if (now - impl.busySince >= impl.busyWait) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+
+    // Starts the bound of the next statement.
+    void Arm() { deadline = std::chrono::steady_clock::now() + kStatementBound; }
+
+    int Step(sqlite3_stmt* stmt) {
+        Arm();
+        return sqlite3_step(stmt);
+    }
+
+    // What the file holds besides data: exactly the game's table and its key index (or nothing yet, in
+    // a new file), no other table, index, view or trigger. `problem` says what is wrong; `version`
+    // gets the file's user_version.
+    int SchemaCheck(std::string& problem, int& version) {
+        {
+            Stmt stmt = Prepare("PRAGMA user_version");
+            if (!stmt) return sqlite3_extended_errcode(db);
+            int rc = Step(stmt.get());
+            if (rc != SQLITE_ROW) return rc;
+            version = sqlite3_column_int(stmt.get(), 0);
+        }
+        if (version < 0) {
+            problem = "unknown table version " + std::to_string(version);
+            return SQLITE_OK;
+        }
+        Stmt stmt = Prepare("SELECT type, name, sql FROM sqlite_schema");
+        if (!stmt) return sqlite3_extended_errcode(db);
+        bool table = false, index = false;
+        int rc;
+        while ((rc = Step(stmt.get())) == SQLITE_ROW) {
+            const std::string type(ColumnBytes(stmt.get(), 0)), name(ColumnBytes(stmt.get(), 1));
+            const bool noSql = sqlite3_column_type(stmt.get(), 2) == SQLITE_NULL;
+            if (type == "table" && name == "prefs") {
+                if (ColumnBytes(stmt.get(), 2) != kTableSql) {
+                    problem = "table prefs is not the game's (other columns, keys or constraints)";
+                    return SQLITE_OK;
+                }
+                table = true;
+            } else if (type == "index" && name == kTableIndex && noSql) {
+                index = true;
+            } else if (problem.empty()) {
+                problem = "unexpected " + LogKey(type) + " \"" + LogKey(name) + "\"";
+            }
+        }
+        if (rc != SQLITE_DONE) return rc;
+        if (problem.empty() && table != index) problem = "table prefs without its key index";
+        return SQLITE_OK;
     }
 
     // Runs SQLite's structural check (b-trees, and the key index against the table); `problem` gets its
@@ -261,7 +418,7 @@ struct PreferencesStore::Impl final : RecordWriter {
     int IntegrityCheck(std::string& problem) {
         Stmt stmt = Prepare("PRAGMA integrity_check(1)");
         if (!stmt) return sqlite3_extended_errcode(db);
-        int rc = sqlite3_step(stmt.get());
+        int rc = Step(stmt.get());
         if (rc == SQLITE_ROW) {
             std::string_view verdict = ColumnBytes(stmt.get(), 0);
             if (verdict != "ok") problem = "integrity check: " + LogKey(verdict);
@@ -275,7 +432,7 @@ struct PreferencesStore::Impl final : RecordWriter {
     int SizeCheck(std::string& problem) {
         Stmt stmt = Prepare("PRAGMA page_size");
         if (!stmt) return sqlite3_extended_errcode(db);
-        int rc = sqlite3_step(stmt.get());
+        int rc = Step(stmt.get());
         if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;
         const sqlite3_int64 pageSize = sqlite3_column_int64(stmt.get(), 0);
         std::error_code ec;
@@ -292,7 +449,7 @@ struct PreferencesStore::Impl final : RecordWriter {
         {
             Stmt has = Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
             if (!has) return sqlite3_extended_errcode(db);
-            int rc = sqlite3_step(has.get());
+            int rc = Step(has.get());
             if (rc != SQLITE_ROW) return rc;
             if (sqlite3_column_int(has.get(), 0) == 0) return SQLITE_OK;  // read-only file never written
         }
@@ -304,11 +461,11 @@ struct PreferencesStore::Impl final : RecordWriter {
             return SQLITE_OK;
         }
         int rc;
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        while ((rc = Step(rows.get())) == SQLITE_ROW) {
             std::string key(ColumnBytes(rows.get(), 0));
             std::string_view kind = ColumnBytes(rows.get(), 1);
             Value value;
-            if (!DecodeValue(kind, rows.get(), 2, value) || key.empty()) {
+            if (!DecodeValue(kind, rows.get(), 2, value) || key.empty() || key.size() > kMaxKeyBytes) {
                 if (skippedRows++ == 0) firstSkippedKey = key;
                 continue;
             }
@@ -355,7 +512,10 @@ struct PreferencesStore::Impl final : RecordWriter {
         return Stmt(stmt);
     }
 
-    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    int Exec(const char* sql) {
+        Arm();
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
 
     // ---- Reading -------------------------------------------------------------------------------------
 
@@ -408,7 +568,7 @@ struct PreferencesStore::Impl final : RecordWriter {
         if (key.size() > kMaxKeyBytes) return Refuse(key, "key too long");
         if (db != nullptr && diskError.empty()) {
             int rc = value ? BindAndStepUpsert(key, *value) : BindAndStepErase(key);
-            if (rc != SQLITE_DONE) diskError = sqlite3_errmsg(db);
+            if (rc != SQLITE_DONE) diskError = DiskErrorText();
         }
         pending.insert_or_assign(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
     }
@@ -428,7 +588,7 @@ struct PreferencesStore::Impl final : RecordWriter {
             sqlite3_bind_text(stmt, 2, kKindString, -1, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
         }
-        int rc = sqlite3_step(stmt);
+        int rc = Step(stmt);
         sqlite3_reset(stmt);
         return rc;
     }
@@ -437,9 +597,13 @@ struct PreferencesStore::Impl final : RecordWriter {
         sqlite3_stmt* stmt = erase.get();
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(stmt);
+        int rc = Step(stmt);
         sqlite3_reset(stmt);
         return rc;
+    }
+
+    int BindAndStep(std::string_view key, const std::optional<Value>& value) {
+        return value ? BindAndStepUpsert(key, *value) : BindAndStepErase(key);
     }
 
     bool WriteRecord(const std::function<void(RecordWriter&)>& write) {
@@ -452,7 +616,15 @@ struct PreferencesStore::Impl final : RecordWriter {
         pending.clear();
         refusal.clear();
         diskError.clear();
-        if (db != nullptr && Exec("BEGIN IMMEDIATE") != SQLITE_OK) diskError = sqlite3_errmsg(db);
+        timedOut = false;
+        if (openPending) OpenLate();
+        LeaveRoomForOthers();
+        if (db != nullptr && Exec("BEGIN IMMEDIATE") != SQLITE_OK) diskError = DiskErrorText();
+        // What earlier saves could not write goes first, so this commit brings the file up to date.
+        for (const auto& [key, value] : unsaved) {
+            if (db == nullptr || !diskError.empty()) break;
+            if (BindAndStep(key, value) != SQLITE_DONE) diskError = DiskErrorText();
+        }
         try {
             write(*this);
         } catch (...) {
@@ -462,19 +634,29 @@ struct PreferencesStore::Impl final : RecordWriter {
         return EndRecord(true);
     }
 
+    std::string DiskErrorText() const { return timedOut ? BoundReason() : std::string(sqlite3_errmsg(db)); }
+
     // Commits or rolls back the open record; `keep` is false when its callback threw.
     bool EndRecord(bool keep) {
         inRecord = false;
         bool committed = false;
         if (db != nullptr) {
+            struct Released {
+                std::chrono::steady_clock::time_point& at;
+                ~Released() { at = std::chrono::steady_clock::now(); }
+            } released{lastRelease};
             if (keep && refusal.empty() && diskError.empty()) {
                 if (Exec("COMMIT") == SQLITE_OK) {
                     committed = true;
                 } else {
-                    diskError = sqlite3_errmsg(db);
+                    diskError = DiskErrorText();
                 }
             }
-            if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+            if (!sqlite3_get_autocommit(db)) {
+                const bool bounded = timedOut;
+                Exec("ROLLBACK");
+                timedOut = bounded;
+            }
         }
         if (!keep || !refusal.empty()) {
             if (keep) Log("prefs: record not saved, " + refusal);
@@ -482,7 +664,9 @@ struct PreferencesStore::Impl final : RecordWriter {
             refusal.clear();
             return false;
         }
+        const bool tracked = db != nullptr || openPending;  // a file the values are meant to reach
         for (auto& [key, value] : pending) {
+            if (tracked && !committed) unsaved.insert_or_assign(key, value);
             if (value) {
                 values.insert_or_assign(key, std::move(*value));
             } else {
@@ -490,16 +674,74 @@ struct PreferencesStore::Impl final : RecordWriter {
             }
         }
         pending.clear();
-        if (db == nullptr || committed) {
+        if (committed) unsaved.clear();
+        if (db == nullptr && !openPending) return true;
+        if (committed) {
             diskFailureReported = false;
             return true;
         }
+        if (timedOut) return ReplaceAfterBound();
         if (!diskFailureReported) {
             Log("prefs: could not save to " + path.string() + " (" + diskError +
-                "); changes are kept in memory for this run");
+                "); changes are kept in memory and go with the next save");
             diskFailureReported = true;
         }
         return false;
+    }
+
+    // The file was locked at start: opens it now, with the short wait of a save. Its values join the
+    // ones this run has written, which are newer and stay as they are (and still go to the file, with
+    // `unsaved`).
+    void OpenLate() {
+        std::map<std::string, Value, std::less<>> ours;
+        ours.swap(values);
+        skippedRows = 0;
+        Attempt attempt = TryOpen(kSaveBusyTimeoutMs);
+        std::map<std::string, Value, std::less<>> loaded;
+        loaded.swap(values);
+        values = std::move(ours);
+        if (attempt.outcome == Outcome::Busy) return;  // still locked: the next save tries again
+        openPending = false;
+        if (attempt.outcome == Outcome::Ok && !attempt.readOnly) {
+            for (auto& [key, value] : loaded) values.emplace(key, std::move(value));
+            Log("prefs: " + path.string() + " is free again; its saved values are read");
+            return;
+        }
+        // Anything else found so late is not worth risking: this run stays in memory.
+        CloseDb();
+        unsaved.clear();
+        Log("prefs: " + path.string() + " could not be used once free (" + attempt.reason +
+            "); preferences are kept in memory for this run");
+    }
+
+    // A statement of a save ran past its bound and was abandoned (its transaction is rolled back): the
+    // file is set aside like a damaged one and a new file gets every value of this run at once.
+    bool ReplaceAfterBound() {
+        CloseDb();
+        const std::string where = path.string();
+        std::error_code ec;
+        fs::path aside = MoveAside(ec);
+        std::map<std::string, Value, std::less<>> ours;
+        ours.swap(values);
+        Attempt fresh =
+            aside.empty() ? Attempt{Outcome::Unusable, ec.message()} : TryOpen(kSaveBusyTimeoutMs);
+        values = std::move(ours);
+        unsaved.clear();
+        bool saved = false;
+        if (fresh.outcome == Outcome::Ok && db != nullptr) {
+            saved = Exec("BEGIN IMMEDIATE") == SQLITE_OK;
+            for (const auto& [key, value] : values)
+                saved = saved && BindAndStepUpsert(key, value) == SQLITE_DONE;
+            saved = saved && Exec("COMMIT") == SQLITE_OK;
+            if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+        }
+        if (!saved) CloseDb();
+        Log("prefs: a save to " + where + " was abandoned (" + BoundReason() + ") and rolled back; " +
+            (aside.empty() ? "the file could not be moved aside (" + ec.message() + ")"
+                           : "the file was moved to " + aside.string()) +
+            (saved ? " and a new preferences file holds this run's values"
+                   : "; preferences are kept in memory for this run"));
+        return saved;
     }
 };
 
@@ -568,6 +810,10 @@ bool PreferencesStore::WriteRecord(const std::function<void(RecordWriter&)>& wri
 
 bool PreferencesStore::IsPersistent() const {
     return impl_ && impl_->db != nullptr;
+}
+
+bool PreferencesStore::FellBackToMemory() const {
+    return impl_ && impl_->db == nullptr && !impl_->path.empty();
 }
 
 const fs::path& PreferencesStore::Path() const {

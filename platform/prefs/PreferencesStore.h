@@ -2,10 +2,19 @@
 // strings, kept in one SQLite file (the durable copy) and mirrored in memory at open (so reads are cheap
 // enough for per-frame use).
 //
-// Nothing here throws or fails the game. A file that is not a database or is damaged is moved aside as
-// "<name>.corrupt-<UTC time>" and a new one is started; a location that cannot be read or written turns
-// the store into an in-memory one for the run. Each such event is one line through the LogFn. Lines
-// carry keys, paths and error text, never values (they may be player names).
+// Nothing here throws or fails the game. A file that is not a database, is damaged, or holds anything but
+// the game's one table and its key index (another table, an index, a view, a trigger, other columns or
+// constraints) is moved aside as "<name>.corrupt-<UTC time>" and a new one is started; a location that
+// cannot be read or written turns the store into an in-memory one for the run, and so does a file of a
+// later game (a larger table version in its user_version), which is left untouched. No statement runs
+// longer than 2 s: one that does is abandoned, its save rolled back, and the file is replaced as a damaged
+// one by a new file holding the run's values. Each such event is one line through the LogFn. Lines carry
+// keys, paths and error text, never values (they may be player names).
+//
+// Another process holding the file is waited for: up to 2 s at open, up to 250 ms for a save. A file
+// still locked at open is read at the first save after it is free; a save that fails (lock, full disk)
+// keeps its values in memory and they go with the next save. A commit syncs the journal, the file and,
+// once the journal is deleted, the folder, so a save that returned true survives a power cut.
 //
 // Use from one thread at a time.
 #pragma once
@@ -45,7 +54,9 @@ class PreferencesStore {
     // Each is its own small transaction, replacing whatever the key held (of any kind). Called from inside
     // a WriteRecord callback they join that record instead. Return true when the value reached the store's
     // durable copy (or the in-memory one, for an in-memory store). On a disk failure the value is still
-    // kept in memory for the run and false is returned. Empty keys and non-finite floats are refused.
+    // kept in memory for the run (and written with the next save) and false is returned. Empty keys,
+    // keys over 4 KiB, strings over 16 MiB and non-finite floats are refused; rows beyond those limits in
+    // a file are skipped when it is read.
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -60,6 +71,10 @@ class PreferencesStore {
 
     // True while backed by a database file; false for an in-memory store or after falling back to one.
     bool IsPersistent() const;
+    // True when a file was asked for but this run's values live only in memory (a folder or file that
+    // cannot be written, a later game's file, a file still locked since start): a save that "succeeds"
+    // is then gone when the game ends.
+    bool FellBackToMemory() const;
     // The database file asked for (empty for InMemory()).
     const std::filesystem::path& Path() const;
 

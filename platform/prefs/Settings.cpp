@@ -1,7 +1,10 @@
 #include "Settings.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -105,8 +108,65 @@ const char* KindName(Kind kind) {
     return "?";
 }
 
+// The JSON parser gives up on the whole file at a number too large for a double (1e400). Such a number
+// only costs its own key: before parsing, each one is replaced by a string that no setting accepts
+// (kOutOfRangeJson as written into the text, kOutOfRangeValue as the parser then reads it).
+constexpr std::string_view kOutOfRangeJson = R"("\u0000number out of range")";
+constexpr std::string_view kOutOfRangeValue("\0number out of range", 20);
+
+// True when the number token `text` (JSON syntax) is beyond the range of a double.
+bool Overflows(const std::string& text) {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);  // '.' whatever the user's locale
+    const double v = c != nullptr ? ::strtod_l(text.c_str(), nullptr, c) : std::strtod(text.c_str(), nullptr);
+    return std::isinf(v);
+}
+
+// `text` with every number that overflows a double replaced by kOutOfRangeJson. Strings and comments are
+// copied as they are; anything that is not JSON is left for the parser to refuse.
+std::string MarkHugeNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    auto copyUntil = [&](size_t end) {
+        end = std::min(end, text.size());
+        out.append(text.substr(i, end - i));
+        i = end;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+            copyUntil(j + 1);
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            copyUntil(text.find('\n', i));
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            copyUntil(end == std::string_view::npos ? end : end + 2);
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t j = i + 1;
+            while (j < text.size() &&
+                   std::string_view("0123456789+-.eE").find(text[j]) != std::string_view::npos)
+                ++j;
+            const std::string number(text.substr(i, j - i));
+            if (Overflows(number)) {
+                out += kOutOfRangeJson;
+                i = j;
+            } else {
+                copyUntil(j);
+            }
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Reads one value of the file into `out` if it suits its row; otherwise says why not.
 std::optional<std::string> Convert(const Row& row, const Json& value, SettingValue& out) {
+    if (value.is_string() && value.get_ref<const std::string&>() == kOutOfRangeValue)
+        return std::string("is out of range");
     switch (row.kind) {
         case Kind::String:
             if (!value.is_string()) break;
@@ -153,7 +213,7 @@ void Apply(const Json& object, const std::string& prefix, std::vector<SettingVal
             const Row& row = Table()[*index];
             if (std::optional<std::string> why = Convert(row, value, values[*index])) {
                 EmitLog(log,
-                     "settings: " + where + ": \"" + LogKey(key) + "\" " + *why + "; keeping the default");
+                        "settings: " + where + ": \"" + LogKey(key) + "\" " + *why + "; keeping the default");
             }
         } else if (value.is_object() && IsGroup(key)) {
             Apply(value, key, values, where, log);
@@ -231,17 +291,18 @@ void Settings::LoadFile(const fs::path& file) {
     if (!in || in.bad()) {
         int err = errno;
         EmitLog(log_, "settings: cannot read " + where + " (" +
-                       std::error_code(err, std::generic_category()).message() + "); using the defaults");
+                          std::error_code(err, std::generic_category()).message() + "); using the defaults");
         return;
     }
 
     Json root;
     try {
-        root = Json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        root = Json::parse(MarkHugeNumbers(text.str()), nullptr, /*allow_exceptions=*/true,
+                           /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         // The parser's own message quotes the text around the error, which may hold values.
         EmitLog(log_, "settings: " + where + " is not valid JSON (near byte " + std::to_string(e.byte) +
-                       "); using the defaults");
+                          "); using the defaults");
         return;
     } catch (const std::exception&) {
         EmitLog(log_, "settings: " + where + " could not be read as JSON; using the defaults");

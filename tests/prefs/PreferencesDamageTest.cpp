@@ -34,14 +34,7 @@ class PreferencesDamageTest : public ::testing::Test {
         return TempDir::ReadBytes(File());
     }
 
-    std::vector<fs::path> AsideFiles() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0)
-                found.push_back(entry.path());
-        }
-        return found;
-    }
+    std::vector<fs::path> AsideFiles() const { return dir.FilesStartingWith("prefs.db.corrupt-"); }
 
     TempDir dir;
     LogCapture log;
@@ -241,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Locations, UnusableLocationTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another process holding the file: saves fail, are kept in memory, and only the first failure is logged;
-// once the file is free again saves reach it.
+// once the file is free again the next save takes the failed ones along.
 TEST_F(PreferencesDamageTest, LockedFileKeepsSavesInMemoryAndRecovers) {
     PreferencesStore store(File(), log.Fn());
     sqlite3* other = nullptr;
@@ -259,7 +252,8 @@ TEST_F(PreferencesDamageTest, LockedFileKeepsSavesInMemoryAndRecovers) {
     sqlite3_close(other);
     EXPECT_TRUE(store.SetInt("c", 3));
     PreferencesStore reopened(File(), log.Fn());
-    EXPECT_FALSE(reopened.HasKey("a"));
+    EXPECT_EQ(reopened.GetInt("a"), 1);
+    EXPECT_EQ(reopened.GetInt("b"), 2);
     EXPECT_EQ(reopened.GetInt("c"), 3);
     EXPECT_EQ(log.lines.size(), 1u);
 }

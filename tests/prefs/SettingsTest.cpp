@@ -143,6 +143,9 @@ TEST_F(SettingsTest, WrongValueReportsKeyOnlyAndKeepsThatDefault) {
         {"ads.loadDelay", "1e9"},       {"server.host", "12345"},
         {"server.host", R"({"a": 1})"}, {"ads.bannerId", "null"},
         {"links.web", "123"},           {"server", "7"},
+        // Beyond a double: the parser would give up on the whole file.
+        {"ads.loadDelay", "1e400"},     {"server.port", "-1e400"},
+        {"server.host", "1E+99999"},    {"ads.testMode", "123456789012345678901234567890e380"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.json);
@@ -159,6 +162,19 @@ TEST_F(SettingsTest, WrongValueReportsKeyOnlyAndKeepsThatDefault) {
             if (std::string_view(kv.key).rfind(c.key, 0) == 0) ExpectValue(s, kv.key, kv.value);
         }
     }
+}
+
+// Huge numbers in strings and comments are text, not numbers.
+TEST_F(SettingsTest, HugeNumbersInStringsAndCommentsStayText) {
+    Settings s = Load(R"({
+        // 1e400 in a comment
+        /* and 2e400 in a block */
+        "ads.bannerKeyword": "1e400 \" 3e400",
+        "ads.loadDelay": 1e-400
+    })");
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+    ExpectValue(s, "ads.bannerKeyword", std::string("1e400 \" 3e400"));
+    ExpectValue(s, "ads.loadDelay", 0.0);
 }
 
 TEST_F(SettingsTest, UnknownKeysGiveOneLineEach) {

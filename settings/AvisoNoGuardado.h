@@ -1,0 +1,24 @@
+// What a saver tells the player when the match could not be saved (the disk is full, the file is
+// read-only or locked): a short notice on the match screen, in the interface language, for a few
+// seconds. A save that reached the store only writes the console line "Datos Guardados" and shows
+// nothing, as before. The notice is a label under the match screen's canvas ("CanvasPartido"),
+// made the first time it is needed; its behaviour hides it again.
+#pragma once
+
+#include "runtime/Behaviour.h"
+
+class AvisoNoGuardado : public tg::Behaviour {
+  public:
+    AvisoNoGuardado();
+
+    // Seconds the notice stays on screen.
+    static constexpr double kSegundos = 3.0;
+
+    // The end of every save, given what the store's WriteRecord returned: the console line "Datos
+    // Guardados" when the record reached the file (a store that fell back to memory for this run keeps
+    // nothing past it), otherwise the console line "Datos No Guardados" and the notice on the match
+    // screen of `guardador`'s world.
+    static void Informar(tg::Behaviour& guardador, bool guardado);
+
+    void Ocultar();
+};

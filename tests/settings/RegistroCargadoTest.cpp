@@ -1,0 +1,99 @@
+// A saved match whose record was damaged or edited resumes as a match the game can play: scores up to
+// the goals to win, every ball on the pitch, names no longer than the menu's name fields, and the record
+// can be saved again. Both offline modes, through their real scenes.
+#include <climits>
+
+#include "../match/PartidoLocal.h"
+#include "../solo/PartidoSolo.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/GuardarModoLocal.h"
+#include "settings/GuardarModoUnJugador.h"
+#include "settings/RegistroCargado.h"
+
+namespace tg::test {
+namespace {
+
+constexpr float kMedioLargo = 4.f - 0.16f;  // the pitch inside its cushions, for a ball's centre
+constexpr float kMedioAncho = 2.5f - 0.16f;
+
+// 200 two-byte letters, then what the menu's field would have kept of them.
+const std::string kNombreLargo = [] {
+    std::string s;
+    for (int i = 0; i < 200; ++i) s += "\xc3\x81";  // Á
+    return s;
+}();
+const std::string kNombreCortado = kNombreLargo.substr(0, 2 * cargado::kLargoMaximoNombre);
+
+// A side's hostile part of a record: a score far beyond the goals to win and balls far off the table
+// (and one where it belongs).
+void Plantar(RecordWriter& w, const char* goles, int valorGoles, const char* cuenta, const char* prefijo) {
+    w.SetInt(goles, valorGoles);
+    const std::pair<float, float> sitios[] = {{3.4e38f, -3.4e38f}, {50.f, -50.f}, {-1.f, 0.5f}};
+    w.SetInt(cuenta, 3);
+    for (int i = 0; i < 3; ++i) {
+        w.SetFloat(claves::ClaveBola(prefijo, i, 'x'), sitios[i].first);
+        w.SetFloat(claves::ClaveBola(prefijo, i, 'z'), sitios[i].second);
+    }
+}
+
+// Every ball of the scene is on the pitch at height 0 and, once play has run for a while, still there.
+void BolasEnLaMesa(World& w, size_t esperadas) {
+    const std::vector<GameObject*> bolas = w.FindObjectsWithTag("Bola");
+    ASSERT_EQ(bolas.size(), esperadas);
+    for (GameObject* b : bolas) {
+        const Vec3 p = b->localPosition();
+        EXPECT_LE(std::abs(p.x), kMedioLargo) << p.x;
+        EXPECT_LE(std::abs(p.z), kMedioAncho) << p.z;
+        EXPECT_EQ(p.y, 0.f);
+    }
+    w.AdvanceSeconds(7.0);  // play has started 5 s after the scene
+    for (GameObject* b : w.FindObjectsWithTag("Bola")) EXPECT_GT(b->position().y, -0.5f) << "fell off";
+}
+
+TEST_F(PartidoLocal, DamagedRecordResumesWithinTheMatchAndSavesAgain) {
+    Abrir(3, 3);
+    prefs.WriteRecord([](RecordWriter& w) {
+        w.SetString(claves::kNombrePlayer1Local, kNombreLargo);
+        w.SetString(claves::kNombrePlayer2Local, "Beto");
+        w.SetInt(claves::kGolesParaGanarLocal, 3);
+        Plantar(w, claves::kGolesP1Local, INT_MAX, claves::kBolasP1Local, claves::kPrefijoBolaP1Local);
+        Plantar(w, claves::kGolesP2Local, INT_MIN, claves::kBolasP2Local, claves::kPrefijoBolaP2Local);
+    });
+    juego->CargarModoLocal();
+    w.AdvanceSeconds(0.1);
+    ASSERT_EQ(w.sceneIndex(), 3);
+    EXPECT_EQ(juego->NombrePlayer1, kNombreCortado);
+    EXPECT_EQ(p(1).GolesActuales, 3);
+    EXPECT_EQ(p(2).GolesActuales, 0);
+    BolasEnLaMesa(w, 6);
+
+    Guardar();
+    EXPECT_EQ(lineas().back(), "Datos Guardados");
+    EXPECT_EQ(prefs.GetString(claves::kNombrePlayer1Local), kNombreCortado);
+}
+
+TEST(RegistroCargadoSolo, DamagedRecordResumesWithinTheMatchAndSavesAgain) {
+    MundoSolo m;
+    m.Abrir(3, 3);
+    m.prefs.WriteRecord([](RecordWriter& w) {
+        w.SetString(claves::kNombrePlayer1UnJugador, kNombreLargo);
+        w.SetInt(claves::kGolesParaGanarUnJugador, 2);
+        Plantar(w, claves::kGolesHumanoUnJugador, INT_MIN + 1, claves::kBolasHumanoUnJugador,
+                claves::kPrefijoBolaHumanoUnJugador);
+        Plantar(w, claves::kGolesBotUnJugador, INT_MAX - 1, claves::kBolasBotUnJugador,
+                claves::kPrefijoBolaBotUnJugador);
+    });
+    m.juego->CargarModoUnjugador();
+    m.w.AdvanceSeconds(0.1);
+    ASSERT_EQ(m.w.sceneIndex(), 2);
+    EXPECT_EQ(m.juego->NombrePlayer1, kNombreCortado);
+    EXPECT_EQ(m.humano().GolesActuales, 0);
+    EXPECT_EQ(m.bot().GolesActuales, 2);
+    BolasEnLaMesa(m.w, 6);
+
+    m.w.Find("ControladorPartido")->GetComponent<GuardarModoUnJugador>()->GuardarDatos();
+    EXPECT_EQ(m.lineas().back(), "Datos Guardados");
+}
+
+}  // namespace
+}  // namespace tg::test
