@@ -217,7 +217,8 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     Traducido tr = Traducir(panel);
 
     Boton(w, panel, menu, "Atras" + s + "Btn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
-          ui::kBotonOscuro, "icon_back", "VolverMenuPrincipal");
+          ui::kBotonOscuro, "icon_back", "VolverMenuPrincipal")
+        .SetGoesBack(true);
     tr.Add(ui::Etiqueta(w, panel, "Titulo" + s,
                         RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
                         true));
@@ -358,7 +359,9 @@ Sorteo PanelSorteo(tg::World& w, GameObject& canvas, std::vector<Traducido>& pan
 
 // ------------------------------------------------------------------ language chooser and links
 
-void Cerrar(tg::Button& b, GameObject& panel) {
+// `atras`: the panel's close button, which Escape clicks too.
+void Cerrar(tg::Button& b, GameObject& panel, bool atras = false) {
+    b.SetGoesBack(atras);
     b.onClick.push_back([p = tg::ObjectRef(&panel)] {
         if (p) p->SetActive(false);
     });
@@ -379,7 +382,7 @@ GameObject& PanelIdiomas(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     Cerrar(Boton(w, *card, menu, "CerrarIdiomasBtn",
                  RectTransformDef::At({0.5f, 0.5f}, {450.f, 212.f}, {70.f, 70.f}), kFlecha, "icon_close",
                  nullptr),
-           velo);
+           velo, /*atras=*/true);
     for (int i = 0; i < kNumeroIdiomas; ++i) {
         const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
         const float x = -363.f + 242.f * float(i % 4), y = 108.f - 104.f * float(i / 4);
@@ -415,7 +418,7 @@ GameObject& PanelRedes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu
     Cerrar(Boton(w, *card, menu, "CerrarRedesBtn",
                  RectTransformDef::At({0.5f, 0.5f}, {330.f, 140.f}, {70.f, 70.f}), kFlecha, "icon_close",
                  nullptr),
-           velo);
+           velo, /*atras=*/true);
     struct Red {
         const char* name;
         const char* label;

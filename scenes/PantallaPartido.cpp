@@ -204,12 +204,34 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     ui::Etiqueta(w, pausa.gameObject(), "PausaTitulo",
                  RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {380.f, 60.f}), "PAUSE", 44.f, ui::kBlanco,
                  true);
-    ui::Boton(w, pausa.gameObject(), "ContinuarBtn",
-              RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}), ui::kBoton, "icon_play",
-              "Play", &c, "Pausa");
-    ui::Boton(w, pausa.gameObject(), "SalirBtn",
-              RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}), {0.7f, 0.2f, 0.2f, 1.f},
-              "icon_home", "Menu", &c, salir);
+    tg::Button& continuar = ui::Boton(w, pausa.gameObject(), "ContinuarBtn",
+                                      RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}),
+                                      ui::kBoton, "icon_play", "Play", &c, "Pausa");
+    continuar.SetGoesBack(true);
+    pausaBtn.SetGoesBack(true);
+    tg::Button& salirBtn = ui::Boton(w, pausa.gameObject(), "SalirBtn",
+                                     RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}),
+                                     {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", nullptr, "");
+    // Leaving the match asks first, on a card over the pause menu; closing the pause menu drops it.
+    tg::Image& confirmar = ui::Panel(w, pausa.gameObject(), "ConfirmarSalida", RectTransformDef::Fill(),
+                                     {0.06f, 0.1f, 0.15f, 1.f}, 28.f);
+    ui::Etiqueta(w, confirmar.gameObject(), "ConfirmarSalidaTitulo",
+                 RectTransformDef::At({0.5f, 1.f}, {0.f, -60.f}, {390.f, 70.f}), "Leave the match?", 38.f,
+                 ui::kBlanco, true);
+    ui::Boton(w, confirmar.gameObject(), "ConfirmarSalirBtn",
+              RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}), {0.7f, 0.2f, 0.2f, 1.f},
+              "icon_home", "Leave", &c, salir);
+    tg::Button& quedarse = ui::Boton(w, confirmar.gameObject(), "CancelarSalirBtn",
+                                     RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}),
+                                     ui::kBoton, "icon_back", "Stay", nullptr, "");
+    quedarse.SetGoesBack(true);
+    const auto mostrarConfirmacion = [o = tg::ObjectRef(&confirmar.gameObject())](bool mostrar) {
+        if (o) o->SetActive(mostrar);
+    };
+    salirBtn.onClick.push_back([mostrarConfirmacion] { mostrarConfirmacion(true); });
+    for (tg::Button* b : {&quedarse, &continuar, &pausaBtn})
+        b->onClick.push_back([mostrarConfirmacion] { mostrarConfirmacion(false); });
+    confirmar.gameObject().SetActive(false);
     pausa.gameObject().SetActive(false);
 
     // The blocker covers the screen (and takes every touch) while the table is set up.
@@ -223,9 +245,10 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
 
     // The screen's own words follow the interface language (the match messages have their own rule).
     Traducido tr = Traducir(canvas);
-    for (const char* label : {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo",
-                              "FinalTitulo", "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto",
-                              "SalirFinalBtnTexto", "CalificanosBtnTexto", "GolpearBolaBtnTexto"})
+    for (const char* label :
+         {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
+          "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
+          "GolpearBolaBtnTexto", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto", "CancelarSalirBtnTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),

@@ -104,7 +104,7 @@ void AdOverlay::Build() {
         ->SetText("Ad");
     GameObject& close =
         ui.AddButton(kCloseName, inter, RectTransformDef::At({1.f, 1.f}, {-56.f, -56.f}, {72.f, 72.f}),
-                     ButtonDef{}, ImageDef{.color = kControl, .cornerRadius = 36.f});
+                     ButtonDef{.goesBack = true}, ImageDef{.color = kControl, .cornerRadius = 36.f});
     ui.AddImage("AdInterstitialCloseIcon", close, RectTransformDef::Fill(16.f),
                 ImageDef{.picture = "icon_close", .raycastTarget = false});
     close.GetComponent<Button>()->onClick.push_back([this] {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "DesktopInput.h"
+#include "GamepadDevice.h"
 #include "LinkOpener.h"
 #include "ScriptHost.h"
 #include "ScriptRunner.h"
@@ -68,6 +70,7 @@ struct RunLoop::Impl {
     Renderer renderer;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<SoundBank> sounds;
+    std::unique_ptr<GamepadDevice> gamepad;
     bool textInput = false;
     int framesShown = 0;
     bool fontsPending = true;                   // fonts of scripts not shown yet are still to be opened
@@ -127,6 +130,8 @@ bool RunLoop::Open() {
     m.sounds = std::make_unique<SoundBank>(m.audio->SampleRate());
     m.world.GetSystem<AudioSystem>().UseDevice(m.audio.get(), m.sounds.get());
     Services::Of(m.world).SetLinkOpener(&OpenWebLink);
+    m.gamepad = std::make_unique<GamepadDevice>(log);
+    if (!m.gamepad->Open()) m.gamepad.reset();
     return true;
 }
 
@@ -150,10 +155,15 @@ bool RunLoop::Impl::Pump() {
                 ui.CancelAllPointers();
                 break;
             case WindowEventType::KeyDown: {  // F11 (full screen) is handled by the window itself
+                // Escape goes back, unless it ends the typing in a text field.
+                if (e.key == Key::Escape && !e.repeat && !ui.wantsTextInput()) DesktopInput::Of(world).Back();
                 UiKey k;
                 if (ToUiKey(e.key, k)) ui.PushKey(k);
                 break;
             }
+            case WindowEventType::Wheel:
+                DesktopInput::Of(world).Wheel(e.wheel.y);
+                break;
             case WindowEventType::TextInput:
                 ui.PushTextInput(e.text);
                 break;
@@ -241,6 +251,11 @@ int RunLoop::Run(ScriptRunner* runner) {
         const double now = m.window.Seconds();
         const double dt = std::clamp(now - last, 0.0, 0.1);
         last = now;
+        if (m.gamepad) {
+            DesktopInput& input = DesktopInput::Of(world);
+            input.Gamepad(m.gamepad->Poll(), float(dt));
+            if (input.TakePointerMoved()) m.window.WarpPointer(input.pointer());
+        }
         world.Advance(dt);
         m.renderer.Render(world);
         m.window.Swap();

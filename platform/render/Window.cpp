@@ -328,6 +328,16 @@ void Window::SetFullscreen(bool on) {
     SDL_GL_GetDrawableSize(impl_->window, &width_, &height_);
 }
 
+void Window::WarpPointer(Vec2 pixels) {
+    if (!impl_->window) return;
+    // Window coordinates differ from drawable pixels on high-density screens.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const float sx = width_ > 0 ? float(ww) / float(width_) : 1.f,
+                sy = height_ > 0 ? float(wh) / float(height_) : 1.f;
+    SDL_WarpMouseInWindow(impl_->window, int(pixels.x * sx), int(pixels.y * sy));
+}
+
 void Window::SetTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }

@@ -51,6 +51,9 @@ class Window {
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void SetTitle(const std::string& title);
+    // Moves the mouse pointer to `pixels` (drawable pixels), so a pointer driven by a game controller
+    // shows where it is.
+    void WarpPointer(Vec2 pixels);
     // Text typing for text fields: shows the on-screen keyboard / input method near `rect` (pixels).
     void StartTextInput(Vec2 rectMin, Vec2 rectSize);
     void StopTextInput();

@@ -25,6 +25,9 @@ struct ButtonDef {
     Color normalColor{1.f, 1.f, 1.f, 1.f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The screen's way back (close, cancel, pause): Escape and a controller's back button click it
+    // when it is the frontmost such button in view (app/DesktopInput.h).
+    bool goesBack = false;
 };
 
 class Button : public Widget {
@@ -36,6 +39,8 @@ class Button : public Widget {
     bool interactable() const { return def_.interactable; }
     void SetInteractable(bool interactable) { def_.interactable = interactable; }
     const ButtonDef& def() const { return def_; }
+    bool goesBack() const { return def_.goesBack; }
+    void SetGoesBack(bool goesBack) { def_.goesBack = goesBack; }
     void SetColors(Color normal, Color pressed, Color disabled);
 
     // Held down by a pointer (reported pressed and not yet released).

@@ -8,6 +8,8 @@ namespace tg {
 
 inline constexpr int kMousePointer = 0;
 inline constexpr int kFirstAutomationPointer = 100;
+// The pointer a game controller moves (app/DesktopInput.h).
+inline constexpr int kControllerPointer = 90;
 
 struct PointerEvent {
     int pointerId = kMousePointer;

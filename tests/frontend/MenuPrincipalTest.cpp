@@ -295,6 +295,7 @@ TEST_F(Menu, ComingBackFromAMatchKeepsEverySetting) {
     w.AdvanceSeconds(4.1);         // the match's screen blocker
     Click("PausaBtn");
     Click("SalirBtn");
+    Click("ConfirmarSalirBtn");  // leaving asks first
     w.AdvanceSeconds(0.1);
     ASSERT_EQ(w.sceneIndex(), 0);
     EXPECT_EQ(Controladores(), 1u);

@@ -1,0 +1,194 @@
+#include "DesktopInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/PointerEvent.h"
+#include "ui/Slider.h"
+#include "ui/UISystem.h"
+
+namespace tg {
+
+namespace {
+
+// Every button under `o` in paint order (parents first, children in order), into `out`.
+void ButtonsInPaintOrder(GameObject& o, std::vector<std::pair<Button*, GameObject*>>& out) {
+    if (!o.alive() || !o.activeInHierarchy()) return;
+    if (Button* b = o.GetComponent<Button>()) out.emplace_back(b, &o);
+    for (GameObject* c : o.children()) ButtonsInPaintOrder(*c, out);
+}
+
+}  // namespace
+
+DesktopInput::DesktopInput(World& world) : System(world) {}
+
+bool DesktopInput::InView(const Widget& widget, const GameObject& object) const {
+    if (!object.alive() || !object.activeInHierarchy()) return false;
+    if (const auto* b = dynamic_cast<const Button*>(&widget); b && !b->interactable()) return false;
+    if (const auto* s = dynamic_cast<const Slider*>(&widget); s && !s->interactable()) return false;
+    const UISystem& ui = world().GetSystem<UISystem>();
+    const UiRect r = widget.ScreenRect();
+    if (r.empty() || !ui.screen().screenRect().Contains(r.center())) return false;
+    const UiHit hit = ui.HitTest(r.center());
+    return hit.handler == &widget;
+}
+
+GameObject* DesktopInput::BoundButton(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    GameObject* o = world().Find(name);
+    if (!o) return nullptr;
+    Button* b = o->GetComponent<Button>();
+    return b && InView(*b, *o) ? o : nullptr;
+}
+
+bool DesktopInput::MayAim() const {
+    return bindings_.aiming.empty() || BoundButton(bindings_.aiming) != nullptr;
+}
+
+bool DesktopInput::Back() {
+    UISystem& ui = world().GetSystem<UISystem>();
+    std::vector<std::pair<Button*, GameObject*>> buttons;
+    for (Canvas* c : ui.canvases()) ButtonsInPaintOrder(c->gameObject(), buttons);
+    // The last one painted is the one on top: the panel opened last.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (!it->first->goesBack() || !InView(*it->first, *it->second)) continue;
+        return ui.Click(*it->second).ok;
+    }
+    return false;
+}
+
+void DesktopInput::Wheel(float notches) {
+    if (!std::isfinite(notches) || notches == 0.f) return;
+    const Turn t = notches > 0.f ? kLeft : kRight;
+    if (!MayAim() || !BoundButton(t == kLeft ? bindings_.turnLeft : bindings_.turnRight)) return;
+    wheelLeft_[t] = std::min(wheelLeft_[t] + std::abs(notches) * kWheelSeconds, 1.f);
+    wheelLeft_[1 - t] = 0.f;
+    HoldTurn(t, true);
+}
+
+void DesktopInput::HoldTurn(Turn turn, bool hold) {
+    UISystem& ui = world().GetSystem<UISystem>();
+    const std::string& name = turn == kLeft ? bindings_.turnLeft : bindings_.turnRight;
+    GameObject* o = name.empty() ? nullptr : world().Find(name);
+    if (hold && !MayAim()) hold = false;
+    if (hold && !holding_[turn]) {
+        if (!BoundButton(name)) return;
+        holding_[turn] = ui.Press(*o).ok;
+    } else if (!hold && holding_[turn]) {
+        holding_[turn] = false;
+        if (o) ui.Release(*o);  // a button hidden meanwhile has let go by itself
+    }
+}
+
+void DesktopInput::BeginFrame(float dt) {
+    for (int t = 0; t < 2; ++t) {
+        if (holding_[t] && wheelLeft_[t] > 0.f) wheelLeft_[t] = std::max(0.f, wheelLeft_[t] - dt);
+        HoldTurn(Turn(t), stickHolds_[t] || wheelLeft_[t] > 0.f);
+    }
+}
+
+void DesktopInput::OnSceneUnload() {
+    wheelLeft_[0] = wheelLeft_[1] = 0.f;
+    stickHolds_[0] = stickHolds_[1] = false;
+    holding_[0] = holding_[1] = false;
+    if (pointerDown_) world().GetSystem<UISystem>().PushPointerCancel(kControllerPointer);
+    pointerDown_ = false;
+}
+
+void DesktopInput::StepPower(float amount) {
+    GameObject* o = bindings_.power.empty() ? nullptr : world().Find(bindings_.power);
+    Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+    if (!s || !InView(*s, *o)) return;
+    s->SetValue(
+        std::clamp(s->value() + amount * (s->maxValue() - s->minValue()), s->minValue(), s->maxValue()));
+}
+
+void DesktopInput::ClickStrike() {
+    for (const std::string& name : bindings_.strike)
+        if (GameObject* o = BoundButton(name)) {
+            world().GetSystem<UISystem>().Click(*o);
+            return;
+        }
+}
+
+// Moves the pointer to the centre of the nearest button in view that lies roughly in `direction`
+// (within 60 degrees of it), so a controller walks a menu button by button.
+void DesktopInput::StepToButton(Vec2 direction) {
+    UISystem& ui = world().GetSystem<UISystem>();
+    std::vector<std::pair<Button*, GameObject*>> buttons;
+    for (Canvas* c : ui.canvases()) ButtonsInPaintOrder(c->gameObject(), buttons);
+    const Vec2 from = pointer_;
+    float best = 1e30f;
+    Vec2 target = from;
+    for (const auto& [b, o] : buttons) {
+        if (!InView(*b, *o)) continue;
+        const Vec2 d = b->ScreenCenter() - from;
+        const float along = glm::dot(d, direction);
+        if (along <= 1.f || along < 0.5f * glm::length(d)) continue;
+        // Straight ahead counts more than off to the side.
+        const float across = std::abs(direction.x * d.y - direction.y * d.x);
+        const float cost = along + 2.f * across;
+        if (cost < best) {
+            best = cost;
+            target = b->ScreenCenter();
+        }
+    }
+    if (target != from) {
+        pointer_ = target;
+        pointerMoved_ = true;
+    }
+}
+
+bool DesktopInput::TakePointerMoved() {
+    const bool moved = pointerMoved_;
+    pointerMoved_ = false;
+    return moved;
+}
+
+void DesktopInput::Gamepad(const GamepadState& s, float dt) {
+    UISystem& ui = world().GetSystem<UISystem>();
+    const Vec2 screen = world().screenSize();
+    if (pointer_.x < 0.f) pointer_ = screen * 0.5f;
+    const auto pressed = [&](GamepadButton b) { return s.Held(b) && !last_.Held(b); };
+
+    if (!s.connected) {
+        stickHolds_[kLeft] = stickHolds_[kRight] = false;
+        if (pointerDown_) ui.PushPointerUp(kControllerPointer, pointer_);
+        pointerDown_ = false;
+        last_ = s;
+        return;
+    }
+    if (pressed(GamepadButton::B) || pressed(GamepadButton::Start)) Back();
+    if (pressed(GamepadButton::X)) ClickStrike();
+
+    stickHolds_[kLeft] = s.leftStick.x < -kStickDeadZone;
+    stickHolds_[kRight] = s.leftStick.x > kStickDeadZone;
+    HoldTurn(kLeft, stickHolds_[kLeft] || wheelLeft_[kLeft] > 0.f);
+    HoldTurn(kRight, stickHolds_[kRight] || wheelLeft_[kRight] > 0.f);
+
+    const float power = s.rightTrigger - s.leftTrigger;
+    if (std::abs(power) > 0.05f) StepPower(power * dt / kPowerSeconds);
+
+    if (pressed(GamepadButton::DpadUp)) StepToButton({0.f, -1.f});
+    if (pressed(GamepadButton::DpadDown)) StepToButton({0.f, 1.f});
+    if (pressed(GamepadButton::DpadLeft)) StepToButton({-1.f, 0.f});
+    if (pressed(GamepadButton::DpadRight)) StepToButton({1.f, 0.f});
+    Vec2 stick = s.rightStick;
+    if (glm::length(stick) > 0.2f) {
+        pointer_ = glm::clamp(pointer_ + stick * (kPointerSpeed * screen.y * dt), Vec2(0.f), screen - 1.f);
+        pointerMoved_ = true;
+    }
+    if (pointerDown_ && pointerMoved_) ui.PushPointerMove(kControllerPointer, pointer_);
+    if (pressed(GamepadButton::A)) {
+        ui.PushPointerDown(kControllerPointer, pointer_);
+        pointerDown_ = true;
+    } else if (pointerDown_ && !s.Held(GamepadButton::A)) {
+        ui.PushPointerUp(kControllerPointer, pointer_);
+        pointerDown_ = false;
+    }
+    last_ = s;
+}
+
+}  // namespace tg
