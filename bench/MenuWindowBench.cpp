@@ -133,8 +133,9 @@ void BenchLaunch(int runs) {
             exit.push_back(l.exitMs);
         }
         const Summary f = Summarise(first), e = Summarise(exit);
-        std::printf("launch %-5s first frame  median %6.1f ms  min %6.1f  max %6.1f   (exit median %6.1f ms)\n",
-                    cold ? "cold" : "warm", f.median, f.min, f.max, e.median);
+        std::printf(
+            "launch %-5s first frame  median %6.1f ms  min %6.1f  max %6.1f   (exit median %6.1f ms)\n",
+            cold ? "cold" : "warm", f.median, f.min, f.max, e.median);
     }
     fs::remove_all(dir);
 }

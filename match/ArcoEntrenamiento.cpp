@@ -8,7 +8,8 @@
 #include "ui/Text.h"
 
 void ArcoEntrenamiento::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
+    if (tg::GameObject* c = Find("ControladorPartido"))
+        CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
 }
 
 ControladorPartidoBase* ArcoEntrenamiento::Controlador() const {

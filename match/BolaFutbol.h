@@ -11,7 +11,7 @@ class AudioSource;
 }
 
 class BolaFutbol : public tg::Behaviour {
-public:
+  public:
     tg::Ref<tg::AudioSource> audioSource1;
     std::string ChoqueBolaClip = "ChoqueBola", ChoqueBordeClip = "ChoqueBorde", ChoquePaloClip = "ChoquePalo";
 

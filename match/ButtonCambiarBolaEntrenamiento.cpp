@@ -9,7 +9,8 @@ ButtonCambiarBolaEntrenamiento::ButtonCambiarBolaEntrenamiento() {
 }
 
 void ButtonCambiarBolaEntrenamiento::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) PartidoCtrl = c->GetComponent<ControladorPartidoEntrenamiento>();
+    if (tg::GameObject* c = Find("ControladorPartido"))
+        PartidoCtrl = c->GetComponent<ControladorPartidoEntrenamiento>();
 }
 
 void ButtonCambiarBolaEntrenamiento::CambiarBola() {

@@ -7,7 +7,7 @@
 class ControladorPartidoEntrenamiento;
 
 class ButtonCambiarBolaEntrenamiento : public tg::Behaviour {
-public:
+  public:
     ButtonCambiarBolaEntrenamiento();
     tg::Ref<ControladorPartidoEntrenamiento> PartidoCtrl;
     void Awake() override;

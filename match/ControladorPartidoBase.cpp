@@ -26,10 +26,7 @@
 
 using marcador::Mostrar;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ControladorPartidoBase::ControladorPartidoBase() {
     Method("destruirBloqueo", &ControladorPartidoBase::destruirBloqueo);

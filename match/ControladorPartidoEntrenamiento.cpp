@@ -121,7 +121,9 @@ LadoPartido* ControladorPartidoEntrenamiento::LadoActivo() const {
     return playerActivo.get();
 }
 
-void ControladorPartidoEntrenamiento::InvokeComenzarPartido() { ComenzarPartido(playerActivo.get()); }
+void ControladorPartidoEntrenamiento::InvokeComenzarPartido() {
+    ComenzarPartido(playerActivo.get());
+}
 
 void ControladorPartidoEntrenamiento::ComenzarPartido(PlayerCtrlEntrenamiento* playerActivoAtr) {
     if (!playerActivoAtr || !player1 || !player2) return;

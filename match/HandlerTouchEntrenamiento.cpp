@@ -5,7 +5,8 @@
 
 void HandlerTouchEntrenamiento::Awake() {
     if (!ctrlPartido)
-        if (tg::GameObject* c = Find("ControladorPartido")) ctrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
+        if (tg::GameObject* c = Find("ControladorPartido"))
+            ctrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
     HandlerTouchPartido::Awake();
 }
 

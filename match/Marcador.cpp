@@ -1,9 +1,8 @@
 #include "Marcador.h"
 
-#include "runtime/GameObject.h"
-
 #include "audio/AudioSource.h"
 #include "physics/Body.h"
+#include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "ui/Image.h"
 #include "ui/Text.h"

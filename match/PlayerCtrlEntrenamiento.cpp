@@ -18,7 +18,9 @@
 #include "ui/Text.h"
 
 namespace {
-BolaEntrenamiento* BolaDe(const tg::ObjectRef& o) { return o ? o->GetComponent<BolaEntrenamiento>() : nullptr; }
+BolaEntrenamiento* BolaDe(const tg::ObjectRef& o) {
+    return o ? o->GetComponent<BolaEntrenamiento>() : nullptr;
+}
 
 using marcador::Mostrar;
 }  // namespace
@@ -28,7 +30,8 @@ PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() {
 }
 
 void PlayerCtrlEntrenamiento::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
+    if (tg::GameObject* c = Find("ControladorPartido"))
+        CtrlPartido = c->GetComponent<ControladorPartidoEntrenamiento>();
     LadoPartido::Awake();
 }
 
@@ -88,7 +91,8 @@ void PlayerCtrlEntrenamiento::PrepararTiro() {
     c->DetenerMesa();
     BolasList.clear();
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))
-        if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this) BolasList.emplace_back(b);
+        if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this)
+            BolasList.emplace_back(b);
     AjustarIndice();
     if (BolasList.empty()) {
         // Every ball of this player has gone into a goal: there is nothing to strike.
@@ -113,7 +117,8 @@ void PlayerCtrlEntrenamiento::PrepararTiro() {
     if (SliderPot) SliderPot->Rearmar();
     if (PaloTransform) {
         if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
-        if (tg::GameObject* visible = PaloTransform->child(0)) visible->SetActive(BolaSeleccionada.get() != nullptr);
+        if (tg::GameObject* visible = PaloTransform->child(0))
+            visible->SetActive(BolaSeleccionada.get() != nullptr);
     }
     Mostrar(c->BotonGuardar, true);
     Log("Preparar Tiro");

@@ -5,7 +5,8 @@
 #include "runtime/World.h"
 
 void SliderPotenciaEntrenamiento::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) PartidoCtrl = c->GetComponent<ControladorPartidoEntrenamiento>();
+    if (tg::GameObject* c = Find("ControladorPartido"))
+        PartidoCtrl = c->GetComponent<ControladorPartidoEntrenamiento>();
 }
 
 void SliderPotenciaEntrenamiento::Golpear(int potencia) {

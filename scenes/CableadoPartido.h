@@ -43,7 +43,8 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.FinalPartidoCartel = p.finalBoard;
     c.CalificanosCartel = p.califica;
     c.audioSource1 = &audio;
-    if (tg::GameObject* visible = mesa.palo->child(0)) c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
+    if (tg::GameObject* visible = mesa.palo->child(0))
+        c.TacoRenderer = visible->GetComponent<tg::MeshRenderer>();
     for (tg::GameObject* e : mesa.estadios) c.EstadiosList.emplace_back(e);
     c.Vista3DBttn = &p.vista3D->gameObject();
     c.Cam1 = mesa.cam1;

@@ -36,7 +36,8 @@ void ConstruirEscena(tg::World& w) {
     auto& guardar = controlador.AddComponent<GuardarModoLocal>();
 
     CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModoLocal", LlamadasDe(c));
-    auto& potencia = AnadirPotenciaYCambio<SliderPotenciaEntrenamiento, ButtonCambiarBolaEntrenamiento>(pantalla);
+    auto& potencia =
+        AnadirPotenciaYCambio<SliderPotenciaEntrenamiento, ButtonCambiarBolaEntrenamiento>(pantalla);
 
     // The drag area's handler, the two players, then the wiring of the controller.
     auto* touch = &pantalla.area->AddComponent<HandlerTouchEntrenamiento>();

@@ -23,8 +23,8 @@ namespace {
 
 constexpr float kSuelo = -kRadioBola;  // height of the cloth
 
-GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos, Vec3 size,
-                  const Material& m) {
+GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos,
+                  Vec3 size, const Material& m) {
     GameObject& o = w.CreateObject(name, parent);
     o.SetLocalPosition(pos);
     o.SetLocalScale(size);
@@ -33,8 +33,8 @@ GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, Mes
 }
 
 // A static solid box with its look; `tag` names what the rules and the sounds see.
-GameObject& Muro(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size, const Material& m,
-                 const char* tag) {
+GameObject& Muro(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size,
+                 const Material& m, const char* tag) {
     GameObject& o = w.CreateObject(name, parent);
     o.SetTag(tag);
     o.SetLocalPosition(pos);
@@ -75,7 +75,8 @@ GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, floa
         tg::BoxDef{.size = {dentro, alto, kAnchoArco}, .isTrigger = true, .raycastTarget = false});
 
     GameObject& vista = w.CreateObject(name + "Vista", parent);
-    Pieza(w, &vista, name + "RedFondo", MeshKind::Box, {fondo + lado * 0.03f, yMedio, 0.f}, {0.02f, alto, kAnchoArco}, malla);
+    Pieza(w, &vista, name + "RedFondo", MeshKind::Box, {fondo + lado * 0.03f, yMedio, 0.f},
+          {0.02f, alto, kAnchoArco}, malla);
     // The back of the net stays solid while the goal is switched off, so nothing rolls off the table.
     GameObject& fondoSolido = w.CreateObject(name + "FondoSolido", &vista);
     fondoSolido.SetLocalPosition({fondo + lado * 0.06f, yMedio, 0.f});
@@ -91,7 +92,8 @@ GameObject& Arco(tg::World& w, GameObject* parent, const std::string& name, floa
         lateral.SetTag("Palo");
         lateral.SetPosition({(linea + fondo) * 0.5f, yMedio, s * (kAnchoArco * 0.5f + 0.03f)});
         lateral.AddComponent<tg::BoxCollider>(tg::BoxDef{.size = {kFondoArco, alto, 0.04f}});
-        Pieza(w, &lateral, lateral.name() + "Vista", MeshKind::Box, {0.f, 0.f, 0.f}, {kFondoArco, alto, 0.02f}, malla);
+        Pieza(w, &lateral, lateral.name() + "Vista", MeshKind::Box, {0.f, 0.f, 0.f},
+              {kFondoArco, alto, 0.02f}, malla);
     }
     GameObject& travesano = w.CreateObject(name + "Travesano", &vista);
     travesano.SetPosition({linea, kSuelo + alto, 0.f});
@@ -108,8 +110,9 @@ GameObject& Bandera(tg::World& w, GameObject* parent, const std::string& name, f
     GameObject& mastil = Pieza(w, parent, name + "Mastil", MeshKind::Cylinder, {x, kSuelo + alto * 0.5f, z},
                                {0.035f, alto, 0.035f}, Material::Plastic({0.95f, 0.95f, 0.92f, 1.f}));
     (void)mastil;
-    GameObject& tela = Pieza(w, parent, name, MeshKind::Box, {x + (x < 0 ? 0.12f : -0.12f), kSuelo + alto - 0.1f, z},
-                             {0.22f, 0.15f, 0.01f}, Material::Plastic({1.f, 1.f, 1.f, 1.f}, 0.7f));
+    GameObject& tela =
+        Pieza(w, parent, name, MeshKind::Box, {x + (x < 0 ? 0.12f : -0.12f), kSuelo + alto - 0.1f, z},
+              {0.22f, 0.15f, 0.01f}, Material::Plastic({1.f, 1.f, 1.f, 1.f}, 0.7f));
     return tela;
 }
 
@@ -129,7 +132,8 @@ void Grada(tg::World& w, GameObject* parent, const std::string& name, Vec3 centr
     Material publicidad = Material::Textured("ads", {1.f, 1.f, 1.f, 1.f}, 0.4f);
     publicidad.tiling = {largo / 2.f, 1.f};
     Pieza(w, &g, name + "Vallas", MeshKind::Box, {0.f, 0.05f, -0.5f}, {largo, 0.28f, 0.05f}, publicidad);
-    Pieza(w, &g, name + "Techo", MeshKind::Box, {0.f, 0.32f * float(filas) + 0.7f, 0.45f * float(filas) * 0.5f},
+    Pieza(w, &g, name + "Techo", MeshKind::Box,
+          {0.f, 0.32f * float(filas) + 0.7f, 0.45f * float(filas) * 0.5f},
           {largo + 0.4f, 0.08f, 0.45f * float(filas) + 0.6f}, Material::Metal(techo, 0.5f));
 }
 
@@ -146,7 +150,8 @@ void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
     // 0: the classic ground, green and white, full stands on every side.
     {
         GameObject& e = w.CreateObject("EstadioClasico", raiz);
-        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
+        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f},
+              {kLargo + 9.f, 0.2f, kAncho + 9.f},
               Material::Textured("grass", {0.22f, 0.45f, 0.2f, 1.f}, 0.95f));
         Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.9f, 0.9f, 0.95f, 1.f},
               {0.85f, 0.86f, 0.9f, 1.f}, 5);
@@ -161,7 +166,8 @@ void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
     // 1: the night ground, dark stands under four floodlight towers.
     {
         GameObject& e = w.CreateObject("EstadioNocturno", raiz);
-        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
+        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f},
+              {kLargo + 9.f, 0.2f, kAncho + 9.f},
               Material::Textured("concrete", {0.3f, 0.32f, 0.36f, 1.f}, 0.9f));
         Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.75f, 0.15f, 0.2f, 1.f},
               {0.15f, 0.16f, 0.2f, 1.f}, 6);
@@ -187,8 +193,8 @@ void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
             const Vec3 base{x, kSuelo, -(lejos + 0.4f)};
             Pieza(w, &e, "Palmera" + std::to_string(i), MeshKind::Cylinder, base + Vec3(0.f, 1.f, 0.f),
                   {0.12f, 2.f, 0.12f}, Material::Textured("wood", {0.55f, 0.4f, 0.25f, 1.f}));
-            Pieza(w, &e, "Copa" + std::to_string(i), MeshKind::Cone, base + Vec3(0.f, 2.1f, 0.f), {1.1f, 0.5f, 1.1f},
-                  Material::Plastic({0.2f, 0.6f, 0.25f, 1.f}, 0.8f));
+            Pieza(w, &e, "Copa" + std::to_string(i), MeshKind::Cone, base + Vec3(0.f, 2.1f, 0.f),
+                  {1.1f, 0.5f, 1.1f}, Material::Plastic({0.2f, 0.6f, 0.25f, 1.f}, 0.8f));
         }
         out.push_back(&e);
     }
@@ -200,7 +206,8 @@ void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
 void PrepararBola(tg::World& world, GameObject& ball) {
     ball.SetTag("Bola");
     // Not a ray target: the ball under the finger must not catch the ray that places it.
-    ball.AddComponent<tg::SphereCollider>(tg::SphereDef{.radius = kRadioBola, .isTrigger = true, .raycastTarget = false});
+    ball.AddComponent<tg::SphereCollider>(
+        tg::SphereDef{.radius = kRadioBola, .isTrigger = true, .raycastTarget = false});
     ball.AddComponent<tg::Body>(tg::BodyDef{.mass = kMasaBola,
                                             .linearDamping = kAmortiguacion,
                                             .angularDamping = kAmortiguacionGiro,
@@ -213,7 +220,8 @@ void PrepararBola(tg::World& world, GameObject& ball) {
                                             .continuousCollision = true});
     GameObject& look = world.CreateObject(ball.name() + "Vista", &ball);
     look.SetLocalScale(Vec3(2.f * kRadioBola));
-    look.AddComponent<tg::MeshRenderer>(MeshKind::Sphere, Material::Plastic({0.85f, 0.85f, 0.85f, 1.f}, 0.2f));
+    look.AddComponent<tg::MeshRenderer>(MeshKind::Sphere,
+                                        Material::Plastic({0.85f, 0.85f, 0.85f, 1.f}, 0.2f));
 }
 
 Mesa ConstruirMesa(tg::World& w) {
@@ -233,14 +241,16 @@ Mesa ConstruirMesa(tg::World& w) {
     const float yBorde = kSuelo + kAltoBorde * 0.5f;
     const float largoTotal = kLargo + 2.f * kFondoArco + 2.f * kGrosorBorde;
     for (float s : {-1.f, 1.f})
-        Muro(w, m.raiz, s < 0 ? "BordeSur" : "BordeNorte", {0.f, yBorde, s * (kAncho * 0.5f + kGrosorBorde * 0.5f)},
-             {largoTotal, kAltoBorde, kGrosorBorde}, borde, "Borde");
+        Muro(w, m.raiz, s < 0 ? "BordeSur" : "BordeNorte",
+             {0.f, yBorde, s * (kAncho * 0.5f + kGrosorBorde * 0.5f)}, {largoTotal, kAltoBorde, kGrosorBorde},
+             borde, "Borde");
     const float tramo = (kAncho - kAnchoArco) * 0.5f;
     for (float sx : {-1.f, 1.f})
         for (float sz : {-1.f, 1.f})
-            Muro(w, m.raiz, std::string("BordeFondo") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
-                 {sx * (kLargo * 0.5f + kGrosorBorde * 0.5f), yBorde, sz * (kAnchoArco * 0.5f + tramo * 0.5f)},
-                 {kGrosorBorde, kAltoBorde, tramo}, borde, "Borde");
+            Muro(
+                w, m.raiz, std::string("BordeFondo") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
+                {sx * (kLargo * 0.5f + kGrosorBorde * 0.5f), yBorde, sz * (kAnchoArco * 0.5f + tramo * 0.5f)},
+                {kGrosorBorde, kAltoBorde, tramo}, borde, "Borde");
 
     m.arco1 = &Arco(w, m.raiz, "Arco1", -1.f, m.redArco1);
     m.arco2 = &Arco(w, m.raiz, "Arco2", 1.f, m.redArco2);
@@ -282,7 +292,8 @@ Mesa ConstruirMesa(tg::World& w) {
                                                  .continuousCollision = true});
     GameObject& balon = w.CreateObject("BolaFutbolVista", m.futbol);
     balon.SetLocalScale(Vec3(2.f * kRadioBola));
-    balon.AddComponent<tg::MeshRenderer>(MeshKind::Sphere, Material::Textured("football", {1.f, 1.f, 1.f, 1.f}, 0.35f));
+    balon.AddComponent<tg::MeshRenderer>(MeshKind::Sphere,
+                                         Material::Textured("football", {1.f, 1.f, 1.f, 1.f}, 0.35f));
 
     // The cue: level, rolled 90 degrees about its own axis; the visible stick lies behind the ball.
     m.palo = &w.CreateObject("Palo");
@@ -292,14 +303,16 @@ Mesa ConstruirMesa(tg::World& w) {
     taco.SetLocalPosition({0.f, 0.f, -(largoTaco * 0.5f + kRadioBola + 0.06f)});
     taco.SetLocalEulerAngles({90.f, 0.f, 0.f});
     taco.SetLocalScale({0.05f, largoTaco, 0.05f});
-    taco.AddComponent<tg::MeshRenderer>(MeshKind::Cylinder, Material::Textured("wood", {0.85f, 0.65f, 0.4f, 1.f}, 0.4f));
+    taco.AddComponent<tg::MeshRenderer>(MeshKind::Cylinder,
+                                        Material::Textured("wood", {0.85f, 0.65f, 0.4f, 1.f}, 0.4f));
     taco.SetActive(false);  // shown when a shot is prepared
 
     m.flechaBola = &Pieza(w, nullptr, "FlechaBola", MeshKind::Cone, {1000.f, 0.f, 0.f}, {0.14f, 0.2f, 0.14f},
                           Material::Unlit({1.f, 0.85f, 0.2f, 1.f}));
     m.flechaBola->GetComponent<tg::MeshRenderer>()->castShadows = false;
-    m.indicadorFutbol = &Pieza(w, nullptr, "IndicadorFutbol", MeshKind::Cylinder, {1000.f, 0.f, 0.f},
-                               {0.5f, 0.005f, 0.5f}, Material{.color = {1.f, 1.f, 1.f, 0.35f}, .unlit = true, .alpha = 0.35f});
+    m.indicadorFutbol =
+        &Pieza(w, nullptr, "IndicadorFutbol", MeshKind::Cylinder, {1000.f, 0.f, 0.f}, {0.5f, 0.005f, 0.5f},
+               Material{.color = {1.f, 1.f, 1.f, 0.35f}, .unlit = true, .alpha = 0.35f});
     m.indicadorFutbol->GetComponent<tg::MeshRenderer>()->castShadows = false;
 
     const float xEsquina = kLargo * 0.5f - 0.05f, zEsquina = kAncho * 0.5f - 0.05f;

@@ -6,7 +6,7 @@
 #include "runtime/GameObject.h"
 
 class OcultarTras : public tg::Behaviour {
-public:
+  public:
     explicit OcultarTras(double segundos = 2.0) : segundos_(segundos) {
         Method("Ocultar", [this] { gameObject().SetActive(false); });
     }
@@ -15,6 +15,6 @@ public:
         Invoke("Ocultar", segundos_);
     }
 
-private:
+  private:
     double segundos_;
 };

@@ -38,8 +38,8 @@ struct PantallaPartido {
     tg::GameObject* lineaDePuntos = nullptr;
     tg::GameObject* flechaIzq = nullptr;
     tg::GameObject* flechaDrch = nullptr;
-    tg::Button* colocar = nullptr;  // "ButtonColocarBola"
-    tg::Button* guardar = nullptr;  // "BotonGuardar"
+    tg::Button* colocar = nullptr;   // "ButtonColocarBola"
+    tg::Button* guardar = nullptr;   // "BotonGuardar"
     tg::Button* girarIzq = nullptr;  // the cue-turn buttons, shown with the shot controls
     tg::Button* girarDrch = nullptr;
     tg::Button* pausaBtn = nullptr;

@@ -15,20 +15,23 @@ tg::GameObject& Canvas(tg::World& w, const std::string& name, int sortOrder) {
     return c;
 }
 
-tg::GameObject& Nodo(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect) {
+tg::GameObject& Nodo(tg::World& w, tg::GameObject& parent, const std::string& name,
+                     const tg::RectTransformDef& rect) {
     tg::GameObject& o = w.CreateObject(name, &parent);
     o.AddComponent<tg::RectTransform>(rect);
     return o;
 }
 
-tg::Image& Panel(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                 tg::Color color, float radius, const std::string& picture) {
+tg::Image& Panel(tg::World& w, tg::GameObject& parent, const std::string& name,
+                 const tg::RectTransformDef& rect, tg::Color color, float radius,
+                 const std::string& picture) {
     return Nodo(w, parent, name, rect)
         .AddComponent<tg::Image>(tg::ImageDef{.color = color, .picture = picture, .cornerRadius = radius});
 }
 
-tg::Text& Etiqueta(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                   const std::string& text, float size, tg::Color color, bool bold) {
+tg::Text& Etiqueta(tg::World& w, tg::GameObject& parent, const std::string& name,
+                   const tg::RectTransformDef& rect, const std::string& text, float size, tg::Color color,
+                   bool bold) {
     return Nodo(w, parent, name, rect)
         .AddComponent<tg::Text>(tg::TextDef{.text = text,
                                             .fontSize = size,
@@ -39,16 +42,17 @@ tg::Text& Etiqueta(tg::World& w, tg::GameObject& parent, const std::string& name
                                             .maxSize = size});
 }
 
-tg::Button& Boton(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                  tg::Color color, const std::string& icon, const std::string& label, tg::Behaviour* target,
-                  const std::string& method) {
+tg::Button& Boton(tg::World& w, tg::GameObject& parent, const std::string& name,
+                  const tg::RectTransformDef& rect, tg::Color color, const std::string& icon,
+                  const std::string& label, tg::Behaviour* target, const std::string& method) {
     tg::GameObject& o = Nodo(w, parent, name, rect);
     const float h = rect.sizeDelta.y;
     o.AddComponent<tg::Image>(tg::ImageDef{.color = color, .cornerRadius = h * 0.3f});
     tg::Button& b = o.AddComponent<tg::Button>();
     if (!icon.empty()) {
         const float s = h * 0.62f;
-        const tg::Vec2 pos = label.empty() ? tg::Vec2{0.f, 0.f} : tg::Vec2{-rect.sizeDelta.x * 0.5f + h * 0.5f, 0.f};
+        const tg::Vec2 pos =
+            label.empty() ? tg::Vec2{0.f, 0.f} : tg::Vec2{-rect.sizeDelta.x * 0.5f + h * 0.5f, 0.f};
         Panel(w, o, name + "Icono", tg::RectTransformDef::At({0.5f, 0.5f}, pos, {s, s}), kBlanco, 0.f, icon)
             .SetRaycastTarget(false);
     }

@@ -26,14 +26,17 @@ inline constexpr tg::Color kBotonOscuro{0.1f, 0.16f, 0.22f, 0.92f};
 inline constexpr tg::Color kBlanco{1.f, 1.f, 1.f, 1.f};
 
 tg::GameObject& Canvas(tg::World& w, const std::string& name, int sortOrder = 0);
-tg::GameObject& Nodo(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect);
-tg::Image& Panel(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                 tg::Color color, float radius = 0.f, const std::string& picture = "");
-tg::Text& Etiqueta(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                   const std::string& text, float size, tg::Color color = kBlanco, bool bold = false);
+tg::GameObject& Nodo(tg::World& w, tg::GameObject& parent, const std::string& name,
+                     const tg::RectTransformDef& rect);
+tg::Image& Panel(tg::World& w, tg::GameObject& parent, const std::string& name,
+                 const tg::RectTransformDef& rect, tg::Color color, float radius = 0.f,
+                 const std::string& picture = "");
+tg::Text& Etiqueta(tg::World& w, tg::GameObject& parent, const std::string& name,
+                   const tg::RectTransformDef& rect, const std::string& text, float size,
+                   tg::Color color = kBlanco, bool bold = false);
 // A rounded button with an optional icon and label; `method` of `target` runs on click when given.
-tg::Button& Boton(tg::World& w, tg::GameObject& parent, const std::string& name, const tg::RectTransformDef& rect,
-                  tg::Color color, const std::string& icon, const std::string& label, tg::Behaviour* target = nullptr,
-                  const std::string& method = "");
+tg::Button& Boton(tg::World& w, tg::GameObject& parent, const std::string& name,
+                  const tg::RectTransformDef& rect, tg::Color color, const std::string& icon,
+                  const std::string& label, tg::Behaviour* target = nullptr, const std::string& method = "");
 
 }  // namespace ui

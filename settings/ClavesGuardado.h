@@ -48,12 +48,12 @@ struct ClavesAjustes {
     const char* colorP1;
     const char* colorP2;
 };
-inline constexpr ClavesAjustes kAjustesLocal{kEstadioIndexLocal, kNombrePlayer1Local, kNombrePlayer2Local,
-                                             kGolesParaGanarLocal, kNumeroBolasLocal, kColorP1Local,
+inline constexpr ClavesAjustes kAjustesLocal{kEstadioIndexLocal,   kNombrePlayer1Local, kNombrePlayer2Local,
+                                             kGolesParaGanarLocal, kNumeroBolasLocal,   kColorP1Local,
                                              kColorP2Local};
-inline constexpr ClavesAjustes kAjustesUnJugador{kEstadioIndexUnJugador, kNombrePlayer1UnJugador, nullptr,
-                                                 kGolesParaGanarUnJugador, kNumeroBolasUnJugador,
-                                                 kColorP1UnJugador, kColorP2UnJugador};
+inline constexpr ClavesAjustes kAjustesUnJugador{
+    kEstadioIndexUnJugador, kNombrePlayer1UnJugador, nullptr,          kGolesParaGanarUnJugador,
+    kNumeroBolasUnJugador,  kColorP1UnJugador,       kColorP2UnJugador};
 
 // The key of one coordinate of ball `index` under `prefix`: "Player1ModoLocalBola" 0 "x".
 inline std::string ClaveBola(std::string_view prefix, int index, char axis) {

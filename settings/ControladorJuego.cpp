@@ -116,8 +116,12 @@ void ControladorJuego::EntrenamientoSalir() {
     Destroy(gameObject());
 }
 
-tg::Material ControladorJuego::MaterialBola(int k) const { return Clamped(ColoresList, k); }
-tg::Material ControladorJuego::MaterialTaco(int k) const { return Clamped(ColoresTacoList, k); }
+tg::Material ControladorJuego::MaterialBola(int k) const {
+    return Clamped(ColoresList, k);
+}
+tg::Material ControladorJuego::MaterialTaco(int k) const {
+    return Clamped(ColoresTacoList, k);
+}
 
 int ControladorJuego::EstadioValido(int count) const {
     return count <= 0 ? 0 : std::clamp(EstadioIndex, 0, count - 1);

@@ -19,7 +19,7 @@ class RecordWriter;
 }
 
 class ControladorJuego : public tg::Behaviour {
-public:
+  public:
     ControladorJuego();
 
     // The one live game controller (gone once its object is destroyed).
@@ -62,7 +62,7 @@ public:
     tg::Material MaterialTaco(int k) const;
     int EstadioValido(int count) const;
 
-private:
+  private:
     // Brings settings read from a saved record back into the ranges the menu allows.
     void AcotarAjustes();
     // Leaving the online service before an offline mode starts (the online mode plugs in here).

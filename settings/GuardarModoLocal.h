@@ -10,7 +10,7 @@ class ControladorPartidoEntrenamiento;
 class PlayerCtrlEntrenamiento;
 
 class GuardarModoLocal : public tg::Behaviour {
-public:
+  public:
     GuardarModoLocal();
 
     tg::Ref<ControladorJuego> ctrlJuego;

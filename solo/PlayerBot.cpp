@@ -9,8 +9,8 @@
 #include "ReferenciaFutbol.h"
 #include "SliderPotenciaUnJugador.h"
 #include "audio/AudioSource.h"
-#include "match/Marcador.h"
 #include "match/Apuntado.h"
+#include "match/Marcador.h"
 #include "physics/Body.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/SphereCollider.h"
@@ -77,7 +77,9 @@ void PlayerBot::SoltarBola() {
     }
 }
 
-void PlayerBot::CambiarBola() { AvanzarBola(); }
+void PlayerBot::CambiarBola() {
+    AvanzarBola();
+}
 
 void PlayerBot::PrepararTiro() {
     if (!EmpezarTiro()) return;

@@ -5,8 +5,8 @@
 #include "HandlerTouchUnJugador.h"
 #include "SliderPotenciaUnJugador.h"
 #include "audio/AudioSource.h"
-#include "match/Marcador.h"
 #include "match/Apuntado.h"
+#include "match/Marcador.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
 

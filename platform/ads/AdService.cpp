@@ -10,8 +10,8 @@ namespace tg {
 
 AdService::AdService(World& world)
     : System(world),
-      interstitialCards_{HouseAd{.headline = "TacoGol", .body = "Pool football on your table", .action = "Play",
-                                 .picture = "logo"}},
+      interstitialCards_{HouseAd{
+          .headline = "TacoGol", .body = "Pool football on your table", .action = "Play", .picture = "logo"}},
       bannerCards_{HouseAd{.headline = "TacoGol"}},
       overlay_(std::make_unique<AdOverlay>(world, [this] { CloseInterstitial(); })) {
     world.SetDumpSection("ads", [this](nlohmann::json& out) {
@@ -37,11 +37,17 @@ void AdService::SetHouseAds(std::vector<HouseAd> interstitials, std::vector<Hous
     }
 }
 
-const HouseAd* AdService::interstitialCard() const { return showing_ ? &interstitialCards_[showingCard_] : nullptr; }
+const HouseAd* AdService::interstitialCard() const {
+    return showing_ ? &interstitialCards_[showingCard_] : nullptr;
+}
 
-const HouseAd* AdService::bannerCard() const { return bannerVisible() ? &bannerCards_[bannerCardIndex_] : nullptr; }
+const HouseAd* AdService::bannerCard() const {
+    return bannerVisible() ? &bannerCards_[bannerCardIndex_] : nullptr;
+}
 
-void AdService::Present() { overlay_->Present(interstitialCard(), closeControlVisible(), bannerCard()); }
+void AdService::Present() {
+    overlay_->Present(interstitialCard(), closeControlVisible(), bannerCard());
+}
 
 void AdService::Initialize(std::function<void()> done) {
     initDone_ = std::move(done);
@@ -89,7 +95,8 @@ bool AdService::ShowInterstitial(InterstitialHandle ad) {
 }
 
 void AdService::DestroyInterstitial(InterstitialHandle ad) {
-    auto it = std::find_if(interstitials_.begin(), interstitials_.end(), [&](auto& i) { return i.id == ad.id; });
+    auto it =
+        std::find_if(interstitials_.begin(), interstitials_.end(), [&](auto& i) { return i.id == ad.id; });
     if (it == interstitials_.end()) return;
     ++stats_.interstitialDestroys;
     interstitials_.erase(it);
@@ -106,7 +113,9 @@ void AdService::CloseInterstitial() {
     Present();  // the screen is uncovered at once, not at the end of the frame
 }
 
-size_t AdService::liveInterstitials() const { return interstitials_.size(); }
+size_t AdService::liveInterstitials() const {
+    return interstitials_.size();
+}
 
 BannerHandle AdService::CreateBanner(const std::string& adUnitId, BannerPosition) {
     bannerCardIndex_ = size_t(stats_.bannerCreates) % bannerCards_.size();
@@ -133,7 +142,9 @@ void AdService::DestroyBanner(BannerHandle banner) {
     bannerLoadAt_ = -1.0;
 }
 
-bool AdService::bannerVisible() const { return bool(banner_) && bannerLoaded_; }
+bool AdService::bannerVisible() const {
+    return bool(banner_) && bannerLoaded_;
+}
 
 void AdService::LateFrame(float) {
     const double now = world().time() + 1e-6;

@@ -48,12 +48,12 @@ enum class BannerPosition { Bottom, Top };
 class AdOverlay;
 
 class AdService : public System {
-public:
+  public:
     static constexpr const char* kSampleInterstitialId = "tacogol-sample-interstitial-0001";
     static constexpr const char* kSampleBannerId = "tacogol-sample-banner-0001";
     static constexpr float kBannerWidth = 320.f;  // density-independent pixels
     static constexpr float kBannerHeight = 50.f;
-    static constexpr double kCloseDelay = 2.0;     // seconds before an interstitial can be closed
+    static constexpr double kCloseDelay = 2.0;  // seconds before an interstitial can be closed
 
     explicit AdService(World& world);
     ~AdService() override;
@@ -108,7 +108,7 @@ public:
     void LateFrame(float dt) override;
     void OnSceneUnload() override {}
 
-private:
+  private:
     struct Interstitial {
         uint32_t id;
         std::string unit;

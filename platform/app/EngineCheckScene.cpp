@@ -33,7 +33,8 @@ void RegisterEngineCheckScene(World& world) {
         GameObject& pitch = w.CreateObject("Pitch", &table);
         pitch.SetLocalPosition({0.f, -0.159f, 0.f});
         pitch.SetLocalScale({8.f, 1.f, 5.f});
-        pitch.AddComponent<MeshRenderer>(MeshKind::Pitch, Material::Textured("grass", {0.36f, 0.66f, 0.3f, 1.f}));
+        pitch.AddComponent<MeshRenderer>(MeshKind::Pitch,
+                                         Material::Textured("grass", {0.36f, 0.66f, 0.3f, 1.f}));
         Wall(w, &table, "WallNorth", {0.f, 0.f, 2.6f}, {8.4f, 0.35f, 0.2f});
         Wall(w, &table, "WallSouth", {0.f, 0.f, -2.6f}, {8.4f, 0.35f, 0.2f});
         Wall(w, &table, "WallEast", {4.1f, 0.f, 0.f}, {0.2f, 0.35f, 5.f});
@@ -48,8 +49,8 @@ void RegisterEngineCheckScene(World& world) {
             ball.SetTag("Bola");
             ball.SetLocalPosition({-2.f + 0.5f * float(i % 5), 0.f, -1.f + 0.5f * float(i / 5)});
             ball.AddComponent<SphereCollider>(SphereDef{.radius = 0.16f});
-            auto& body = ball.AddComponent<Body>(BodyDef{.mass = 1.f, .linearDamping = 0.5f, .restitution = 0.7f,
-                                                         .continuousCollision = true});
+            auto& body = ball.AddComponent<Body>(BodyDef{
+                .mass = 1.f, .linearDamping = 0.5f, .restitution = 0.7f, .continuousCollision = true});
             body.SetVelocity({3.f * std::cos(float(i)), 0.f, 3.f * std::sin(float(i))});
             GameObject& look = w.CreateObject("BallLook" + std::to_string(i), &ball);
             look.SetLocalScale(Vec3(0.32f));

@@ -6,6 +6,8 @@
 
 namespace tg {
 
-bool OpenWebLink(std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+bool OpenWebLink(std::string_view url) {
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
 
 }  // namespace tg

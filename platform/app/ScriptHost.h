@@ -16,13 +16,15 @@ struct ActionResult {
 };
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     virtual ActionResult Click(const std::string& name) { return Missing("click " + name); }
     virtual ActionResult Press(const std::string& name) { return Missing("press " + name); }
     virtual ActionResult Release(const std::string& name) { return Missing("release " + name); }
     // `to` in reference pixels (1280 x 720, origin top left).
-    virtual ActionResult Drag(const std::string& name, Vec2 to) { return Missing("drag " + name + " " + Xy(to)); }
+    virtual ActionResult Drag(const std::string& name, Vec2 to) {
+        return Missing("drag " + name + " " + Xy(to));
+    }
     virtual ActionResult Aim(Vec3) { return Missing("aim"); }
     virtual ActionResult Slider(const std::string& name, float) { return Missing("slider " + name); }
     virtual ActionResult Joystick(const std::string& name, Vec2) { return Missing("joystick " + name); }
@@ -31,7 +33,7 @@ public:
         return ActionResult::Fail("screenshot needs a window; run without --headless");
     }
 
-protected:
+  protected:
     static std::string NoUi(const std::string& what) {
         return what + ": the interface layer is not built into this program";
     }

@@ -33,17 +33,36 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         case ScriptOp::Wait:
             if (cmd.numbers[0] > 0.0) waitUntil_ = world_.time() + cmd.numbers[0];
             return true;
-        case ScriptOp::Click: r = host_.Click(cmd.name); break;
-        case ScriptOp::Press: r = host_.Press(cmd.name); break;
-        case ScriptOp::Release: r = host_.Release(cmd.name); break;
-        case ScriptOp::Drag: r = host_.Drag(cmd.name, Vec2(cmd.numbers[0], cmd.numbers[1])); break;
-        case ScriptOp::Aim: r = host_.Aim(Vec3(cmd.numbers[0], 0.0, cmd.numbers[1])); break;
-        case ScriptOp::Slider: r = host_.Slider(cmd.name, float(cmd.numbers[0])); break;
-        case ScriptOp::Joystick: r = host_.Joystick(cmd.name, Vec2(cmd.numbers[0], cmd.numbers[1])); break;
-        case ScriptOp::Type: r = host_.Type(cmd.name, cmd.text); break;
-        case ScriptOp::Screenshot: r = host_.Screenshot(cmd.name); break;
+        case ScriptOp::Click:
+            r = host_.Click(cmd.name);
+            break;
+        case ScriptOp::Press:
+            r = host_.Press(cmd.name);
+            break;
+        case ScriptOp::Release:
+            r = host_.Release(cmd.name);
+            break;
+        case ScriptOp::Drag:
+            r = host_.Drag(cmd.name, Vec2(cmd.numbers[0], cmd.numbers[1]));
+            break;
+        case ScriptOp::Aim:
+            r = host_.Aim(Vec3(cmd.numbers[0], 0.0, cmd.numbers[1]));
+            break;
+        case ScriptOp::Slider:
+            r = host_.Slider(cmd.name, float(cmd.numbers[0]));
+            break;
+        case ScriptOp::Joystick:
+            r = host_.Joystick(cmd.name, Vec2(cmd.numbers[0], cmd.numbers[1]));
+            break;
+        case ScriptOp::Type:
+            r = host_.Type(cmd.name, cmd.text);
+            break;
+        case ScriptOp::Screenshot:
+            r = host_.Screenshot(cmd.name);
+            break;
         case ScriptOp::Dump:
-            dumpOut_ << DumpState(world_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            dumpOut_ << DumpState(world_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                     << '\n';
             dumpOut_.flush();
             return true;
         case ScriptOp::Quit:

@@ -15,7 +15,7 @@ namespace tg {
 class World;
 
 class ScriptRunner {
-public:
+  public:
     enum class State { Running, Finished, Failed };
 
     ScriptRunner(World& world, ScriptHost& host, std::vector<ScriptCommand> commands, std::ostream& dumpOut);
@@ -27,7 +27,7 @@ public:
     int exitCode() const { return state_ == State::Failed ? 1 : 0; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool Execute(const ScriptCommand& cmd);
 
     World& world_;

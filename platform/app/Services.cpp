@@ -14,7 +14,9 @@ PreferencesStore& Services::prefs() {
     return *fallbackPrefs_;
 }
 
-const Settings& Services::settings() const { return settings_ ? *settings_ : Settings::Defaults(); }
+const Settings& Services::settings() const {
+    return settings_ ? *settings_ : Settings::Defaults();
+}
 
 bool Services::OpenLink(std::string_view url) {
     if (!Settings::IsWebLink(url)) {

@@ -17,7 +17,7 @@ class PreferencesStore;
 class Settings;
 
 class Services : public System {
-public:
+  public:
     explicit Services(World& world);
     ~Services() override;
     static Services& Of(World& world) { return world.GetSystem<Services>(); }
@@ -39,7 +39,7 @@ public:
     // The last address handed to the opener (tests and automation read it).
     const std::string& lastOpenedLink() const { return lastLink_; }
 
-private:
+  private:
     PreferencesStore* prefs_ = nullptr;
     const Settings* settings_ = nullptr;
     std::unique_ptr<PreferencesStore> fallbackPrefs_;

@@ -9,7 +9,9 @@ namespace tg {
 
 namespace {
 // Positions to a tenth of a millimetre: enough for any check, without float noise in the dump.
-double Round(float v) { return std::round(double(v) * 1e4) / 1e4; }
+double Round(float v) {
+    return std::round(double(v) * 1e4) / 1e4;
+}
 }  // namespace
 
 nlohmann::json DumpState(const World& world) {

@@ -8,11 +8,17 @@
 namespace tg {
 
 namespace {
-ActionResult From(const AutomationResult& r) { return r.ok ? ActionResult{} : ActionResult::Fail(r.error); }
+ActionResult From(const AutomationResult& r) {
+    return r.ok ? ActionResult{} : ActionResult::Fail(r.error);
+}
 }  // namespace
 
-ActionResult UiScriptHost::Click(const std::string& name) { return From(world_.GetSystem<UISystem>().Click(name)); }
-ActionResult UiScriptHost::Press(const std::string& name) { return From(world_.GetSystem<UISystem>().Press(name)); }
+ActionResult UiScriptHost::Click(const std::string& name) {
+    return From(world_.GetSystem<UISystem>().Click(name));
+}
+ActionResult UiScriptHost::Press(const std::string& name) {
+    return From(world_.GetSystem<UISystem>().Press(name));
+}
 ActionResult UiScriptHost::Release(const std::string& name) {
     return From(world_.GetSystem<UISystem>().Release(name));
 }

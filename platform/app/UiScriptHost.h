@@ -9,7 +9,7 @@ namespace tg {
 class World;
 
 class UiScriptHost : public ScriptHost {
-public:
+  public:
     explicit UiScriptHost(World& world) : world_(world) {}
     ActionResult Click(const std::string& name) override;
     ActionResult Press(const std::string& name) override;
@@ -21,7 +21,7 @@ public:
     ActionResult Joystick(const std::string& name, Vec2 input) override;
     ActionResult Type(const std::string& name, const std::string& text) override;
 
-protected:
+  protected:
     World& world_;
 };
 

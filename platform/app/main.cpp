@@ -2,4 +2,6 @@
 #include "GameContent.h"
 #include "Program.h"
 
-int main(int argc, char** argv) { return tg::RunProgram(argc, argv, &RegisterGameContent); }
+int main(int argc, char** argv) {
+    return tg::RunProgram(argc, argv, &RegisterGameContent);
+}

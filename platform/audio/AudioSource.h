@@ -9,7 +9,7 @@
 namespace tg {
 
 class AudioSource : public Component {
-public:
+  public:
     explicit AudioSource(float volume = 1.f) : volume(volume) {}
     float volume;
     void PlayOneShot(std::string_view clip, float volumeScale = 1.f);

@@ -15,7 +15,7 @@ class AudioDevice;
 class SoundBank;
 
 class AudioSystem : public System {
-public:
+  public:
     explicit AudioSystem(World& world) : System(world) {}
 
     // The program hands over its device and bank (both outlive the world); null means silent.
@@ -36,7 +36,7 @@ public:
     void ClearPlayed() { played_.clear(); }
     static constexpr size_t kKeep = 256;
 
-private:
+  private:
     AudioDevice* device_ = nullptr;
     const SoundBank* bank_ = nullptr;
     std::vector<Played> played_;

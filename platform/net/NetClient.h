@@ -39,8 +39,8 @@ class EmbeddedServer;
 struct ConnectSettings {
     std::string host = "127.0.0.1";
     uint16_t port = 47820;  // the game's default "server.port" setting
-    std::string version;   // the game version; a server expecting another refuses the connection
-    std::string nickname;  // may be set later with SetNickname
+    std::string version;    // the game version; a server expecting another refuses the connection
+    std::string nickname;   // may be set later with SetNickname
     bool embeddedFallback = true;
 };
 

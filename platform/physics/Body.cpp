@@ -5,12 +5,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "src/ColliderProxy.h"
-#include "src/PhysicsScene.h"
 #include "PhysicsTuning.h"
 #include "PhysicsWorld.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "src/ColliderProxy.h"
+#include "src/PhysicsScene.h"
 
 namespace tg {
 

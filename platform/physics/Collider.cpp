@@ -3,10 +3,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "src/PhysicsScene.h"
 #include "PhysicsWorld.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "src/PhysicsScene.h"
 
 namespace tg {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "src/PhysicsScene.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
+#include "src/PhysicsScene.h"
 
 namespace tg {
 

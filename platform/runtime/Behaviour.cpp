@@ -49,22 +49,42 @@ bool Behaviour::CallMethod(std::string_view name) {
 void Behaviour::Invoke(std::string_view method, double seconds) {
     world().ScheduleCall(*this, std::string(method), seconds);
 }
-void Behaviour::CancelInvoke() { world().CancelCalls(*this); }
-void Behaviour::CancelInvoke(std::string_view method) { world().CancelCalls(*this, method); }
-bool Behaviour::IsInvoking() const { return world().HasCall(*this); }
-bool Behaviour::IsInvoking(std::string_view method) const { return world().HasCall(*this, method); }
+void Behaviour::CancelInvoke() {
+    world().CancelCalls(*this);
+}
+void Behaviour::CancelInvoke(std::string_view method) {
+    world().CancelCalls(*this, method);
+}
+bool Behaviour::IsInvoking() const {
+    return world().HasCall(*this);
+}
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return world().HasCall(*this, method);
+}
 
-GameObject* Behaviour::Find(std::string_view name) const { return world().Find(name); }
-GameObject* Behaviour::FindWithTag(std::string_view tag) const { return world().FindWithTag(tag); }
+GameObject* Behaviour::Find(std::string_view name) const {
+    return world().Find(name);
+}
+GameObject* Behaviour::FindWithTag(std::string_view tag) const {
+    return world().FindWithTag(tag);
+}
 std::vector<GameObject*> Behaviour::FindObjectsWithTag(std::string_view tag) const {
     return world().FindObjectsWithTag(tag);
 }
 GameObject* Behaviour::Instantiate(std::string_view templateName, GameObject* parent) const {
     return world().Instantiate(templateName, parent);
 }
-void Behaviour::Destroy(GameObject& object) const { world().Destroy(object); }
-void Behaviour::LoadScene(int buildIndex) const { world().LoadScene(buildIndex); }
-void Behaviour::Log(std::string_view line) const { world().console().Log(line); }
-double Behaviour::time() const { return world().time(); }
+void Behaviour::Destroy(GameObject& object) const {
+    world().Destroy(object);
+}
+void Behaviour::LoadScene(int buildIndex) const {
+    world().LoadScene(buildIndex);
+}
+void Behaviour::Log(std::string_view line) const {
+    world().console().Log(line);
+}
+double Behaviour::time() const {
+    return world().time();
+}
 
 }  // namespace tg

@@ -31,7 +31,7 @@ namespace tg {
 class GameObject;
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Active in the scene and enabled.
@@ -79,7 +79,7 @@ public:
     void Log(std::string_view line) const;
     double time() const;
 
-private:
+  private:
     friend class World;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -31,7 +31,7 @@ struct CameraDef {
 };
 
 class Camera : public Component {
-public:
+  public:
     explicit Camera(const CameraDef& def = {}) : def_(def) {}
 
     const CameraDef& def() const { return def_; }
@@ -49,7 +49,7 @@ public:
     static Camera* Main(const World& world);
     void DumpState(nlohmann::json& entry) const override;
 
-private:
+  private:
     CameraDef def_;
 };
 

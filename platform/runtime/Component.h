@@ -11,7 +11,7 @@ class GameObject;
 class World;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -23,7 +23,7 @@ public:
     // Adds this component's state to the object's entry of a state dump (automation `dump`).
     virtual void DumpState(nlohmann::json& /*entry*/) const {}
 
-protected:
+  protected:
     // Engine hooks for components that belong to a subsystem (physics, interface, rendering).
     // OnAttached: the component was added to its object (the object may be inactive).
     virtual void OnAttached() {}
@@ -33,7 +33,7 @@ protected:
     // OnDetached: the object is being destroyed; after this the component is deleted.
     virtual void OnDetached() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;

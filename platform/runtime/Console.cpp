@@ -38,7 +38,9 @@ void Console::Engine(std::string_view line) {
     if (echo_) std::fprintf(stderr, "[tacogol] %.*s\n", int(line.size()), line.data());
 }
 
-bool Console::Contains(std::string_view line) const { return Count(line) > 0; }
+bool Console::Contains(std::string_view line) const {
+    return Count(line) > 0;
+}
 
 size_t Console::Count(std::string_view line) const {
     return size_t(std::count(lines_.begin(), lines_.end(), line));

@@ -15,7 +15,7 @@
 namespace tg {
 
 class Console {
-public:
+  public:
     // A game console line.
     void Log(std::string_view line);
     // An engine diagnostic (never a secret, never a player's text).
@@ -36,12 +36,12 @@ public:
     bool Contains(std::string_view line) const;
     size_t Count(std::string_view line) const;
 
-private:
-  std::function<double()> clock_;
-  bool echo_ = true;
-  bool recording_ = false;
-  std::vector<std::string> lines_;
-  std::vector<std::string> engineLines_;
+  private:
+    std::function<double()> clock_;
+    bool echo_ = true;
+    bool recording_ = false;
+    std::vector<std::string> lines_;
+    std::vector<std::string> engineLines_;
 };
 
 }  // namespace tg

@@ -10,9 +10,9 @@ namespace tg {
 struct GameClock {
     static constexpr double kFixedStep = 0.02;  // seconds of game time per physics step
 
-    double time = 0.0;         // game seconds since the world began, at the current frame
-    double fixedTime = 0.0;    // game seconds of the last physics step
-    float deltaTime = 0.f;     // seconds of the current frame
+    double time = 0.0;       // game seconds since the world began, at the current frame
+    double fixedTime = 0.0;  // game seconds of the last physics step
+    float deltaTime = 0.f;   // seconds of the current frame
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
 };

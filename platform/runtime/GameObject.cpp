@@ -11,7 +11,9 @@ GameObject::GameObject(World& world, std::string name, ObjectHandle handle, uint
 
 GameObject::~GameObject() = default;
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 void GameObject::SetNetworkId(uint32_t id) {
     if (networkId_ != 0) world_->byNetworkId_.erase(networkId_);
@@ -28,7 +30,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->IsDescendantOf(*this))) {
-        world_->console().Engine("SetParent refused: '" + name_ + "' cannot become a child of its own descendant");
+        world_->console().Engine("SetParent refused: '" + name_ +
+                                 "' cannot become a child of its own descendant");
         return;
     }
     const Vec3 worldPos = position();
@@ -103,7 +106,9 @@ Quat GameObject::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void GameObject::SetPosition(Vec3 p) {
     if (parent_)

@@ -23,7 +23,7 @@ namespace tg {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -127,7 +127,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Behaviour;
     GameObject(World& world, std::string name, ObjectHandle handle, uint64_t serial);
@@ -143,9 +143,9 @@ private:
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool live_ = false;              // brought to life (its build scope ended)
+    bool live_ = false;  // brought to life (its build scope ended)
     bool destroyRequested_ = false;
-    bool removing_ = false;          // being removed at the end of the frame
+    bool removing_ = false;  // being removed at the end of the frame
     bool surviveSceneLoads_ = false;
 
     GameObject* parent_ = nullptr;

@@ -9,7 +9,7 @@
 namespace tg {
 
 struct ObjectHandle {
-    uint32_t index = 0;       // slot + 1; 0 means null
+    uint32_t index = 0;  // slot + 1; 0 means null
     uint32_t generation = 0;
 
     explicit operator bool() const { return index != 0; }

@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -40,7 +42,9 @@ int Random::Range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
-float Random::Value() { return float(NextU32() >> 8) * (1.f / 16777216.f); }
+float Random::Value() {
+    return float(NextU32() >> 8) * (1.f / 16777216.f);
+}
 
 float Random::Range(float min, float max) {
     return min + (max - min) * (float(NextU32() >> 8) * (1.f / 16777215.f));

@@ -7,7 +7,7 @@
 namespace tg {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
@@ -20,7 +20,7 @@ public:
     // Uniform float in [0, 1).
     float Value();
 
-private:
+  private:
     uint64_t seed_ = 0;
     uint32_t s_[4]{};
 };

@@ -13,7 +13,7 @@ namespace tg {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
@@ -46,7 +46,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     ObjectHandle handle() const { return handle_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     World* world_ = nullptr;
     ObjectHandle handle_;

@@ -8,7 +8,7 @@ namespace tg {
 class World;
 
 class System {
-public:
+  public:
     explicit System(World& world) : world_(world) {}
     System(const System&) = delete;
     System& operator=(const System&) = delete;
@@ -27,7 +27,7 @@ public:
     // Lower runs first within each phase.
     virtual int order() const { return 0; }
 
-private:
+  private:
     World& world_;
 };
 

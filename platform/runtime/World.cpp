@@ -69,7 +69,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
         slots_.emplace_back();
     }
     Slot& s = slots_[slot];
-    s.object.reset(new GameObject(*this, std::move(name), ObjectHandle{slot + 1, s.generation}, nextSerial_++));
+    s.object.reset(
+        new GameObject(*this, std::move(name), ObjectHandle{slot + 1, s.generation}, nextSerial_++));
     GameObject* o = s.object.get();
     if (parent) {
         o->parent_ = parent;
@@ -95,7 +96,9 @@ void World::OnComponentAttached(GameObject& object, Component& component) {
         component.OnActivated(true);
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -240,9 +243,13 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- templates and scenes
 
-void World::RegisterTemplate(std::string name, TemplateFn build) { templates_[std::move(name)] = std::move(build); }
+void World::RegisterTemplate(std::string name, TemplateFn build) {
+    templates_[std::move(name)] = std::move(build);
+}
 
-bool World::HasTemplate(std::string_view name) const { return templates_.count(std::string(name)) > 0; }
+bool World::HasTemplate(std::string_view name) const {
+    return templates_.count(std::string(name)) > 0;
+}
 
 GameObject* World::Instantiate(std::string_view name, GameObject* parent) {
     auto it = templates_.find(std::string(name));
@@ -261,7 +268,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneFn build) {
     scenes_[buildIndex] = SceneEntry{std::move(name), std::move(build)};
 }
 
-bool World::HasScene(int buildIndex) const { return scenes_.count(buildIndex) > 0; }
+bool World::HasScene(int buildIndex) const {
+    return scenes_.count(buildIndex) > 0;
+}
 
 void World::LoadScene(int buildIndex) {
     if (!HasScene(buildIndex)) {
@@ -271,7 +280,9 @@ void World::LoadScene(int buildIndex) {
     pendingScene_ = buildIndex;
 }
 
-void World::LoadSceneNow(int buildIndex) { DoSceneLoad(buildIndex); }
+void World::LoadSceneNow(int buildIndex) {
+    DoSceneLoad(buildIndex);
+}
 
 void World::DoSceneLoad(int buildIndex) {
     auto it = scenes_.find(buildIndex);
@@ -384,11 +395,13 @@ void World::AdvanceSeconds(double seconds) {
 
 void World::ScheduleCall(Behaviour& target, std::string method, double delay) {
     if (!target.HasMethod(method)) {
-        console_.Engine("Invoke of unknown method '" + method + "' on object '" + target.gameObject().name() + "'");
+        console_.Engine("Invoke of unknown method '" + method + "' on object '" + target.gameObject().name() +
+                        "'");
         return;
     }
     if (delay < 0.0) delay = 0.0;
-    calls_.push_back(Call{clock_.time + delay, nextCallSeq_++, target.gameObject().handle(), &target, std::move(method)});
+    calls_.push_back(
+        Call{clock_.time + delay, nextCallSeq_++, target.gameObject().handle(), &target, std::move(method)});
     std::push_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return CallAfter(a, b); });
 }
 
@@ -442,7 +455,9 @@ void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
                      [](System* a, System* b) { return a->order() < b->order(); });
 }
 
-void World::SetDumpSection(std::string name, DumpFn fn) { dumpSections_[std::move(name)] = std::move(fn); }
+void World::SetDumpSection(std::string name, DumpFn fn) {
+    dumpSections_[std::move(name)] = std::move(fn);
+}
 
 void World::DumpSections(nlohmann::json& out) const {
     for (auto& [name, fn] : dumpSections_) {

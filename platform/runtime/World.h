@@ -41,7 +41,7 @@ using TemplateFn = std::function<GameObject&(World&, GameObject* parent)>;
 using SceneFn = std::function<void(World&)>;
 
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 0);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -60,13 +60,13 @@ public:
     // closes: first Awake/OnEnable for each active object in tree order, so every Awake can find
     // every object of the tree. Templates and scenes are built inside one.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& world);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -148,7 +148,7 @@ public:
     void SetDumpSection(std::string name, DumpFn fn);
     void DumpSections(nlohmann::json& out) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
 
@@ -182,15 +182,15 @@ private:
 
     mutable std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<GameObject*> objects_;   // alive objects, creation order
-    std::vector<Behaviour*> behaviours_; // creation order
+    std::vector<GameObject*> objects_;    // alive objects, creation order
+    std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> building_;  // created inside the open build scope
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
 
-    std::vector<Call> calls_;  // min-heap on (due, seq)
+    std::vector<Call> calls_;       // min-heap on (due, seq)
     std::vector<Call> callsLater_;  // scheduled while due calls run; they wait for the next frame
     uint64_t nextCallSeq_ = 1;
 

@@ -216,7 +216,8 @@ TEST(ClipSynthTest, WritesWavFiles) {
         for (float s : clip.samples()) u16(uint16_t(int16_t(std::lround(s * 32767.0f))));
         std::fclose(f);
         EXPECT_EQ(fs::file_size(path), 44u + dataBytes);
-        std::printf("%-14.*s %6.3f s  peak %.3f\n", int(name.size()), name.data(), clip.seconds(), clip.Peak());
+        std::printf("%-14.*s %6.3f s  peak %.3f\n", int(name.size()), name.data(), clip.seconds(),
+                    clip.Peak());
     }
 }
 

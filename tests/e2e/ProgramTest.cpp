@@ -20,7 +20,7 @@ struct RunResult {
 };
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tacogol-e2e-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,9 +39,10 @@ protected:
     RunResult Tacogol(const std::string& script, const std::string& args = "") {
         const fs::path s = Write("script.txt", script);
         const fs::path err = dir_ / "stderr.txt";
-        std::string cmd = std::string(TG_TEST_BINARY_DIR) + "/tacogol --headless --seed 7 --script '" + s.string() +
-                          "' " + (args.find("--prefs") == std::string::npos ? "--prefs '" + (dir_ / "p.db").string() + "' " : "") +
-                          args + " 2>'" + err.string() + "'";
+        std::string cmd =
+            std::string(TG_TEST_BINARY_DIR) + "/tacogol --headless --seed 7 --script '" + s.string() + "' " +
+            (args.find("--prefs") == std::string::npos ? "--prefs '" + (dir_ / "p.db").string() + "' " : "") +
+            args + " 2>'" + err.string() + "'";
         RunResult r;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         char buf[4096];
@@ -135,8 +136,9 @@ TEST_F(Program, WholeLocalMatchPlaysToItsEnd) {
 }
 
 TEST_F(Program, WithoutADisplayItSaysSoInOneLine) {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TG_TEST_BINARY_DIR) +
-                            "/tacogol --scene 3 --prefs '" + (dir_ / "nd.db").string() + "' 2>&1";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            std::string(TG_TEST_BINARY_DIR) + "/tacogol --scene 3 --prefs '" +
+                            (dir_ / "nd.db").string() + "' 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
@@ -173,7 +175,7 @@ TEST_F(Program, MenuTossIntoALocalMatchAndBackKeepsTheSettings) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(dumps.size(), 4u) << r.out;
-    const auto& menu = dumps[0], &toss = dumps[1], &match = dumps[2], &back = dumps[3];
+    const auto &menu = dumps[0], &toss = dumps[1], &match = dumps[2], &back = dumps[3];
     auto text = [&Widget](const nlohmann::json& d, const char* name) {
         const nlohmann::json* w = Widget(d, name);
         return w ? (*w)["text"].get<std::string>() : std::string("<not shown>");
@@ -184,14 +186,16 @@ TEST_F(Program, MenuTossIntoALocalMatchAndBackKeepsTheSettings) {
     EXPECT_EQ(text(menu, "GolesParaGanarLocalUI"), "1");
     EXPECT_EQ(text(menu, "NumeroBolasUI"), "3");
     ASSERT_NE(Widget(menu, "ColorBolasP1"), nullptr);
-    const auto color1 = (*Widget(menu, "ColorBolasP1"))["color"], color2 = (*Widget(menu, "ColorBolasP2"))["color"];
+    const auto color1 = (*Widget(menu, "ColorBolasP1"))["color"],
+               color2 = (*Widget(menu, "ColorBolasP2"))["color"];
     EXPECT_NE(color1, color2);
 
     // The toss names the two players, one the winner and the other the loser.
     EXPECT_EQ(toss["scene"], 0);
     ASSERT_NE(Widget(toss, "MonedaGO"), nullptr);
     const std::string winner = text(toss, "PlayerGanador"), loser = text(toss, "PlayerPerdedor");
-    EXPECT_TRUE((winner == "Ana" && loser == "Beto") || (winner == "Beto" && loser == "Ana")) << winner << " " << loser;
+    EXPECT_TRUE((winner == "Ana" && loser == "Beto") || (winner == "Beto" && loser == "Ana"))
+        << winner << " " << loser;
 
     // The match has the names, goals to win, balls, colours and stadium of the menu.
     ASSERT_EQ(match["scene"], 3);
@@ -210,7 +214,8 @@ TEST_F(Program, MenuTossIntoALocalMatchAndBackKeepsTheSettings) {
         ++count[owner];
         const auto& want = owner == 1 ? color1 : color2;
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR((*looks[i])["mesh"]["color"][k].get<double>(), want[k].get<double>(), 0.01) << "ball " << i;
+            EXPECT_NEAR((*looks[i])["mesh"]["color"][k].get<double>(), want[k].get<double>(), 0.01)
+                << "ball " << i;
         EXPECT_EQ((*looks[i])["mesh"]["texture"], "") << "different colours: no striped balls";
     }
     EXPECT_EQ(count[1], 3);

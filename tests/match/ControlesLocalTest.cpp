@@ -12,7 +12,7 @@ const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
 const std::vector<Vec3> kP2{{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
 
 class Controles : public PartidoLocal {
-protected:
+  protected:
     void SetUp() override {
         Abrir(3);
         ColocarTodas(kP1, kP2);
@@ -57,7 +57,8 @@ TEST_F(Controles, DragAimsOnlyInTheMainCameraWithNoRotationButtonHeld) {
     EXPECT_NEAR(Yaw(), aimed, 0.01f) << "no aiming while a rotation button is held";
     Ok(host().Release("GirarDrchBtn"));
     w.AdvanceSeconds(0.5);
-    EXPECT_NEAR(std::fmod(aimed - Yaw() + 360.f, 360.f), c().VelGirarPalo * 0.5f, 1.f) << "left alone turns left";
+    EXPECT_NEAR(std::fmod(aimed - Yaw() + 360.f, 360.f), c().VelGirarPalo * 0.5f, 1.f)
+        << "left alone turns left";
     Ok(host().Release("GirarIzqBtn"));
     const float before3d = Yaw();
     Ok(host().Click("Vista3DBttn"));
@@ -83,7 +84,8 @@ TEST_F(Controles, ChangingBallResetsPowerAndSpinAndMovesTheCueWithoutTurningIt) 
     EXPECT_TRUE(w.Find("LineaDePuntos"));
     EXPECT_FALSE(w.Find("FlechaEfectoDrch"));
     EXPECT_NEAR(Yaw(), yaw, 0.01f);
-    EXPECT_NEAR(glm::distance(w.Find("Palo")->position(), c().playerActivo->BolaSeleccionada->position()), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::distance(w.Find("Palo")->position(), c().playerActivo->BolaSeleccionada->position()),
+                0.f, 1e-4f);
 }
 
 TEST_F(Controles, SpinIndicatorFollowsTheHorizontalAxisAndKeepsItOnTheHalfMarks) {
@@ -91,8 +93,9 @@ TEST_F(Controles, SpinIndicatorFollowsTheHorizontalAxisAndKeepsItOnTheHalfMarks)
         float y;
         bool line, left, right;
     };
-    for (Step s : {Step{-0.8f, false, true, false}, Step{0.f, true, false, false}, Step{0.8f, false, false, true},
-                   Step{0.5f, false, false, true}, Step{-0.5f, false, false, true}}) {
+    for (Step s :
+         {Step{-0.8f, false, true, false}, Step{0.f, true, false, false}, Step{0.8f, false, false, true},
+          Step{0.5f, false, false, true}, Step{-0.5f, false, false, true}}) {
         c().AsignarEfectoBola(0.f, s.y);
         EXPECT_EQ(w.Find("LineaDePuntos") != nullptr, s.line) << s.y;
         EXPECT_EQ(w.Find("FlechaEfectoIzq") != nullptr, s.left) << s.y;

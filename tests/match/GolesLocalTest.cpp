@@ -16,7 +16,7 @@ size_t Cuenta(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 class Goles : public PartidoLocal {
-protected:
+  protected:
     // Puts the active player's first ball at `at` (as if it had rolled there) and prepares the shot.
     void Llevar(Vec3 at) {
         PlayerCtrlEntrenamiento& a = *c().playerActivo;

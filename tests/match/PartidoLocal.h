@@ -23,7 +23,7 @@
 namespace tg::test {
 
 class PartidoLocal : public ::testing::Test {
-protected:
+  protected:
     World w{11};
     PreferencesStore prefs = PreferencesStore::InMemory();
     ControladorJuego* juego = nullptr;
@@ -100,7 +100,8 @@ protected:
             Ok(host().Click("CambiarBolaBtn"));
             w.Advance(0.02);
         }
-        ASSERT_LT(glm::distance(a.BolaSeleccionada->position(), desde), 0.2f) << "no ball of the shooter there";
+        ASSERT_LT(glm::distance(a.BolaSeleccionada->position(), desde), 0.2f)
+            << "no ball of the shooter there";
         Ok(host().Aim(hacia));
         Ok(host().Slider("SliderPotencia", potencia));
         Ok(host().Click("GolpearBolaBtn"));
@@ -119,7 +120,7 @@ protected:
         w.Find("ControladorPartido")->GetComponents<tg::Behaviour>()[1]->CallMethod("GuardarDatos");
     }
 
-private:
+  private:
     std::unique_ptr<UiScriptHost> host_;
 };
 

@@ -1,6 +1,5 @@
 // The rules of a local match, played on the real scene 3 with real shots on virtual time.
 #include "PartidoLocal.h"
-
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -141,7 +140,8 @@ TEST_F(PartidoLocal, GoalCountsAtOnceKickoffAndTurnPassAfterTheJudgement) {
     EXPECT_EQ(c().playerActivo.get(), &p(2));
     EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f);
     for (size_t i = 0; i < colocadas.size(); ++i)
-        EXPECT_NEAR(glm::distance(Bolas(1)[i]->position(), colocadas[i]), 0.f, 0.01f) << "back where it was placed";
+        EXPECT_NEAR(glm::distance(Bolas(1)[i]->position(), colocadas[i]), 0.f, 0.01f)
+            << "back where it was placed";
     EXPECT_FALSE(Visible("GolCartel"));
 }
 
@@ -184,11 +184,13 @@ TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
 
 TEST_F(PartidoLocal, StruckBallTouchingARivalBallFirstIsAFoul) {
     Abrir(3);
-    ColocarTodas({{-1.5f, 0, -1.5f}, {-2.f, 0, 1.8f}, {-3.f, 0, 0}}, {{1.5f, 0, -1.5f}, {2.f, 0, 1.8f}, {3.f, 0, 0}});
+    ColocarTodas({{-1.5f, 0, -1.5f}, {-2.f, 0, 1.8f}, {-3.f, 0, 0}},
+                 {{1.5f, 0, -1.5f}, {2.f, 0, 1.8f}, {3.f, 0, 0}});
     Tirar({-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, 300);
     w.AdvanceSeconds(2.0);
     EXPECT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
-    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana touches opponent's ball first");
+    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(),
+              "Ana touches opponent's ball first");
     w.AdvanceSeconds(6.0);
     EXPECT_EQ(c().playerActivo.get(), &p(2));
     EXPECT_TRUE(p(2).DobleTurno);

@@ -135,17 +135,27 @@ TEST_F(SettingsTest, WrongValueReportsKeyOnlyAndKeepsThatDefault) {
         const char* json;  // the bad value
     };
     const Case cases[] = {
-        {"server.port", R"("47821")"},  {"server.port", "47821.5"},
-        {"server.port", "70000"},       {"server.port", "0"},
-        {"server.port", "-5"},          {"server.port", "18446744073709551615"},
-        {"ads.testMode", "1"},          {"ads.testMode", R"("true")"},
-        {"ads.loadDelay", R"("fast")"}, {"ads.loadDelay", "-0.25"},
-        {"ads.loadDelay", "1e9"},       {"server.host", "12345"},
-        {"server.host", R"({"a": 1})"}, {"ads.bannerId", "null"},
-        {"links.web", "123"},           {"server", "7"},
+        {"server.port", R"("47821")"},
+        {"server.port", "47821.5"},
+        {"server.port", "70000"},
+        {"server.port", "0"},
+        {"server.port", "-5"},
+        {"server.port", "18446744073709551615"},
+        {"ads.testMode", "1"},
+        {"ads.testMode", R"("true")"},
+        {"ads.loadDelay", R"("fast")"},
+        {"ads.loadDelay", "-0.25"},
+        {"ads.loadDelay", "1e9"},
+        {"server.host", "12345"},
+        {"server.host", R"({"a": 1})"},
+        {"ads.bannerId", "null"},
+        {"links.web", "123"},
+        {"server", "7"},
         // Beyond a double: the parser would give up on the whole file.
-        {"ads.loadDelay", "1e400"},     {"server.port", "-1e400"},
-        {"server.host", "1E+99999"},    {"ads.testMode", "123456789012345678901234567890e380"},
+        {"ads.loadDelay", "1e400"},
+        {"server.port", "-1e400"},
+        {"server.host", "1E+99999"},
+        {"ads.testMode", "123456789012345678901234567890e380"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.json);

@@ -33,9 +33,18 @@ TEST(ShapeFill, SkippingBlocksChangesNoPixel) {
     // Small, large, thin, cut, off-canvas and slanted shapes (the slope of the last is 1.5, under the
     // filler's bound of 2), on canvases whose sides are not whole blocks.
     const Case cases[] = {
-        {"dot", 128, 128, 1.f, [](P p) { return shapes::Circle(p, {0.5f, 0.5f}, 0.01f); }},
-        {"disc", 256, 144, 16.f / 9.f, [](P p) { return shapes::Circle(p, {0.9f, 0.5f}, 0.4f); }},
-        {"ring", 100, 60, 1.5f, [](P p) { return shapes::Ring(p, {0.75f, 0.5f}, 0.3f, 0.004f); }},
+        {"dot", 128, 128, 1.f,
+         [](P p) {
+             return shapes::Circle(p, {0.5f, 0.5f}, 0.01f);
+         }},
+        {"disc", 256, 144, 16.f / 9.f,
+         [](P p) {
+             return shapes::Circle(p, {0.9f, 0.5f}, 0.4f);
+         }},
+        {"ring", 100, 60, 1.5f,
+         [](P p) {
+             return shapes::Ring(p, {0.75f, 0.5f}, 0.3f, 0.004f);
+         }},
         {"star", 131, 77, 1.f,
          [](P p) {
              static const auto star = shapes::StarPoints({0.5f, 0.3f}, 0.25f, 0.1f, 5);
@@ -46,9 +55,11 @@ TEST(ShapeFill, SkippingBlocksChangesNoPixel) {
              return shapes::Cut(shapes::Box(p, {0.5f, 0.5f}, {0.4f, 0.3f}, 0.05f),
                                 shapes::Circle(p, {0.5f, 0.5f}, 0.2f));
          }},
-        {"off canvas", 96, 64, 1.5f, [](P p) { return shapes::Circle(p, {-0.2f, 1.1f}, 0.35f); }},
-        {"wedge", 128, 128, 1.f,
-         [](P p) { return std::abs(p.y - 0.5f) - (p.x - 0.42f) * 1.1f; }},
+        {"off canvas", 96, 64, 1.5f,
+         [](P p) {
+             return shapes::Circle(p, {-0.2f, 1.1f}, 0.35f);
+         }},
+        {"wedge", 128, 128, 1.f, [](P p) { return std::abs(p.y - 0.5f) - (p.x - 0.42f) * 1.1f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +71,8 @@ TEST(ShapeFill, SkippingBlocksChangesNoPixel) {
 
 PixelImage Solid(int w, int h, std::initializer_list<uint8_t> rgba) {
     PixelImage img(w, h);
-    for (size_t i = 0; i < img.rgba.size(); i += 4) std::copy(rgba.begin(), rgba.end(), img.rgba.begin() + long(i));
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        std::copy(rgba.begin(), rgba.end(), img.rgba.begin() + long(i));
     return img;
 }
 
@@ -76,7 +88,8 @@ TEST(MipChain, HalvesDownToOnePixelFoldingOddEdges) {
                           {0, 0, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const std::vector<PixelImage> levels = MipChain::Below(Solid(c.w, c.h, {10, 20, 30, 255}), false, false);
+        const std::vector<PixelImage> levels =
+            MipChain::Below(Solid(c.w, c.h, {10, 20, 30, 255}), false, false);
         ASSERT_EQ(levels.size(), c.levels.size());
         for (size_t i = 0; i < levels.size(); ++i) {
             EXPECT_EQ(levels[i].width, c.levels[i].first);

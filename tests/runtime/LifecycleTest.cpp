@@ -32,7 +32,8 @@ const LifecycleCase kCases[] = {
          log.push_back("--frame");
          w.Advance(0.02);
      },
-     {"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "--frame", "root.Start", "child.Start"}},
+     {"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "--frame", "root.Start",
+      "child.Start"}},
     {"object created outside a scope wakes as components are added",
      [](World& w, CallLog& log) {
          GameObject& o = w.CreateObject("solo");
@@ -159,7 +160,8 @@ TEST(Lifecycle, ObjectsCreatedDuringUpdateJoinTheNextFrame) {
     w.Advance(0.02);
     EXPECT_EQ(s.log2, (CallLog{"spawn.Awake", "spawn.OnEnable"}));
     w.Advance(0.02);
-    EXPECT_EQ(s.log2, (CallLog{"spawn.Awake", "spawn.OnEnable", "spawn.Start", "spawn.FixedUpdate", "spawn.Update"}));
+    EXPECT_EQ(s.log2,
+              (CallLog{"spawn.Awake", "spawn.OnEnable", "spawn.Start", "spawn.FixedUpdate", "spawn.Update"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace tg::test {
 using CallLog = std::vector<std::string>;
 
 class Recorder : public Behaviour {
-public:
+  public:
     Recorder(CallLog& log, std::string id) : log_(log), id_(std::move(id)) {
         Method("Ping", [this] { Note("Ping@" + std::to_string(time())); });
     }
@@ -31,7 +31,7 @@ public:
     void Note(const std::string& what) { log_.push_back(id_ + "." + what); }
     bool recordFrames = false;
 
-private:
+  private:
     CallLog& log_;
     std::string id_;
 };

@@ -10,7 +10,7 @@ namespace tg::test {
 namespace {
 
 class Timer : public Behaviour {
-public:
+  public:
     Timer() {
         Method("Fire", [this] { fired.push_back(time()); });
         Method("Other", [this] { other.push_back(time()); });

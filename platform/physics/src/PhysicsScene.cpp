@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "ColliderProxy.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
-#include "ColliderProxy.h"
 #include "physics/PhysicsTuning.h"
 #include "physics/SphereCollider.h"
 #include "runtime/Behaviour.h"

@@ -21,7 +21,8 @@ struct Tables {
     Tables() {
         for (int i = 0; i < 256; ++i) toLinear[size_t(i)] = SrgbToLinear(float(i) / 255.f);
         for (int i = 0; i < 4096; ++i)
-            toSrgb[size_t(i)] = uint8_t(std::lround(std::clamp(LinearToSrgb(float(i) / 4095.f), 0.f, 1.f) * 255.f));
+            toSrgb[size_t(i)] =
+                uint8_t(std::lround(std::clamp(LinearToSrgb(float(i) / 4095.f), 0.f, 1.f) * 255.f));
     }
 };
 

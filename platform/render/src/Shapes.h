@@ -101,9 +101,10 @@ class Canvas {
                 for (int y = ty; y < y1; ++y)
                     for (int x = tx; x < x1; ++x) {
                         const float cover =
-                            inside ? 1.f
-                                   : paint::Cover(fn(P{(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}) *
-                                                  scale_);
+                            inside
+                                ? 1.f
+                                : paint::Cover(fn(P{(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}) *
+                                               scale_);
                         if (cover > 0.f) paint::Blend(img_, x, y, c, cover);
                     }
             }

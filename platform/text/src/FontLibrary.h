@@ -2,8 +2,8 @@
 // each script, opened with SDL_ttf. Discovery is done once per (group, weight). Each face is opened once
 // and resized in place for every pixel size asked for: opening costs far more than resizing (some
 // milliseconds for a CJK collection, where fitting a label tries several sizes), and a resized font
-// measures and draws exactly as one opened at that size. A group whose font is missing logs one line and uses the
-// closest font fontconfig offers (or the Latin one); with no font at all nothing is drawn.
+// measures and draws exactly as one opened at that size. A group whose font is missing logs one line and uses
+// the closest font fontconfig offers (or the Latin one); with no font at all nothing is drawn.
 #pragma once
 
 #include <cstdint>
