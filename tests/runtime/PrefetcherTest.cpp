@@ -100,7 +100,9 @@ TEST(Prefetcher, DestroyedWhileWorking) {
         });
         values.StartAhead();
         values.StartAhead();  // a second start does nothing
-        if (round % 2) EXPECT_EQ(values.Get("f")->size(), 1000u);
+        if (round % 2) {
+            EXPECT_EQ(values.Get("f")->size(), 1000u);
+        }
     }
 }
 
