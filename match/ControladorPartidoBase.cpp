@@ -93,6 +93,23 @@ void ControladorPartidoBase::RestaurarBolas(const claves::ClavesRegistro& claves
     });
 }
 
+RegistroPartido ControladorPartidoBase::EstadoGuardable() const {
+    RegistroPartido r;
+    const LadoPartido* lados[2] = {Lado1(), Lado2()};
+    r.activo = LadoActivo() == lados[0] ? 0 : 1;
+    const tg::GameObject* mesa = world().Find("BolasEnMesa");
+    for (int i = 0; i < 2; ++i) {
+        if (!lados[i]) continue;
+        r.lados[i].goles = lados[i]->GolesActuales;
+        if (!mesa) continue;
+        for (const tg::GameObject* b : mesa->children())
+            if (const auto* bola = b->GetComponent<BolaPartido>();
+                bola && b->activeSelf() && bola->Dueno() == lados[i])
+                r.lados[i].bolas.emplace_back(b->localPosition().x, b->localPosition().z);
+    }
+    return r;
+}
+
 void ControladorPartidoBase::RestaurarMarcador() {
     LadoPartido* lados[2] = {Lado1(), Lado2()};
     for (int i = 0; i < 2; ++i)

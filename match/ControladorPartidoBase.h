@@ -125,6 +125,13 @@ class ControladorPartidoBase : public tg::Behaviour {
     void RestaurarBolas(const claves::ClavesRegistro& claves, int color1, int color2, bool rayada);
     // Then, at scene start, both scores.
     void RestaurarMarcador();
+
+  public:
+    // What a saver keeps of the match now: the side to move, both scores, and each side's balls on the
+    // table in their creation order.
+    RegistroPartido EstadoGuardable() const;
+
+  protected:
     RegistroPartido registro_;
     // Play starts: the placement zones go, every ball turns solid and the football comes on.
     void EmpezarJuego();

@@ -5,10 +5,10 @@
 
 #include "../match/PartidoLocal.h"
 #include "../solo/PartidoSolo.h"
+#include "match/GuardarModoLocal.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/GuardarModoLocal.h"
-#include "settings/GuardarModoUnJugador.h"
 #include "settings/RegistroCargado.h"
+#include "solo/GuardarModoUnJugador.h"
 
 namespace tg::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "PartidoSolo.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/GuardarModoUnJugador.h"
+#include "solo/GuardarModoUnJugador.h"
 
 namespace tg::test {
 namespace {

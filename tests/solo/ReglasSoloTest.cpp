@@ -3,7 +3,7 @@
 
 #include "PartidoSolo.h"
 #include "physics/BoxCollider.h"
-#include "settings/GuardarModoUnJugador.h"
+#include "solo/GuardarModoUnJugador.h"
 #include "ui/Text.h"
 
 namespace tg::test {
