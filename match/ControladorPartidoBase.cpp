@@ -70,9 +70,7 @@ void ControladorPartidoBase::CrearBola(LadoPartido& owner, const tg::Material* m
         return;
     }
     // New balls wait in a row beside their owner's end of the pitch until they are put down.
-    const bool uno = &owner == Lado1();
-    const int n = esperando_[uno ? 0 : 1]++;
-    ball->SetLocalPosition({(uno ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f});
+    ball->SetLocalPosition(PuntoDeEspera(owner, esperando_[&owner == Lado1() ? 0 : 1]++));
 }
 
 void ControladorPartidoBase::RestaurarBolas(const claves::ClavesRegistro& claves, int color1, int color2,
@@ -122,7 +120,7 @@ void ControladorPartidoBase::RestaurarMarcador() {
 void ControladorPartidoBase::EmpezarJuego() {
     BolasPosicionadas = true;
     comenzado_ = true;
-    marcador::UnCartel(PartidoComenzadoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    MostrarCartel(PartidoComenzadoCartel);
     Sonar(PitidoInicial, 0.7f);
     Mostrar(CirculoColliderPosicion, false);
     Mostrar(Pl1ColliderPosicion, false);
@@ -173,8 +171,8 @@ bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
     return true;
 }
 
-tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado) const {
-    return {(&lado == Lado1() ? -1.f : 1.f) * 1.2f, 0.f, -3.05f};
+tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado, int n) const {
+    return {(&lado == Lado1() ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f};
 }
 
 void ControladorPartidoBase::ComprobarGanador() {
@@ -210,7 +208,7 @@ void ControladorPartidoBase::Declarar(LadoPartido& ganador, LadoPartido& perdedo
     Sonar(PitidoFinal);
     for (LadoPartido* lado : {Lado1(), Lado2()})
         if (lado) lado->CancelInvoke();
-    marcador::UnCartel({}, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    MostrarCartel({});
     pausa = false;
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
@@ -263,13 +261,13 @@ void ControladorPartidoBase::Sonar(const std::string& clip, float volume) {
 void ControladorPartidoBase::MostrarFalta(const std::string& texto) {
     if (terminado_) return;  // after the final whistle nothing more is called
     Sonar(PitidoFalta);
-    marcador::UnCartel(SilbatoCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    MostrarCartel(SilbatoCartel);
     if (SilbatoText) SilbatoText->SetText(texto);
 }
 
 void ControladorPartidoBase::MostrarGol() {
     if (terminado_) return;
-    marcador::UnCartel(GolCartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
+    MostrarCartel(GolCartel);
 }
 
 void ControladorPartidoBase::PublicarEstado() {
@@ -323,6 +321,10 @@ void ControladorPartidoBase::DumpMatch(nlohmann::json& out) const {
     }
     out["balls"] = std::move(balls);
     DumpModo(out);
+}
+
+void ControladorPartidoBase::MostrarCartel(const tg::ObjectRef& cartel) {
+    marcador::UnCartel(cartel, {GolCartel, SilbatoCartel, PartidoComenzadoCartel});
 }
 
 void ControladorPartidoBase::QuitarCartelSaque() {

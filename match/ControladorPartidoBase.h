@@ -93,12 +93,15 @@ class ControladorPartidoBase : public tg::Behaviour {
     void MostrarGol();
     // The kick-off sign goes as soon as the player starts to aim.
     void QuitarCartelSaque();
+    // Shows `cartel` and hides the other signs of the middle of the screen (null: hides them all).
+    void MostrarCartel(const tg::ObjectRef& cartel);
     // Play has started: before the first kick-off (placement, or a saved match waiting to resume)
     // nothing that enters a goal counts.
     bool juegoComenzado() const { return comenzado_; }
     bool partidoTerminado() const { return terminado_; }
-    // Where a ball of `lado` waits beside the pitch until it is put down.
-    tg::Vec3 PuntoDeEspera(const LadoPartido& lado) const;
+    // Where a ball of `lado` waits beside the pitch until it is put down: place `n` of the row beside
+    // its side's end of the pitch.
+    tg::Vec3 PuntoDeEspera(const LadoPartido& lado, int n = 0) const;
 
     // The match state every mode dumps in one shape: the mode, the side to move (1 or 2, 0 for none),
     // the phase, the sides by number (name, score, flags, balls on the table) and every ball with the

@@ -13,7 +13,6 @@
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
-#include "settings/RegistroCargado.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"

@@ -1,15 +1,7 @@
 #include "JuicioTiro.h"
 
 std::string TextoNoTocaBalon(const std::string& nombre, IdiomaMensaje idioma) {
-    switch (idioma) {
-        case IdiomaMensaje::Espanol:
-            return nombre + " no toca el balon";
-        case IdiomaMensaje::Portugues:
-            return nombre + " não toca na bola";
-        case IdiomaMensaje::Ingles:
-            break;
-    }
-    return nombre + " does not touch the ball";
+    return nombre + Elegir(idioma, " no toca el balon", " não toca na bola", " does not touch the ball");
 }
 
 Veredicto JuzgarTiro(const HechosTiro& h) {

@@ -10,8 +10,8 @@ IdiomaMensaje IdiomaDeMensajes(tg::World& world) {
     return IdiomaMensaje::Ingles;
 }
 
-std::string Mensaje(tg::World& world, const char* espanol, const char* portugues, const char* ingles) {
-    switch (IdiomaDeMensajes(world)) {
+const char* Elegir(IdiomaMensaje idioma, const char* espanol, const char* portugues, const char* ingles) {
+    switch (idioma) {
         case IdiomaMensaje::Espanol:
             return espanol;
         case IdiomaMensaje::Portugues:
@@ -20,4 +20,8 @@ std::string Mensaje(tg::World& world, const char* espanol, const char* portugues
             break;
     }
     return ingles;
+}
+
+std::string Mensaje(tg::World& world, const char* espanol, const char* portugues, const char* ingles) {
+    return Elegir(IdiomaDeMensajes(world), espanol, portugues, ingles);
 }

@@ -15,5 +15,7 @@ enum class IdiomaMensaje { Espanol, Portugues, Ingles };
 // nothing stored included.
 IdiomaMensaje IdiomaDeMensajes(tg::World& world);
 
+// The text of a three-language message in language `idioma`.
+const char* Elegir(IdiomaMensaje idioma, const char* espanol, const char* portugues, const char* ingles);
 // The text of a three-language message in the current language.
 std::string Mensaje(tg::World& world, const char* espanol, const char* portugues, const char* ingles);

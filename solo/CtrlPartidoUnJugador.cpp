@@ -22,7 +22,6 @@
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
-#include "settings/RegistroCargado.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -32,7 +31,6 @@ namespace {
 using marcador::Mostrar;
 
 // A damaged record can hold any count: never more balls per side than a match can have.
-constexpr int kMaxBolas = 7;
 
 }  // namespace
 
@@ -105,7 +103,7 @@ void CtrlPartidoUnJugador::Awake() {
     if (!CtrlJuego->CargarPartida) {
         const tg::Material m1 = CtrlJuego->MaterialBola(colorP1);
         const tg::Material m2 = CtrlJuego->MaterialBola(colorP2);
-        const int n = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolas);
+        const int n = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
         for (int i = 0; i < 2 * n; ++i) {
             if (i < n)
                 CrearBola(*player1, &m1, false, nullptr);
