@@ -6,6 +6,7 @@
 #include "frontend/TextosIdiomas.h"
 #include "match/MedidasMesa.h"
 #include "runtime/World.h"
+#include "settings/AvisoNoGuardado.h"
 #include "ui/Button.h"
 #include "ui/DragArea.h"
 #include "ui/Image.h"
@@ -243,12 +244,16 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -100.f}, {500.f, 50.f}), "TacoGol", 40.f,
                  ui::kAcento, true);
 
+    // The notice of a save that did not reach the disk, hidden until a saver shows it.
+    AvisoNoGuardado::Construir(w, canvas);
+
     // The screen's own words follow the interface language (the match messages have their own rule).
     Traducido tr = Traducir(canvas);
     for (const char* label :
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
-          "GolpearBolaBtnTexto", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto", "CancelarSalirBtnTexto"})
+          "GolpearBolaBtnTexto", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto", "CancelarSalirBtnTexto",
+          "AvisoNoGuardadoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),

@@ -1,11 +1,18 @@
 // What a saver tells the player when the match could not be saved (the disk is full, the file is
 // read-only or locked): a short notice on the match screen, in the interface language, for a few
 // seconds. A save that reached the store only writes the console line "Datos Guardados" and shows
-// nothing, as before. The notice is a label under the match screen's canvas ("CanvasPartido"),
-// made the first time it is needed; its behaviour hides it again.
+// nothing, as before. The notice is a label under the match screen's canvas ("CanvasPartido"), built
+// hidden with the screen, whose localiser gives it the interface language's words (label
+// "AvisoNoGuardadoTexto" of the panel "CanvasPartido" in the language files); its behaviour hides it
+// again.
 #pragma once
 
 #include "runtime/Behaviour.h"
+
+namespace tg {
+class GameObject;
+class World;
+}  // namespace tg
 
 class AvisoNoGuardado : public tg::Behaviour {
   public:
@@ -13,6 +20,12 @@ class AvisoNoGuardado : public tg::Behaviour {
 
     // Seconds the notice stays on screen.
     static constexpr double kSegundos = 3.0;
+    // The notice's object name, and its Spanish words (the text before the localiser runs).
+    static constexpr const char* kNombre = "AvisoNoGuardado";
+    static constexpr const char* kTextoEspanol = "No se pudo guardar el partido";
+
+    // The hidden notice under the match screen's canvas; its label is "AvisoNoGuardadoTexto".
+    static void Construir(tg::World& w, tg::GameObject& canvas);
 
     // The end of every save, given what the store's WriteRecord returned: the console line "Datos
     // Guardados" when the record reached the file (a store that fell back to memory for this run keeps
