@@ -6,6 +6,8 @@
 #include "BolaPartido.h"
 #include "Colocacion.h"
 #include "ControladorPartidoBase.h"
+#include "Marcador.h"
+#include "SliderPotenciaPartido.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
 
@@ -45,6 +47,57 @@ int LadoPartido::BolasEnMesa() const {
     for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
         if (auto* bola = b->GetComponent<BolaPartido>(); bola && bola->Dueno() == this) ++n;
     return n;
+}
+
+bool LadoPartido::EmpezarTiro() {
+    ControladorPartidoBase* c = Controlador();
+    if (!c) return false;
+    marcador::Mostrar(c->Arco1, true);
+    marcador::Mostrar(c->Arco2, true);
+    c->DetenerMesa();
+    ListaParaTiro();
+    if (BolasList.empty()) {
+        // Every ball of this side has gone into a goal: there is nothing to strike.
+        Log("Sin bolas");
+        c->TurnoSinBolas(*this);
+        return false;
+    }
+    return true;
+}
+
+void LadoPartido::MarcarTiro() {
+    ControladorPartidoBase* c = Controlador();
+    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (IndicadorFutbol && c && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
+}
+
+void LadoPartido::MostrarControlesDeTiro(SliderPotenciaPartido* slider) {
+    ControladorPartidoBase* c = Controlador();
+    if (!c) return;
+    marcador::MostrarTodos({c->SliderPotencia, c->GolpearBolaBtn, c->CambiarBolaBtn, c->Vista3DBttn,
+                            c->EfectoBola, c->GirarIzqBtn, c->GirarDrchBtn},
+                           true);
+    if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
+    marcador::Mostrar(c->LineaDePuntos, true);
+    marcador::Mostrar(c->FlechaEfectoIzq, false);
+    marcador::Mostrar(c->FlechaEfectoDrch, false);
+    if (slider) slider->Rearmar();
+    if (PaloTransform) {
+        if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
+        if (tg::GameObject* visible = PaloTransform->child(0))
+            visible->SetActive(BolaSeleccionada.get() != nullptr);
+    }
+    marcador::Mostrar(c->BotonGuardar, true);
+}
+
+void LadoPartido::OcultarControlesDeTiro(const tg::ObjectRef& extra) {
+    ControladorPartidoBase* c = Controlador();
+    if (!c) return;
+    marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
+                            c->GolpearBolaBtn, c->BotonGuardar},
+                           false);
+    marcador::Mostrar(extra, false);
+    c->QuitarCartelSaque();
 }
 
 void LadoPartido::Golpear(float fuerza, bool conEfecto) {

@@ -13,6 +13,7 @@
 #include "runtime/Ref.h"
 
 class ControladorPartidoBase;
+class SliderPotenciaPartido;
 namespace tg {
 class AudioSource;
 }
@@ -64,6 +65,20 @@ class LadoPartido : public tg::Behaviour {
     // spin for 1.5 s when `conEfecto`; the mode's side registers "invokeEfectoBola"), the cue is put away
     // with its knock, and the shot is judged six seconds later. The caller hides its shot controls.
     void Golpear(float fuerza, bool conEfecto);
+    // The shot controls of a side played on this device. Shown when its shot is ready: power, strike,
+    // change ball, camera, spin and cue turns, with the aim line on, the spin arrows off, the power
+    // slider reset and the cue on the selected ball, then the save button. Hidden again once it
+    // strikes, with the kick-off sign, and `extra` (a mode's own control) with them.
+    void MostrarControlesDeTiro(SliderPotenciaPartido* slider);
+    // The common start of preparing a shot: both goals shown, the table stopped and the ball list made
+    // for the shot (ListaParaTiro). False when this side has no ball left: "Sin bolas", and the turn
+    // passes.
+    bool EmpezarTiro();
+    // The aim arrow on the selected ball and the marker on the football.
+    void MarcarTiro();
+    // How the mode makes the ball list for a shot; by default rebuilt from the ball container.
+    virtual void ListaParaTiro() { ConstruirLista(); }
+    void OcultarControlesDeTiro(const tg::ObjectRef& extra = {});
     // --- the steps of the judgement that a mode's rules give differently ---
     // Run before anything is judged; false stops the judgement.
     virtual bool AntesDeJuzgar() { return true; }

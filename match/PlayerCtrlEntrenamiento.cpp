@@ -83,44 +83,19 @@ void PlayerCtrlEntrenamiento::CambiarBola() {
     if (CtrlPartido && CtrlPartido->BolasPosicionadas) PrepararTiro();
 }
 
-void PlayerCtrlEntrenamiento::PrepararTiro() {
-    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
-    if (!c) return;
-    Mostrar(c->Arco1, true);
-    Mostrar(c->Arco2, true);
-    c->DetenerMesa();
+void PlayerCtrlEntrenamiento::ListaParaTiro() {
     BolasList.clear();
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))
         if (auto* bola = b->GetComponent<BolaEntrenamiento>(); bola && bola->playerCtrl == this)
             BolasList.emplace_back(b);
     AjustarIndice();
-    if (BolasList.empty()) {
-        // Every ball of this player has gone into a goal: there is nothing to strike.
-        Log("Sin bolas");
-        c->TurnoSinBolas(*this);
-        return;
-    }
-    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
-    if (IndicadorFutbol && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
-    Mostrar(c->SliderPotencia, true);
-    Mostrar(c->GolpearBolaBtn, true);
-    Mostrar(c->CambiarBolaBtn, true);
-    Mostrar(c->Vista3DBttn, true);
-    Mostrar(c->EfectoBola, true);
-    Mostrar(c->GirarIzqBtn, true);
-    Mostrar(c->GirarDrchBtn, true);
-    if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
+}
+
+void PlayerCtrlEntrenamiento::PrepararTiro() {
+    if (!EmpezarTiro()) return;
+    MarcarTiro();
     efectoBolaY = efectoBolaX = 0.f;
-    Mostrar(c->LineaDePuntos, true);
-    Mostrar(c->FlechaEfectoIzq, false);
-    Mostrar(c->FlechaEfectoDrch, false);
-    if (SliderPot) SliderPot->Rearmar();
-    if (PaloTransform) {
-        if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
-        if (tg::GameObject* visible = PaloTransform->child(0))
-            visible->SetActive(BolaSeleccionada.get() != nullptr);
-    }
-    Mostrar(c->BotonGuardar, true);
+    MostrarControlesDeTiro(SliderPot.get());
     Log("Preparar Tiro");
 }
 
@@ -128,10 +103,7 @@ void PlayerCtrlEntrenamiento::GolpearBola(int potencia) {
     ControladorPartidoEntrenamiento* c = CtrlPartido.get();
     if (!c || !BolaSeleccionada) return;
     Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
-    marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
-                            c->GolpearBolaBtn, c->BotonGuardar},
-                           false);
-    c->QuitarCartelSaque();
+    OcultarControlesDeTiro();
 }
 
 void PlayerCtrlEntrenamiento::invokeEfectoBola() {

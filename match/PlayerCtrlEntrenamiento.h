@@ -35,6 +35,8 @@ class PlayerCtrlEntrenamiento : public LadoPartido {
     ControladorPartidoBase* Controlador() const override;
 
   protected:
+    // The list is this player's balls on the table (active, tagged "Bola"), in the tag search's order.
+    void ListaParaTiro() override;
     // After a foul the turn passes first, and the player now to move gets the double turn.
     void PasarTrasFalta() override;
     // The local mode writes the line "Gol anulado".

@@ -39,27 +39,9 @@ void LadoUnJugador::DejarBolaSeleccionada() {
     }
 }
 
-bool LadoUnJugador::EmpezarTiro() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return false;
-    marcador::Mostrar(c->Arco1, true);
-    marcador::Mostrar(c->Arco2, true);
-    c->DetenerMesa();
-    c->RecogerBolasFuera();
+void LadoUnJugador::ListaParaTiro() {
+    if (CtrlPartido) CtrlPartido->RecogerBolasFuera();
     ConstruirLista();
-    if (BolasList.empty()) {
-        // Every ball of this side has gone into a goal: there is nothing to strike.
-        Log("Sin bolas");
-        c->TurnoSinBolas(*this);
-        return false;
-    }
-    return true;
-}
-
-void LadoUnJugador::MarcarTiro() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (FlechaBola && BolaSeleccionada) FlechaBola->SetPosition(BolaSeleccionada->position());
-    if (IndicadorFutbol && c && c->BolaFutbol) IndicadorFutbol->SetPosition(c->BolaFutbol->position());
 }
 
 void LadoUnJugador::AvanzarBola() {

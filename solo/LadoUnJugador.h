@@ -31,11 +31,9 @@ class LadoUnJugador : public LadoPartido {
     bool SacarBolaSeleccionada();
     // The selected ball is put down where it stands: its behaviour runs and it remembers the spot.
     void DejarBolaSeleccionada();
-    // The common start of preparing a shot: both goals shown, the table stopped, strays brought back
-    // and the ball list rebuilt. False when this side has no ball left (the turn then passes).
-    bool EmpezarTiro();
-    // The aim arrow on the selected ball and the marker on the football.
-    void MarcarTiro();
+    // Balls that left the table come back to their kick-off spots, then the list is rebuilt from the
+    // ball container (inactive balls included).
+    void ListaParaTiro() override;
     // The next ball of the list; past the last one, back to the first and this side's balls are all
     // placed.
     void AvanzarBola();

@@ -59,33 +59,16 @@ void PlayerCtrlUnJugador::CambiarBola() {
 
 void PlayerCtrlUnJugador::PrepararTiro() {
     if (!EmpezarTiro()) return;
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
     MarcarTiro();
-    for (const tg::ObjectRef& o : {c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
-                                   c->GolpearBolaBtn, c->GirarIzqBtn, c->GirarDrchBtn})
-        Mostrar(o, true);
-    if (tg::GameObject* handle = Find("HandleJoystick")) handle->SetLocalPosition({0.f, 0.f, 0.f});
     efectoBolaY = efectoBolaX = 0.f;
-    Mostrar(c->LineaDePuntos, true);
-    Mostrar(c->FlechaEfectoIzq, false);
-    Mostrar(c->FlechaEfectoDrch, false);
-    if (SliderPot) SliderPot->Rearmar();
-    if (PaloTransform) {
-        if (BolaSeleccionada) PaloTransform->SetPosition(BolaSeleccionada->position());
-        if (tg::GameObject* visible = PaloTransform->child(0))
-            visible->SetActive(BolaSeleccionada.get() != nullptr);
-    }
-    Mostrar(c->BotonGuardar, true);
+    MostrarControlesDeTiro(SliderPot.get());
 }
 
 void PlayerCtrlUnJugador::GolpearBola(int potencia) {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c || !BolaSeleccionada) return;
     Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
-    marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
-                            c->GolpearBolaBtn, c->BotonGuardar, c->Hud3D},
-                           false);
-    c->QuitarCartelSaque();
+    OcultarControlesDeTiro(c->Hud3D);  // the single-player mode also hides its 3D-view pad
 }
 
 void PlayerCtrlUnJugador::invokeEfectoBola() {
