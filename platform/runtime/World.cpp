@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "Behaviour.h"
@@ -20,9 +21,14 @@ void WalkPreOrder(GameObject& root, Fn&& fn) {
     const std::vector<GameObject*> kids = root.children();  // callbacks may edit the tree
     for (GameObject* c : kids) WalkPreOrder(*c, fn);
 }
+
+uint32_t NextWorldId() {
+    static std::atomic<uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed) {
+World::World(uint64_t seed) : random_(seed), id_(NextWorldId()) {
     console_.SetClock([this] { return clock_.time; });
 }
 
@@ -44,7 +50,7 @@ World::~World() {
 // ---------------------------------------------------------------- objects
 
 World::Slot* World::SlotOf(ObjectHandle handle) const {
-    if (handle.index == 0 || handle.index > slots_.size()) return nullptr;
+    if (handle.index == 0 || handle.world != id_ || handle.index > slots_.size()) return nullptr;
     Slot& s = slots_[handle.index - 1];
     return (s.object && s.generation == handle.generation) ? &s : nullptr;
 }
@@ -59,6 +65,18 @@ GameObject* World::Get(ObjectHandle handle) const {
     return (s && s->object->alive()) ? s->object.get() : nullptr;
 }
 
+void World::SetUnique(std::string_view role, ObjectHandle handle) {
+    if (auto it = unique_.find(role); it != unique_.end())
+        it->second = handle;
+    else
+        unique_.emplace(std::string(role), handle);
+}
+
+GameObject* World::Unique(std::string_view role) const {
+    auto it = unique_.find(role);
+    return it == unique_.end() ? nullptr : Get(it->second);
+}
+
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
@@ -70,7 +88,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     }
     Slot& s = slots_[slot];
     s.object.reset(
-        new GameObject(*this, std::move(name), ObjectHandle{slot + 1, s.generation}, nextSerial_++));
+        new GameObject(*this, std::move(name), ObjectHandle{slot + 1, s.generation, id_}, nextSerial_++));
     GameObject* o = s.object.get();
     if (parent) {
         o->parent_ = parent;

@@ -47,6 +47,9 @@ class World {
     World& operator=(const World&) = delete;
     ~World();
 
+    // This world's id, different for every world of the process; it is part of each handle it makes.
+    uint32_t id() const { return id_; }
+
     // --- objects ---
     // Creates an object under `parent` (a root when null). Outside a BuildScope it is brought to life
     // at once (Awake/OnEnable run as components are added); inside one, when the scope ends.
@@ -55,6 +58,12 @@ class World {
     void Destroy(GameObject& object);
     bool IsAlive(ObjectHandle handle) const;
     GameObject* Get(ObjectHandle handle) const;
+
+    // Objects that must be one of their kind in their world (the persistent game controller) keep
+    // their handle here under a name; a second world has slots of its own. Unique() is null until the
+    // slot is set and once its object is destroyed.
+    void SetUnique(std::string_view role, ObjectHandle handle);
+    GameObject* Unique(std::string_view role) const;
 
     // Objects created while a BuildScope is open come to life together when the outermost scope
     // closes: first Awake/OnEnable for each active object in tree order, so every Awake can find
@@ -212,6 +221,8 @@ class World {
     std::map<std::string, DumpFn> dumpSections_;
 
     std::unordered_map<uint32_t, GameObject*> byNetworkId_;
+    std::map<std::string, ObjectHandle, std::less<>> unique_;
+    uint32_t id_;
     GameClock clock_;
     double fixedAccumulator_ = 0.0;
     Random random_;

@@ -1,6 +1,8 @@
 // Delayed calls, finding, destruction, templates and scenes of the runtime.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Recorder.h"
 #include "runtime/Random.h"
 #include "runtime/Ref.h"
@@ -167,6 +169,46 @@ TEST(Destruction, HandlesReportGoneAndNeverReachTheNextOccupant) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.Get(ref.handle()), nullptr);
     EXPECT_TRUE(ObjectRef(b));
+}
+
+TEST(Destruction, AHandleIsNeverValidInAnotherWorld) {
+    World a, b;
+    EXPECT_NE(a.id(), b.id());
+    GameObject& inA = a.CreateObject("x");
+    GameObject& inB = b.CreateObject("x");  // the same slot and generation in its own world
+    ASSERT_EQ(inA.handle().index, inB.handle().index);
+    ASSERT_EQ(inA.handle().generation, inB.handle().generation);
+    EXPECT_NE(inA.handle(), inB.handle());
+    EXPECT_EQ(b.Get(inA.handle()), nullptr);
+    EXPECT_FALSE(b.IsAlive(inA.handle()));
+    EXPECT_EQ(a.Get(inA.handle()), &inA);
+    EXPECT_NE(std::hash<ObjectHandle>{}(inA.handle()), std::hash<ObjectHandle>{}(inB.handle()));
+
+    // A Ref kept past its world's end does not come back to life in a world built in its place.
+    auto first = std::make_unique<World>();
+    ObjectRef old(first->CreateObject("gone"));
+    const ObjectHandle h = old.handle();
+    first.reset();
+    auto second = std::make_unique<World>();
+    GameObject& fresh = second->CreateObject("new");
+    EXPECT_EQ(fresh.handle().index, h.index);
+    EXPECT_EQ(second->Get(h), nullptr);
+}
+
+TEST(Unique, OneObjectPerRolePerWorld) {
+    World a, b;
+    GameObject& ga = a.CreateObject("ga");
+    GameObject& gb = b.CreateObject("gb");
+    EXPECT_EQ(a.Unique("role"), nullptr);
+    a.SetUnique("role", ga.handle());
+    b.SetUnique("role", gb.handle());
+    EXPECT_EQ(a.Unique("role"), &ga);
+    EXPECT_EQ(b.Unique("role"), &gb);
+    EXPECT_EQ(a.Unique("other"), nullptr);
+    b.SetUnique("role", ga.handle());  // another world's handle never reads as one of b's objects
+    EXPECT_EQ(b.Unique("role"), nullptr);
+    a.Destroy(ga);
+    EXPECT_EQ(a.Unique("role"), nullptr) << "gone once Destroy is called";
 }
 
 TEST(Destruction, DestroyDuringOnDestroyIsFlushedInTheSameFrame) {
