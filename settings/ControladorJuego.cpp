@@ -9,9 +9,8 @@
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
 
-tg::Ref<ControladorJuego> ControladorJuego::instancia;
-
 namespace {
+constexpr const char* kRolControlador = "ControladorJuego";
 constexpr int kEscenaUnJugador = 2;
 constexpr int kEscenaLocal = 3;
 constexpr int kEscenaMenu = 0;
@@ -31,20 +30,21 @@ ControladorJuego::ControladorJuego() {
     Method("EntrenamientoSalir", &ControladorJuego::EntrenamientoSalir);
 }
 
+ControladorJuego* ControladorJuego::instancia(const tg::World& world) {
+    tg::GameObject* o = world.Unique(kRolControlador);
+    return o ? o->GetComponent<ControladorJuego>() : nullptr;
+}
+
 void ControladorJuego::Awake() {
-    if (!instancia) {
-        instancia = tg::Ref<ControladorJuego>(this);
-    } else if (instancia.get() != this) {
+    tg::World& mundo = gameObject().world();
+    if (ControladorJuego* actual = instancia(mundo); !actual) {
+        mundo.SetUnique(kRolControlador, gameObject().handle());
+    } else if (actual != this) {
         Destroy(gameObject());
     }
     // Leaving a room of the online service happens here once the online mode exists.
     gameObject().SetSurviveSceneLoads(true);
     GolesParaGanar = 3;
-}
-
-void ControladorJuego::OnDestroy() {
-    // The Ref already reads as gone (Destroy was called): compare handles, not the live pointer.
-    if (instancia.handle() == gameObject().handle()) instancia.Reset();
 }
 
 void ControladorJuego::SetVariables() {

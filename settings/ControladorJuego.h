@@ -16,14 +16,16 @@
 
 namespace tg {
 class RecordWriter;
-}
+class World;
+}  // namespace tg
 
 class ControladorJuego : public tg::Behaviour {
   public:
     ControladorJuego();
 
-    // The one live game controller (gone once its object is destroyed).
-    static tg::Ref<ControladorJuego> instancia;
+    // The one live game controller of that world (null once its object is destroyed). Each world has
+    // its own, so two worlds in one process keep one each.
+    static ControladorJuego* instancia(const tg::World& world);
 
     // --- match settings ---
     std::string NombrePlayer1 = "Player 1";
@@ -43,7 +45,6 @@ class ControladorJuego : public tg::Behaviour {
     tg::ObjectRef MenuPrincipalGO, LobbyGO, SalaGO;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Records the menu's three top panels (children 0, 1, 2 of "Canvas").
     void SetVariables();
