@@ -1,7 +1,8 @@
 // The network as a system of one world: owns that world's NetClient and polls it at the start of every
 // frame, before input and physics, so notifications and remote calls reach game code on the main thread
 // once a frame. Each world has its own, so two worlds in one process (a test over the in-memory
-// network) are two clients.
+// network) are two clients. When a scene has been built, the client hears it (SceneReady), so remote
+// calls held while the scene loaded reach its objects then.
 //
 //   world.GetSystem<NetSystem>().Attach(std::make_unique<NetClient>(std::make_unique<EnetTransport>()));
 #pragma once
@@ -24,6 +25,12 @@ class NetSystem final : public System {
 
     void BeginFrame(float) override {
         if (client_) client_->Poll();
+    }
+    // Only the scene the room asked for releases the held calls (another scene built meanwhile does not).
+    void OnSceneBuilt(int buildIndex) override {
+        if (!client_ || !client_->sceneLoading()) return;
+        const RoomState* room = client_->room();
+        if (!room || room->scene == buildIndex) client_->SceneReady();
     }
     // Before everything else in the frame's first phase.
     int order() const override { return -100; }

@@ -24,6 +24,9 @@ class System {
     virtual void LateFrame(float /*dt*/) {}
     // A scene is about to be torn down (every object but the survivors will be destroyed).
     virtual void OnSceneUnload() {}
+    // A scene has been built: every object of it exists and has had its Awake (Start comes with the
+    // next frame).
+    virtual void OnSceneBuilt(int /*buildIndex*/) {}
     // Lower runs first within each phase.
     virtual int order() const { return 0; }
 

@@ -316,8 +316,11 @@ void World::DoSceneLoad(int buildIndex) {
     sceneIndex_ = buildIndex;
     sceneName_ = it->second.name;
     SceneFn build = it->second.build;
-    BuildScope scope(*this);
-    build(*this);
+    {
+        BuildScope scope(*this);
+        build(*this);
+    }
+    for (System* s : SystemsNow()) s->OnSceneBuilt(buildIndex);
 }
 
 // ---------------------------------------------------------------- finding

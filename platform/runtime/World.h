@@ -9,7 +9,8 @@
 //   4. pending Start calls again (objects activated during the steps), then Update of every behaviour;
 //   5. delayed calls that are due, in due-time order (ties in the order they were scheduled);
 //   6. systems' LateFrame;
-//   7. end of frame: destroyed objects are removed, then a requested scene load happens.
+//   7. end of frame: destroyed objects are removed, then a requested scene load happens; once the new
+//      scene's objects exist and have had their Awake, systems hear OnSceneBuilt.
 // Objects created during a phase join from the next phase that walks the list; a destroyed object is
 // gone for the game at once (searches skip it, Refs test as gone) and removed at the end of the frame.
 #pragma once

@@ -6,6 +6,7 @@
 #include "Recorder.h"
 #include "runtime/Random.h"
 #include "runtime/Ref.h"
+#include "runtime/System.h"
 #include "runtime/World.h"
 
 namespace tg::test {
@@ -305,6 +306,39 @@ TEST(Scenes, LoadDestroysAllButSurvivorsAtTheEndOfTheFrame) {
     w.LoadScene(9);  // unknown: reported, nothing happens
     w.Advance(0.02);
     EXPECT_EQ(w.sceneIndex(), 3);
+}
+
+// Hears the scene hook, and what of the scene exists at that moment.
+struct SceneWatcher : System {
+    using System::System;
+    CallLog* log = nullptr;
+    void OnSceneBuilt(int buildIndex) override {
+        log->push_back("built " + std::to_string(buildIndex) +
+                       (world().Find("ControladorPartido") ? " with its objects" : " empty"));
+    }
+};
+
+TEST(Scenes, BuiltHookRunsOnceTheSceneObjectsAreAwake) {
+    World w;
+    CallLog log;
+    w.GetSystem<SceneWatcher>().log = &log;
+    w.RegisterScene(0, "menu", [](World& world) { world.CreateObject("MenuThing"); });
+    w.RegisterScene(3, "local", [&](World& world) {
+        world.CreateObject("ControladorPartido").AddComponent<Recorder>(log, "ctrl");
+    });
+    w.LoadSceneNow(0);
+    EXPECT_EQ(log, (CallLog{"built 0 empty"})) << "at start-up too";
+    log.clear();
+    w.LoadScene(3);
+    w.Advance(0.02);
+    EXPECT_EQ(log, (CallLog{"ctrl.Awake", "ctrl.OnEnable", "built 3 with its objects"}));
+    log.clear();
+    w.Advance(0.02);
+    EXPECT_EQ(log, (CallLog{"ctrl.Start"})) << "once, not every frame";
+    w.console().SetEcho(false);
+    w.LoadScene(9);  // no such scene: nothing was built
+    w.Advance(0.02);
+    EXPECT_EQ(log, (CallLog{"ctrl.Start"}));
 }
 
 TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
