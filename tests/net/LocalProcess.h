@@ -20,9 +20,9 @@
 
 namespace tg::net::test {
 
-// A UDP port on 127.0.0.1 that nothing was bound to a moment ago.
-inline uint16_t FreeLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+// A UDP (or, with SOCK_STREAM, TCP) port on 127.0.0.1 that nothing was bound to a moment ago.
+inline uint16_t FreeLoopbackPort(int type = SOCK_DGRAM) {
+    int fd = ::socket(AF_INET, type, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

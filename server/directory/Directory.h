@@ -1,0 +1,111 @@
+// One node's place in the room directory that several nodes of the room service share through Redis.
+//
+// Keys (all under the configured prefix): "node:<id>" holds the node's advertised address and expires
+// unless the node's heartbeat renews it; "nodes" is the set of node identities; "noderooms:<id>" the
+// names of that node's rooms; "room:<name>" a hash of the room (node, address, flags, member counts),
+// whose existence is the name's reservation. Every change goes through a Lua script, so it is atomic,
+// and is published on the channel "lobby" with the room's whole state; every node keeps the list of
+// all rooms from those notices. Each node sweeps: the rooms and names of a node whose heartbeat key has
+// expired are freed by whichever node sees it first.
+//
+// Redis lost: the node's rooms run on, new rooms are refused (Claim::Unavailable), changes are kept
+// here, and when Redis answers again the node registers anew, publishes its rooms as they are and
+// reads the others' back. Driven from one thread (the room service's); every Redis call is bounded by
+// the configured timeout. `now` is in seconds on a steady clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DirectoryConfig.h"
+#include "DirectoryRoom.h"
+
+namespace tg::directory {
+
+class RedisConnection;
+struct RedisReply;
+
+class Directory {
+  public:
+    using LogFn = std::function<void(std::string_view)>;
+    enum class Claim { Reserved, Taken, Unavailable };
+
+    // The reason given to a player whose room cannot be created while Redis is unreachable.
+    static constexpr std::string_view kUnavailableReason =
+        "the room directory is unreachable: new rooms are refused until it is back";
+
+    // Tries Redis at once; a node whose Redis is down starts all the same and joins when it answers.
+    // Null only when the advertised address is not HOST:PORT.
+    static std::unique_ptr<Directory> Create(DirectoryConfig config, LogFn log, double now);
+    ~Directory();
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+
+    // Reserves the room's name across all nodes and publishes the room; Taken when any node (this one
+    // included) holds the name.
+    Claim ReserveRoom(const DirectoryRoom& room, double now);
+    // Publishes changed flags or member counts of one of this node's rooms.
+    void UpdateRoom(const DirectoryRoom& room);
+    // Frees the name of one of this node's rooms and takes it off every list.
+    void ReleaseRoom(std::string_view name);
+    // Heartbeat, sweep, reading the others' notices, and reconnecting. Call it often (every poll of the
+    // service); it waits for nothing.
+    void Tick(double now);
+
+    bool available() const { return connected_; }
+    const std::string& nodeId() const { return nodeId_; }
+    // Every node's rooms, by name.
+    const std::map<std::string, DirectoryRoom, std::less<>>& rooms() const { return lobby_; }
+    const DirectoryRoom* FindRoom(std::string_view name) const;
+    // Grows by one whenever the list of rooms changed; the service pushes its lobby when it moves.
+    uint64_t changes() const { return changes_; }
+
+  private:
+    Directory(DirectoryConfig config, LogFn log);
+
+    std::string Key(std::string_view kind, std::string_view id) const;
+    std::string Notice(const DirectoryRoom& room) const;
+    void ApplyNotice(std::string_view notice);
+    void Log(const std::string& line);
+    bool Check(const std::optional<RedisReply>& reply);
+    void Lost(const std::string& why);
+    void TryConnect(double now);
+    // Renews the heartbeat; false when Redis failed. When Redis had forgotten the node and `republish`
+    // holds, publishes its rooms again.
+    bool Heartbeat(bool republish);
+    // Publishes every room of this node as it is now; false when Redis failed.
+    bool PublishAll();
+    // Frees names Redis still holds for rooms this node closed while Redis was unreachable.
+    bool ForgetClosed();
+    bool ReadLobby();
+    void PollNotices(int timeoutMs);
+    // The claim script's answer for one room: 1 held by this node, 0 held by another, -1 node unknown.
+    std::optional<int64_t> RunClaim(const DirectoryRoom& room);
+    std::vector<std::string> ClaimCommand(const DirectoryRoom& room) const;
+    void Listed(const DirectoryRoom& room);
+    void Unlisted(std::string_view name);
+
+    DirectoryConfig config_;
+    LogFn log_;
+    std::string nodeId_;
+    std::string channel_;
+    std::unique_ptr<RedisConnection> commands_;
+    std::unique_ptr<RedisConnection> notices_;
+    bool connected_ = false;
+    bool everConnected_ = false;
+    bool outageLogged_ = false;
+    double nextRetry_ = 0.0;
+    double nextHeartbeat_ = 0.0;
+    double nextSweep_ = 0.0;
+    std::map<std::string, DirectoryRoom, std::less<>> own_;
+    std::map<std::string, DirectoryRoom, std::less<>> lobby_;
+    uint64_t changes_ = 0;
+};
+
+}  // namespace tg::directory
