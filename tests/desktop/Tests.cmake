@@ -14,10 +14,17 @@ if(TARGET tacogol_docs AND DESKTOP_FILE_VALIDATE AND APPSTREAMCLI)
     else()
       set(with_server 0)
     endif()
+    if(TG_SANITIZE)
+      set(sanitized 1)
+    else()
+      set(sanitized 0)
+    endif()
     add_test(NAME package_install
-      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_package ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${with_server})
-    # Runs cpack (which installs the whole build) and lintian: no other test may rebuild meanwhile.
-    set_tests_properties(package_install PROPERTIES TIMEOUT 300
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_package ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${with_server}
+              ${sanitized})
+    # Runs cpack (which installs the whole build) and lintian: no other test may rebuild meanwhile. The
+    # first run of a day also makes the fresh Debian root (debootstrap), which takes a minute or two.
+    set_tests_properties(package_install PROPERTIES TIMEOUT 600
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;CPACK=${CMAKE_CPACK_COMMAND}")
   endif()
 endif()
