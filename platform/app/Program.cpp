@@ -13,8 +13,10 @@
 #include "RunLoop.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "ServerAddress.h"
 #include "Services.h"
 #include "WindowState.h"
+#include "net/NetSystem.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
 #include "runtime/World.h"
@@ -22,6 +24,10 @@
 namespace tg {
 
 namespace {
+
+// The paced clock's bounds: a hundredth of real time up to a thousand times it.
+constexpr double kMinTimeScale = 0.01;
+constexpr double kMaxTimeScale = 1000.0;
 
 // The signal that ended the run (SIGINT or SIGTERM), 0 while none has arrived.
 volatile std::sig_atomic_t gStop = 0;
@@ -41,7 +47,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 int RunProgram(int argc, char** argv, ContentFn registerContent) {
     RunOptions opt;
-    std::string scriptPath, prefsPath, settingsPath, lang;
+    std::string scriptPath, prefsPath, settingsPath, lang, server;
     std::optional<uint64_t> seed;
     int scene = -1;  // the menu, or the engine's check scene while no game scene is built in
 
@@ -58,11 +64,26 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     cli.add_option("--lang", lang, "Store this interface language before starting");
     cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+    cli.add_option("--server", server, "Room server as HOST:PORT (or [IPv6]:PORT), instead of the setting");
+    cli.add_option("--time-scale", opt.timeScale, "Headless: run the game clock at N times real time")
+        ->check(CLI::Range(kMinTimeScale, kMaxTimeScale));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    std::optional<ServerAddress> serverAddress;
+    if (!server.empty()) {
+        serverAddress = ServerAddress::Parse(server);
+        if (!serverAddress) {
+            std::cerr << "--server: expected HOST:PORT (or [IPv6]:PORT) with a port from 1 to 65535\n";
+            return 2;
+        }
+    }
+    if (opt.timeScale > 0.0 && !opt.headless) {
+        std::cerr << "--time-scale: only with --headless (a window follows the display)\n";
+        return 2;
     }
 
     World world(seed ? *seed : std::random_device{}());
@@ -91,8 +112,9 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
         }
     }
 
-    const Settings settings = settingsPath.empty() ? Settings::FromDefaultFile(engineLog)
-                                                   : Settings::FromFile(settingsPath, engineLog);
+    Settings settings = settingsPath.empty() ? Settings::FromDefaultFile(engineLog)
+                                             : Settings::FromFile(settingsPath, engineLog);
+    if (serverAddress) settings.SetServer(serverAddress->host, serverAddress->port);
     PreferencesStore prefs(
         prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath), engineLog);
     if (!lang.empty()) prefs.SetString("Idioma", lang);
@@ -101,6 +123,9 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     services.SetPrefs(&prefs);
     services.SetSettings(&settings);
     services.SetHeadless(opt.headless);
+
+    // The network's part of the automation dump is there from the start, connected or not.
+    world.GetSystem<net::NetSystem>();
 
     RegisterEngineCheckScene(world);
     if (registerContent) registerContent(world);

@@ -2,7 +2,7 @@
 // virtual clock, or in a window at the display rate), optionally driven by an automation script.
 //
 //   tacogol [--headless] [--script FILE] [--scene N] [--seed N] [--prefs FILE] [--settings FILE]
-//           [--lang VALUE] [--width W] [--height H]
+//           [--lang VALUE] [--width W] [--height H] [--server HOST:PORT] [--time-scale N]
 //   tacogol --version | --help
 #pragma once
 

@@ -1,7 +1,10 @@
 #include "RunLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "DesktopInput.h"
 #include "GamepadDevice.h"
@@ -231,9 +234,18 @@ int RunLoop::Run(ScriptRunner* runner) {
     World& world = m.world;
     auto stopped = [&] { return m.options.stop && *m.options.stop; };
     if (m.options.headless) {
-        while (!stopped()) {
+        // Paced: frame n ends no earlier than n steps of game time, divided by the scale, after the start.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const double realPerFrame =
+            m.options.timeScale > 0.0 ? GameClock::kFixedStep / m.options.timeScale : 0.0;
+        for (uint64_t frame = 1; !stopped(); ++frame) {
             if (runner && runner->Poll() != ScriptRunner::State::Running) return runner->exitCode();
             world.Advance(GameClock::kFixedStep);
+            if (realPerFrame > 0.0)
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(double(frame) * realPerFrame)));
         }
         return 0;
     }

@@ -1,6 +1,7 @@
-// The program's frame loop. Headless: frames of exactly one physics step, as fast as the machine goes,
-// no window, no GL, no audio device. Windowed: frames at the display rate, input from the window,
-// drawing through the renderer. Either way an automation script is polled before every frame.
+// The program's frame loop. Headless: frames of exactly one physics step, as fast as the machine goes
+// (or paced to a multiple of real time), no window, no GL, no audio device. Windowed: frames at the display
+// rate, input from the window, drawing through the renderer. Either way an automation script is polled before
+// every frame.
 #pragma once
 
 #include <csignal>
@@ -21,6 +22,9 @@ struct RunOptions {
     // kept. The kept size is used unless `sizeGiven` (--width / --height on the command line).
     std::filesystem::path windowStateFile;
     bool sizeGiven = false;
+    // Headless: the game clock runs at this many times real time (a client talking to a real server);
+    // 0: as fast as the machine goes.
+    double timeScale = 0.0;
     volatile std::sig_atomic_t* stop = nullptr;  // set by a signal to end the run
 };
 

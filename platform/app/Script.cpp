@@ -16,17 +16,12 @@ struct Grammar {
 };
 
 const std::map<std::string, Grammar, std::less<>> kGrammar = {
-    {"wait", {ScriptOp::Wait, false, 1, false}},
-    {"click", {ScriptOp::Click, true, 0, false}},
-    {"press", {ScriptOp::Press, true, 0, false}},
-    {"release", {ScriptOp::Release, true, 0, false}},
-    {"drag", {ScriptOp::Drag, true, 2, false}},
-    {"aim", {ScriptOp::Aim, false, 2, false}},
-    {"slider", {ScriptOp::Slider, true, 1, false}},
-    {"joystick", {ScriptOp::Joystick, true, 2, false}},
-    {"type", {ScriptOp::Type, true, 0, true}},
-    {"dump", {ScriptOp::Dump, false, 0, false}},
-    {"screenshot", {ScriptOp::Screenshot, true, 0, false}},
+    {"wait", {ScriptOp::Wait, false, 1, false}},    {"click", {ScriptOp::Click, true, 0, false}},
+    {"press", {ScriptOp::Press, true, 0, false}},   {"release", {ScriptOp::Release, true, 0, false}},
+    {"drag", {ScriptOp::Drag, true, 2, false}},     {"aim", {ScriptOp::Aim, false, 2, false}},
+    {"slider", {ScriptOp::Slider, true, 1, false}}, {"joystick", {ScriptOp::Joystick, true, 2, false}},
+    {"type", {ScriptOp::Type, true, 0, true}},      {"expect", {ScriptOp::Expect, false, 1, true}},
+    {"dump", {ScriptOp::Dump, false, 0, false}},    {"screenshot", {ScriptOp::Screenshot, true, 0, false}},
     {"quit", {ScriptOp::Quit, false, 0, false}},
 };
 
@@ -106,12 +101,16 @@ ParsedScript ParseScript(std::string_view source) {
             if (!v) return fail(word + ": '" + *tok + "' is not a number");
             cmd.numbers.push_back(*v);
         }
-        if (cmd.op == ScriptOp::Wait && cmd.numbers[0] < 0) return fail("wait: seconds must not be negative");
-        if (cmd.op == ScriptOp::Wait && cmd.numbers[0] > kMaxWaitSeconds)
-            return fail("wait: at most " + std::to_string(int(kMaxWaitSeconds)) + " seconds (one day)");
+        if (cmd.op == ScriptOp::Wait || cmd.op == ScriptOp::Expect) {
+            if (cmd.numbers[0] < 0) return fail(word + ": seconds must not be negative");
+            if (cmd.numbers[0] > kMaxWaitSeconds)
+                return fail(word + ": at most " + std::to_string(int(kMaxWaitSeconds)) +
+                            " seconds (one day)");
+        }
         if (g->second.text) {
             SkipSpaces(rest);
             cmd.text = std::string(rest);
+            if (cmd.op == ScriptOp::Expect && cmd.text.empty()) return fail("expect: missing TEXT");
         } else {
             SkipSpaces(rest);
             if (!rest.empty() && rest.front() != '#')

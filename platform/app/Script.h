@@ -7,6 +7,9 @@
 //   drag NAME X Y                drag on widget NAME to screen point X, Y (reference pixels)
 //   aim X Z                      drag on the table's drag area to where table point (X, 0, Z) shows
 //   slider NAME V | joystick NAME X Y | type NAME TEXT...
+//   expect S TEXT...             wait on the game clock, up to S seconds (0 to kMaxWaitSeconds), until a
+//                                console line containing TEXT has been written since the script started
+//                                or the last `expect` was met; the run fails (status 1) when none comes
 //   dump                         print the state as one line of JSON on standard output
 //   screenshot FILE              write a PNG of the window
 //   quit                         end the run
@@ -34,6 +37,7 @@ enum class ScriptOp {
     Slider,
     Joystick,
     Type,
+    Expect,
     Dump,
     Screenshot,
     Quit
@@ -44,7 +48,7 @@ struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     std::string name;  // widget name or screenshot file
     std::vector<double> numbers;
-    std::string text;  // `type`: the rest of the line after NAME
+    std::string text;  // `type`: the rest of the line after NAME; `expect`: the rest after SECONDS
 };
 
 struct ParsedScript {

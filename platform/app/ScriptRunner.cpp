@@ -1,27 +1,71 @@
 #include "ScriptRunner.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
 #include "StateDump.h"
 #include "runtime/World.h"
 
 namespace tg {
 
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // game-time comparisons tolerate float rounding of 0.02 steps
+
+// Seconds as the script wrote them, without trailing zeros ("2", "0.5").
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
+}
+}  // namespace
+
 ScriptRunner::ScriptRunner(World& world, ScriptHost& host, std::vector<ScriptCommand> commands,
                            std::ostream& dumpOut)
-    : world_(world), host_(host), commands_(std::move(commands)), dumpOut_(dumpOut) {}
+    : world_(world), host_(host), commands_(std::move(commands)), dumpOut_(dumpOut) {
+    const bool expects = std::any_of(commands_.begin(), commands_.end(),
+                                     [](const ScriptCommand& c) { return c.op == ScriptOp::Expect; });
+    if (!expects) return;
+    watcher_ = world_.console().AddWatcher([this](std::string_view line) {
+        lines_.emplace_back(line);
+        if (lines_.size() > kKeptLines) lines_.pop_front();
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    if (watcher_ != 0) world_.console().RemoveWatcher(watcher_);
+}
+
+bool ScriptRunner::TakeExpected() {
+    const std::string& text = expecting_->text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].find(text) == std::string::npos) continue;
+        lines_.erase(lines_.begin(), lines_.begin() + long(i) + 1);
+        expecting_ = nullptr;
+        return true;
+    }
+    return false;
+}
 
 ScriptRunner::State ScriptRunner::Poll() {
     if (state_ != State::Running) return state_;
     if (waitUntil_ >= 0.0) {
-        if (world_.time() + 1e-6 < waitUntil_) return state_;
+        if (world_.time() + kTimeEpsilon < waitUntil_) return state_;
         waitUntil_ = -1.0;
+    }
+    if (expecting_ && !TakeExpected()) {
+        if (world_.time() + kTimeEpsilon < expectUntil_) return state_;
+        state_ = State::Failed;
+        error_ = "script line " + std::to_string(expecting_->line) +
+                 ": expect: no console line containing '" + expecting_->text + "' within " +
+                 Seconds(expecting_->numbers[0]) + " s";
+        return state_;
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& cmd = commands_[next_++];
         if (!Execute(cmd)) return state_;
-        if (waitUntil_ >= 0.0) return state_;
+        if (waitUntil_ >= 0.0 || expecting_) return state_;
     }
     state_ = State::Finished;
     return state_;
@@ -57,6 +101,11 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         case ScriptOp::Type:
             r = host_.Type(cmd.name, cmd.text);
             break;
+        case ScriptOp::Expect:
+            expecting_ = &cmd;
+            expectUntil_ = world_.time() + cmd.numbers[0];
+            TakeExpected();  // already written: met at once
+            return true;
         case ScriptOp::Screenshot:
             r = host_.Screenshot(cmd.name);
             break;

@@ -16,9 +16,12 @@ namespace tg::net {
 
 class NetSystem final : public System {
   public:
-    explicit NetSystem(World& world) : System(world) {}
+    // Adds the "network" section to the automation dump: connected, inLobby, the room (name, open,
+    // visible, members with their numbers and nicknames, or null outside a room) and isHost.
+    explicit NetSystem(World& world);
 
-    // Gives the world its client (replacing any earlier one).
+    // Gives the world its client (replacing any earlier one). A test attaches one on its in-memory
+    // network before the game asks, and the game uses the client it finds here.
     void Attach(std::unique_ptr<NetClient> client) { client_ = std::move(client); }
     // Null until Attach.
     NetClient* client() const { return client_.get(); }
@@ -27,11 +30,7 @@ class NetSystem final : public System {
         if (client_) client_->Poll();
     }
     // Only the scene the room asked for releases the held calls (another scene built meanwhile does not).
-    void OnSceneBuilt(int buildIndex) override {
-        if (!client_ || !client_->sceneLoading()) return;
-        const RoomState* room = client_->room();
-        if (!room || room->scene == buildIndex) client_->SceneReady();
-    }
+    void OnSceneBuilt(int buildIndex) override;
     // Before everything else in the frame's first phase.
     int order() const override { return -100; }
 

@@ -363,4 +363,14 @@ double Settings::GetDouble(std::string_view key) const {
     return v ? *v : 0.0;
 }
 
+bool Settings::SetServer(std::string host, int port) {
+    const std::optional<size_t> hostRow = FindRow("server.host");
+    const std::optional<size_t> portRow = FindRow("server.port");
+    if (!hostRow || !portRow || host.empty()) return false;
+    if (port < Table()[*portRow].min || port > Table()[*portRow].max) return false;
+    values_[*hostRow] = std::move(host);
+    values_[*portRow] = port;
+    return true;
+}
+
 }  // namespace tg

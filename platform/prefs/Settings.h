@@ -42,6 +42,10 @@ class Settings {
     bool GetBool(std::string_view key) const;
     double GetDouble(std::string_view key) const;
 
+    // Replaces "server.host" and "server.port" (the --server option). Before the settings are shared;
+    // false, nothing changed, when the port is outside 1 to 65535 or the host is empty.
+    bool SetServer(std::string host, int port);
+
   private:
     using Value = std::variant<bool, int, double, std::string>;
 

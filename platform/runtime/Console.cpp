@@ -21,6 +21,7 @@ std::FILE* Transcript() {
 
 void Console::Log(std::string_view line) {
     if (recording_) lines_.emplace_back(line);
+    Tell(line);
     if (std::FILE* t = Transcript()) {
         static std::mutex mutex;  // worlds of different threads share the file
         std::lock_guard lock(mutex);
@@ -35,7 +36,23 @@ void Console::Log(std::string_view line) {
 
 void Console::Engine(std::string_view line) {
     if (recording_) engineLines_.emplace_back(line);
+    Tell(line);
     if (echo_) std::fprintf(stderr, "[tacogol] %.*s\n", int(line.size()), line.data());
+}
+
+int Console::AddWatcher(Watcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void Console::RemoveWatcher(int id) {
+    std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
+void Console::Tell(std::string_view line) const {
+    if (watchers_.empty()) return;
+    const auto now = watchers_;  // a watcher may add or remove watchers
+    for (const auto& w : now) w.second(line);
 }
 
 bool Console::Contains(std::string_view line) const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tg {
@@ -36,7 +37,17 @@ class Console {
     bool Contains(std::string_view line) const;
     size_t Count(std::string_view line) const;
 
+    // Hears every line written from now on, game lines and engine lines alike (the automation's
+    // `expect`). Returns an id for RemoveWatcher.
+    using Watcher = std::function<void(std::string_view line)>;
+    int AddWatcher(Watcher watcher);
+    void RemoveWatcher(int id);
+
   private:
+    void Tell(std::string_view line) const;
+
+    std::vector<std::pair<int, Watcher>> watchers_;
+    int nextWatcher_ = 1;
     std::function<double()> clock_;
     bool echo_ = true;
     bool recording_ = false;

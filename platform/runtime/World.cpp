@@ -28,7 +28,7 @@ uint32_t NextWorldId() {
 }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed), id_(NextWorldId()) {
+World::World(uint64_t seed) : id_(NextWorldId()), random_(seed) {
     console_.SetClock([this] { return clock_.time; });
 }
 

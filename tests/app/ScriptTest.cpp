@@ -5,6 +5,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "runtime/Behaviour.h"
 #include "runtime/World.h"
 
 namespace tg {
@@ -40,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"dump\n\"click Open\n", "line 2: unterminated quote"},
                       BadScript{"\"\n", "line 1: unterminated quote"},
                       BadScript{"wait 86400.5\n", "line 1: wait: at most 86400 seconds (one day)"},
-                      BadScript{"wait 1\nwait 1e12\n", "line 2: wait: at most 86400 seconds (one day)"}));
+                      BadScript{"wait 1\nwait 1e12\n", "line 2: wait: at most 86400 seconds (one day)"},
+                      BadScript{"expect\n", "line 1: expect: missing argument 1 of 1"},
+                      BadScript{"expect 5\n", "line 1: expect: missing TEXT"},
+                      BadScript{"expect 5   \n", "line 1: expect: missing TEXT"},
+                      BadScript{"expect soon Preparar\n", "line 1: expect: 'soon' is not a number"},
+                      BadScript{"expect -2 Preparar\n", "line 1: expect: seconds must not be negative"},
+                      BadScript{"expect inf Preparar\n", "line 1: expect: 'inf' is not a number"},
+                      BadScript{"expect 1e9 Preparar\n", "line 1: expect: at most 86400 seconds (one day)"}));
 
 TEST(ScriptParse, AWholeDayIsTheLongestWait) {
     const ParsedScript s = ParseScript("wait 86400\n\"quit\"\n");
@@ -62,13 +70,17 @@ TEST(ScriptParse, AcceptsEveryCommand) {
         "type NombreP1 José María\n"
         "dump\n"
         "screenshot /tmp/a.png\n"
+        "expect 2.5 Entro a la sala: Sala 1\n"
         "quit");
     ASSERT_TRUE(s.ok()) << s.error;
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 13u);
     EXPECT_EQ(s.commands[2].name, "Girar Izq");
     EXPECT_EQ(s.commands[5].numbers, (std::vector<double>{-1.5, 0.25}));
     EXPECT_EQ(s.commands[8].text, "José María");
-    EXPECT_EQ(s.commands[11].line, 12);
+    EXPECT_EQ(s.commands[11].op, ScriptOp::Expect);
+    EXPECT_EQ(s.commands[11].numbers, (std::vector<double>{2.5}));
+    EXPECT_EQ(s.commands[11].text, "Entro a la sala: Sala 1");
+    EXPECT_EQ(s.commands[12].line, 13);
 }
 
 struct CountingHost : ScriptHost {
@@ -95,6 +107,59 @@ TEST(ScriptRunner, WaitsOnTheGameClockAndStopsAtTheFirstFailure) {
     EXPECT_EQ(r.error(), "script line 4: no active object named Missing");
     EXPECT_EQ(host.clicks, 3);
 }
+
+// Writes a console line when its delayed call comes.
+class Speaker : public Behaviour {
+  public:
+    Speaker() {
+        Method("Hola", [this] { world().console().Log("Conectado al lobby"); });
+        Method("Motor", [this] { world().console().Engine("connected to 127.0.0.1:47820"); });
+    }
+};
+
+struct ExpectCase {
+    const char* script;
+    ScriptRunner::State end;
+    double endTime;     // game seconds when the run ended
+    const char* error;  // when it failed
+};
+
+class ScriptExpect : public ::testing::TestWithParam<ExpectCase> {};
+
+// The speaker says "Conectado al lobby" at 1 s and the engine line at 1.5 s.
+TEST_P(ScriptExpect, WaitsOnTheGameClockForTheLine) {
+    World w;
+    w.console().SetEcho(false);
+    ScriptHost host;
+    std::ostringstream out;
+    ScriptRunner r(w, host, ParseScript(GetParam().script).commands, out);
+    auto& speaker = w.CreateObject("speaker").AddComponent<Speaker>();
+    speaker.Invoke("Hola", 1.0);
+    speaker.Invoke("Motor", 1.5);
+    while (r.Poll() == ScriptRunner::State::Running && w.time() < 100.0) w.Advance(0.02);
+    EXPECT_EQ(r.state(), GetParam().end);
+    EXPECT_NEAR(w.time(), GetParam().endTime, 1e-6);
+    EXPECT_EQ(r.error(), GetParam().error);
+    EXPECT_EQ(r.exitCode(), GetParam().end == ScriptRunner::State::Failed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ScriptExpect,
+    ::testing::Values(
+        // Met as soon as the line is written; part of a line is enough.
+        ExpectCase{"expect 5 al lobby\n", ScriptRunner::State::Finished, 1.0, ""},
+        // Engine lines count too.
+        ExpectCase{"expect 5 connected to\n", ScriptRunner::State::Finished, 1.5, ""},
+        // A line written before the expect (during the wait) is not missed.
+        ExpectCase{"wait 3\nexpect 0 Conectado\n", ScriptRunner::State::Finished, 3.0, ""},
+        // One line meets one expect: the second waits for a line of its own.
+        ExpectCase{"expect 5 Conectado\nexpect 2 Conectado\n", ScriptRunner::State::Failed, 3.0,
+                   "script line 2: expect: no console line containing 'Conectado' within 2 s"},
+        // Too short a wait fails with status 1 once the time is up, on the game clock.
+        ExpectCase{"expect 0.5 Conectado\nwait 10\n", ScriptRunner::State::Failed, 0.5,
+                   "script line 1: expect: no console line containing 'Conectado' within 0.5 s"},
+        // Lines after the one that met an expect still count for the next one.
+        ExpectCase{"expect 5 Conectado\nexpect 1 127.0.0.1\n", ScriptRunner::State::Finished, 1.5, ""}));
 
 TEST(ScriptRunner, DumpPrintsOneLineOfJsonWithEveryObject) {
     World w;

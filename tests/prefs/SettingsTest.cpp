@@ -107,6 +107,19 @@ TEST_F(SettingsTest, FileOverridesNestedAndDottedKeys) {
     ExpectValue(s, "links.privacy", std::string("https://tacogol.example/privacy"));
 }
 
+// The --server option wins over the file, and a port out of range changes nothing.
+TEST_F(SettingsTest, ServerOverrideReplacesHostAndPort) {
+    Settings s = Load(R"({"server": {"host": "rooms.tacogol.example", "port": 50000}})");
+    EXPECT_TRUE(s.SetServer("10.0.0.7", 47900));
+    ExpectValue(s, "server.host", std::string("10.0.0.7"));
+    ExpectValue(s, "server.port", 47900);
+    for (int bad : {0, -1, 65536}) EXPECT_FALSE(s.SetServer("elsewhere", bad)) << bad;
+    EXPECT_FALSE(s.SetServer("", 47000));
+    ExpectValue(s, "server.host", std::string("10.0.0.7"));
+    ExpectValue(s, "server.port", 47900);
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
 TEST_F(SettingsTest, UnreadableJsonGivesOneLineAndAllDefaults) {
     const char* files[] = {
         "{",
