@@ -1,6 +1,9 @@
 #include "DirectoryConfig.h"
 
 #include <charconv>
+#include <cstdlib>
+
+#include "SecretFile.h"
 
 namespace tg::directory {
 
@@ -57,6 +60,13 @@ bool ParseDirectoryUrl(std::string_view url, DirectoryConfig& config) {
     }
     config.host = host;
     config.port = port;
+    return true;
+}
+
+bool LoadDirectoryPassword(const std::string& passwordFile, DirectoryConfig& config, std::string& error) {
+    if (!passwordFile.empty()) return ReadSecretFile(passwordFile, config.password, error);
+    const char* value = std::getenv(kPasswordVariable);
+    config.password = value != nullptr ? value : "";
     return true;
 }
 

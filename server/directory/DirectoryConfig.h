@@ -30,6 +30,14 @@ struct DirectoryConfig {
 
 // "redis://HOST:PORT" (or "redis://HOST", port 6379) into `config`; false on anything else.
 bool ParseDirectoryUrl(std::string_view url, DirectoryConfig& config);
+// The environment variable that may hold the Redis password.
+inline constexpr const char* kPasswordVariable = "TACOGOL_REDIS_PASSWORD";
+
+// Fills config.password from `passwordFile` when it is not empty, otherwise from the environment
+// variable kPasswordVariable when it is set; none of them: no password. False, with a reason that never
+// shows the password, when the file cannot be read.
+bool LoadDirectoryPassword(const std::string& passwordFile, DirectoryConfig& config, std::string& error);
+
 // HOST:PORT with a host of letters, digits, '.', '-', ':' or brackets and a port of 1 to 65535.
 bool ValidAdvertise(std::string_view address);
 

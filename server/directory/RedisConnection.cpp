@@ -95,17 +95,17 @@ std::unique_ptr<RedisConnection> RedisConnection::Connect(const std::string& hos
     }
     redisSetTimeout(impl->context.get(), tv);
     std::unique_ptr<RedisConnection> connection(new RedisConnection(std::move(impl)));
-    if (!password.empty()) {
-        const std::string args[] = {"AUTH", std::string(password)};
-        auto reply = connection->Command(args);
-        if (!reply) {
-            error = connection->error();
-            return nullptr;
-        }
-        if (reply->isError()) {
-            error = "authentication refused";
-            return nullptr;
-        }
+    // A first command, so a server that wants a password (or another one) is found out now.
+    std::vector<std::string> hello = {"PING"};
+    if (!password.empty()) hello = {"AUTH", std::string(password)};
+    auto reply = connection->Command(hello);
+    if (!reply) {
+        error = connection->error();
+        return nullptr;
+    }
+    if (reply->isError()) {
+        error = password.empty() ? "access refused: " + reply->text : "authentication refused";
+        return nullptr;
     }
     return connection;
 }

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <latch>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/ScopedEnv.h"
 #include "Directory.h"
 #include "RedisProcess.h"
 
@@ -220,6 +223,50 @@ TEST(DirectoryCreate, NeedsAnAdvertisedHostAndPortButNotARunningRedis) {
     EXPECT_EQ(node->ReserveRoom(DirectoryRoom{.name = "x"}, Now()), Directory::Claim::Unavailable);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("cannot reach Redis"), std::string::npos);
+}
+
+TEST(DirectoryPassword, ComesFromAFileOrTheEnvironmentAndIsNeverLogged) {
+    const std::string secret = "correct horse battery staple";
+    RedisProcess redis(secret);
+    const std::string file = "/tmp/tg-redis-password-" + std::to_string(::getpid());
+    std::ofstream(file) << secret << "\n";
+
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* environment;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"from a file", file, nullptr, true},
+        {"the file before the environment", file, "wrong", true},
+        {"from the environment", "", "correct horse battery staple", true},
+        {"a wrong one", "", "wrong password", false},
+        {"none", "", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv env(kPasswordVariable, c.environment);
+        DirectoryConfig config;
+        config.port = redis.port();
+        config.advertise = "10.0.0.1:47820";
+        std::string error;
+        ASSERT_TRUE(LoadDirectoryPassword(c.file, config, error)) << c.what;
+        std::vector<std::string> logs;
+        auto node = Directory::Create(
+            config, [&](std::string_view l) { logs.push_back(std::string(l)); }, Now());
+        EXPECT_EQ(node->available(), c.joins) << c.what;
+        EXPECT_EQ(node->ReserveRoom(DirectoryRoom{.name = c.what}, Now()) == Directory::Claim::Reserved,
+                  c.joins);
+        for (const auto& line : logs) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
+        }
+    }
+    std::filesystem::remove(file);
+    DirectoryConfig config;
+    std::string error;
+    EXPECT_FALSE(LoadDirectoryPassword("/nonexistent/redis-password", config, error));
+    EXPECT_NE(error.find("/nonexistent/redis-password"), std::string::npos);
 }
 
 TEST(DirectoryUrl, ReadsRedisAddressesAndRefusesTheRest) {

@@ -25,7 +25,9 @@ inline double Now() {
 
 class RedisProcess {
   public:
-    RedisProcess() : port_(FreeLoopbackPort(SOCK_STREAM)) {
+    // With a password, clients must authenticate.
+    explicit RedisProcess(std::string password = "")
+        : port_(FreeLoopbackPort(SOCK_STREAM)), password_(std::move(password)) {
         char pattern[] = "/tmp/tg-redis-XXXXXX";
         dir_ = ::mkdtemp(pattern);
         Start();
@@ -42,6 +44,10 @@ class RedisProcess {
         std::vector<std::string> args = {
             "redis-server", "--port", port,    "--bind", "127.0.0.1", "--save",           "",
             "--appendonly", "no",     "--dir", dir_,     "--logfile", dir_ + "/redis.log"};
+        if (!password_.empty()) {
+            args.push_back("--requirepass");
+            args.push_back(password_);
+        }
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
@@ -69,7 +75,7 @@ class RedisProcess {
 
     bool Answers() const {
         std::string error;
-        auto c = RedisConnection::Connect("127.0.0.1", port_, 0.2, "", error);
+        auto c = RedisConnection::Connect("127.0.0.1", port_, 0.2, password_, error);
         if (!c) return false;
         auto reply = c->Command({"PING"});
         return reply && reply->text == "PONG";
@@ -79,6 +85,7 @@ class RedisProcess {
 
   private:
     uint16_t port_;
+    std::string password_;
     pid_t pid_ = 0;
     std::string dir_;
 };
