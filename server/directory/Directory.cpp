@@ -1,6 +1,7 @@
 #include "Directory.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -133,7 +134,8 @@ std::unique_ptr<Directory> Directory::Create(DirectoryConfig config, LogFn log, 
         return nullptr;
     }
     std::unique_ptr<Directory> directory(new Directory(std::move(config), std::move(log)));
-    directory->TryConnect(now);
+    directory->nextRetry_ = now + directory->config_.retryEvery;
+    directory->FinishConnecting(OpenLinks(directory->config_, directory->channel_), now);
     return directory;
 }
 
@@ -224,34 +226,46 @@ void Directory::Lost(const std::string& why) {
         "); running rooms go on, new rooms are refused until it is back");
 }
 
-void Directory::TryConnect(double now) {
-    nextRetry_ = now + config_.retryEvery;
-    std::string error;
-    commands_ =
-        RedisConnection::Connect(config_.host, config_.port, config_.timeout, config_.password, error);
-    if (commands_) {
-        notices_ =
-            RedisConnection::Connect(config_.host, config_.port, config_.timeout, config_.password, error);
+Directory::Links Directory::OpenLinks(const DirectoryConfig& config, const std::string& channel) {
+    Links links;
+    links.commands =
+        RedisConnection::Connect(config.host, config.port, config.timeout, config.password, links.error);
+    if (links.commands) {
+        links.notices =
+            RedisConnection::Connect(config.host, config.port, config.timeout, config.password, links.error);
     }
-    if (!commands_ || !notices_) {
-        commands_.reset();
-        notices_.reset();
+    if (links.notices) {
+        // Subscribed before the list is read, so no notice falls between the two.
+        const std::string subscribe[] = {"SUBSCRIBE", channel};
+        std::vector<RedisReply> confirmation;
+        if (!links.notices->Send(subscribe) ||
+            !links.notices->Poll(static_cast<int>(config.timeout * 1000), confirmation) ||
+            confirmation.empty()) {
+            links.error = links.notices->broken() ? links.notices->error() : "no answer to the subscription";
+            links.notices.reset();
+        }
+    }
+    if (!links.notices) links.commands.reset();
+    return links;
+}
+
+void Directory::StartConnecting(double now) {
+    nextRetry_ = now + config_.retryEvery;
+    connecting_ = std::async(std::launch::async, OpenLinks, config_, channel_);
+}
+
+void Directory::FinishConnecting(Links links, double now) {
+    if (!links.commands) {
         if (!outageLogged_) {
             outageLogged_ = true;
             Log("directory: cannot reach Redis at " + config_.host + ":" + std::to_string(config_.port) +
-                " (" + error + "); new rooms are refused until it answers");
+                " (" + links.error + "); new rooms are refused until it answers");
         }
         return;
     }
+    commands_ = std::move(links.commands);
+    notices_ = std::move(links.notices);
     connected_ = true;
-    // Subscribed before the list is read, so no notice falls between the two.
-    const std::string subscribe[] = {"SUBSCRIBE", channel_};
-    std::vector<RedisReply> confirmation;
-    if (!notices_->Send(subscribe) ||
-        !notices_->Poll(static_cast<int>(config_.timeout * 1000), confirmation) || confirmation.empty()) {
-        Lost(notices_->broken() ? notices_->error() : "no answer to the subscription");
-        return;
-    }
     for (const RedisScript* script : {&kClaim, &kRelease, &kHeartbeat, &kSweep, &kSnapshot}) {
         if (!Check(commands_->Command({"SCRIPT", "LOAD", script->source}))) {
             Lost("the directory's scripts cannot be loaded");
@@ -265,6 +279,9 @@ void Directory::TryConnect(double now) {
     nextHeartbeat_ = now + config_.heartbeatEvery;
     nextSweep_ = now;
     outageLogged_ = false;
+    // A command of the lost connection may still be carried out after this (a Redis that froze, then
+    // read it): one heartbeat later this node's rooms are written and checked once more.
+    resyncPending_ = everConnected_;
     Log(std::string(everConnected_ ? "directory: Redis is back at " : "directory: joined Redis at ") +
         config_.host + ":" + std::to_string(config_.port) + " as node " + nodeId_ + " (clients sent to " +
         config_.advertise + "); " + std::to_string(own_.size()) + " rooms of this node published, " +
@@ -430,12 +447,22 @@ void Directory::ReleaseRoom(std::string_view name) {
 
 void Directory::Tick(double now) {
     if (!connected_) {
-        if (now >= nextRetry_) TryConnect(now);
+        if (connecting_.valid()) {
+            if (connecting_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                FinishConnecting(connecting_.get(), now);
+            }
+        } else if (now >= nextRetry_) {
+            StartConnecting(now);
+        }
         return;
     }
     if (now >= nextHeartbeat_) {
         nextHeartbeat_ = now + config_.heartbeatEvery;
         if (!Heartbeat(true)) return;
+        if (resyncPending_) {
+            resyncPending_ = false;
+            if (!PublishAll() || !ForgetClosed()) return;
+        }
     }
     if (now >= nextSweep_) {
         nextSweep_ = now + config_.sweepEvery;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,7 +76,17 @@ class Directory {
     void Log(const std::string& line);
     bool Check(const std::optional<RedisReply>& reply);
     void Lost(const std::string& why);
-    void TryConnect(double now);
+    // The two connections of a node (commands, and the subscribed notices), opened and subscribed away
+    // from the service's thread, since a Redis that does not answer makes them wait for the timeout.
+    struct Links {
+        std::unique_ptr<RedisConnection> commands;
+        std::unique_ptr<RedisConnection> notices;
+        std::string error;
+    };
+    static Links OpenLinks(const DirectoryConfig& config, const std::string& channel);
+    void StartConnecting(double now);
+    // Loads the scripts, registers the node, publishes its rooms and reads the others'.
+    void FinishConnecting(Links links, double now);
     // Renews the heartbeat; false when Redis failed. When Redis had forgotten the node and `republish`
     // holds, publishes its rooms again.
     bool Heartbeat(bool republish);
@@ -100,6 +111,8 @@ class Directory {
     bool connected_ = false;
     bool everConnected_ = false;
     bool outageLogged_ = false;
+    bool resyncPending_ = false;
+    std::future<Links> connecting_;
     double nextRetry_ = 0.0;
     double nextHeartbeat_ = 0.0;
     double nextSweep_ = 0.0;

@@ -197,6 +197,11 @@ TEST_F(DirectoryTest, ARoomClosedWhileRedisIsUnreachableIsFreedWhenItAnswersAgai
     redis_.Resume();
     ASSERT_TRUE(TickUntil({a.get(), b.get()}, [&] { return a->available() && !b->FindRoom("brief"); }));
     EXPECT_EQ(b->ReserveRoom(Room("brief"), Now()), Directory::Claim::Reserved);
+    // The reservation that timed out may still have been carried out when Redis woke up; the node
+    // does not hold that name for long.
+    EXPECT_TRUE(TickUntil({a.get(), b.get()}, [&] {
+        return b->ReserveRoom(Room("probe"), Now()) == Directory::Claim::Reserved;
+    }));
 }
 
 TEST_F(DirectoryTest, ANodeThatLeavesFreesItsNamesAtOnce) {
