@@ -182,7 +182,8 @@ void Directory::Unlisted(std::string_view name) {
 }
 
 // "+ OPEN VISIBLE MEMBERS MAX NODE ADDRESS NAME" or "- NODE NAME"; the name is last, so it may hold
-// spaces.
+// spaces. This node's own notices come back too; its own list of its rooms is already current (and
+// newer than an echo), so they are skipped.
 void Directory::ApplyNotice(std::string_view notice) {
     std::string_view rest = notice;
     const std::string_view kind = Field(rest);
@@ -195,10 +196,11 @@ void Directory::ApplyNotice(std::string_view notice) {
         room.node = Field(rest);
         room.address = Field(rest);
         room.name = rest;
-        if (room.name.empty() || room.node.empty()) return;
+        if (room.name.empty() || room.node.empty() || room.node == nodeId_) return;
         Listed(room);
     } else if (kind == "-") {
         const std::string_view node = Field(rest);
+        if (node == nodeId_) return;
         auto it = lobby_.find(rest);
         if (it != lobby_.end() && it->second.node == node) Unlisted(rest);
     }
