@@ -1,5 +1,6 @@
 #include "Directory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -95,10 +96,12 @@ std::string NewNodeId() {
     return id;
 }
 
+// A member count read from Redis, brought into the range a room list can carry (0 to 255); anything
+// that is not a number is 0.
 int32_t ToCount(std::string_view text) {
     int32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return std::clamp<int32_t>(value, 0, 255);
 }
 
 // Splits off the next space-separated field of `rest`.

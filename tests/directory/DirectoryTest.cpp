@@ -204,6 +204,41 @@ TEST_F(DirectoryTest, ARoomClosedWhileRedisIsUnreachableIsFreedWhenItAnswersAgai
     }));
 }
 
+TEST_F(DirectoryTest, MalformedNoticesAreIgnoredAndCountsKeptInRange) {
+    auto a = Node("10.0.0.1:47820");
+    std::string error;
+    auto raw = RedisConnection::Connect("127.0.0.1", redis_.port(), 1.0, "", error);
+    ASSERT_NE(raw, nullptr) << error;
+    struct Case {
+        const char* notice;
+        const char* listed;  // the room it lists, or null
+        int32_t members;
+        int32_t maxMembers;
+    };
+    const Case cases[] = {
+        {"", nullptr, 0, 0},
+        {"+", nullptr, 0, 0},
+        {"+ 1 1 2 2 node-x 10.0.0.9:1", nullptr, 0, 0},  // no name
+        {"* 1 1 2 2 node-x 10.0.0.9:1 odd", nullptr, 0, 0},
+        {"- node-x", nullptr, 0, 0},
+        {"+ 1 1 -5 99999 node-x 10.0.0.9:1 range", "range", 0, 255},
+        {"+ 1 1 two 2 node-x 10.0.0.9:1 words in name", "words in name", 0, 2},
+        {"- node-y range", "range", 0, 255},  // another node's removal does not take it
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(raw->Command({"PUBLISH", "tacogol:lobby", c.notice}));
+        if (c.listed) {
+            ASSERT_TRUE(TickUntil({a.get()}, [&] { return a->FindRoom(c.listed) != nullptr; })) << c.notice;
+            EXPECT_EQ(a->FindRoom(c.listed)->members, c.members) << c.notice;
+            EXPECT_EQ(a->FindRoom(c.listed)->maxMembers, c.maxMembers) << c.notice;
+        } else {
+            for (int i = 0; i < 20; ++i) a->Tick(Now());
+        }
+    }
+    EXPECT_EQ(a->rooms().size(), 2u);
+    EXPECT_TRUE(a->available());
+}
+
 TEST_F(DirectoryTest, ANodeThatLeavesFreesItsNamesAtOnce) {
     auto a = Node("10.0.0.1:47820");
     auto b = Node("10.0.0.2:47820");
