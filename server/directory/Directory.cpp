@@ -122,11 +122,9 @@ Directory::Directory(DirectoryConfig config, LogFn log)
 Directory::~Directory() {
     // Leaving on purpose: the names are freed at once instead of at the heartbeat's expiry.
     if (!connected_) return;
-    for (const auto& [name, room] : own_) {
-        const std::string keys[] = {Key("room:", name), Key("noderooms:", nodeId_)};
-        const std::string args[] = {nodeId_, name, channel_, "- " + nodeId_ + " " + name};
-        if (!commands_->Run(kRelease, keys, args)) break;
-    }
+    std::vector<std::vector<std::string>> releases;
+    for (const auto& [name, room] : own_) releases.push_back(ReleaseCommand(name));
+    if (!commands_->Pipeline(releases)) return;
     commands_->Command({"DEL", Key("node:", nodeId_), Key("noderooms:", nodeId_)});
     commands_->Command({"SREM", config_.prefix + "nodes", nodeId_});
 }
@@ -298,7 +296,7 @@ bool Directory::Heartbeat(bool republish) {
     const std::string keys[] = {Key("node:", nodeId_), config_.prefix + "nodes"};
     const std::string args[] = {
         config_.advertise, std::to_string(static_cast<int64_t>(config_.heartbeatExpiry * 1000)), nodeId_};
-    auto reply = commands_->Run(kHeartbeat, keys, args);
+    auto reply = commands_->Run(kHeartbeat, kHeartbeat.Command(keys, args));
     if (!Check(reply)) return false;
     if (reply->integer == 0 && republish && !own_.empty()) {
         Log("directory: Redis had forgotten this node; its " + std::to_string(own_.size()) +
@@ -322,8 +320,15 @@ std::vector<std::string> Directory::ClaimCommand(const DirectoryRoom& room) cons
     return kClaim.Command(keys, args);
 }
 
+std::vector<std::string> Directory::ReleaseCommand(std::string_view name) const {
+    const std::string n(name);
+    const std::string keys[] = {Key("room:", n), Key("noderooms:", nodeId_)};
+    const std::string args[] = {nodeId_, n, channel_, "- " + nodeId_ + " " + n};
+    return kRelease.Command(keys, args);
+}
+
 std::optional<int64_t> Directory::RunClaim(const DirectoryRoom& room) {
-    auto reply = commands_->Command(ClaimCommand(room));
+    auto reply = commands_->Run(kClaim, ClaimCommand(room));
     if (!Check(reply)) return std::nullopt;
     return reply->integer;
 }
@@ -356,16 +361,14 @@ bool Directory::ForgetClosed() {
     if (!Check(reply)) return false;
     for (const RedisReply& name : reply->elements) {
         if (own_.contains(name.text)) continue;
-        const std::string keys[] = {Key("room:", name.text), Key("noderooms:", nodeId_)};
-        const std::string args[] = {nodeId_, name.text, channel_, "- " + nodeId_ + " " + name.text};
-        if (!Check(commands_->Run(kRelease, keys, args))) return false;
+        if (!Check(commands_->Run(kRelease, ReleaseCommand(name.text)))) return false;
     }
     return true;
 }
 
 bool Directory::ReadLobby() {
     const std::string args[] = {config_.prefix};
-    auto reply = commands_->Run(kSnapshot, {}, args);
+    auto reply = commands_->Run(kSnapshot, kSnapshot.Command({}, args));
     if (!Check(reply)) return false;
     std::map<std::string, DirectoryRoom, std::less<>> fresh;
     const auto& f = reply->elements;
@@ -444,10 +447,7 @@ void Directory::ReleaseRoom(std::string_view name) {
         Unlisted(name);
     }
     if (!connected_) return;  // freed when Redis is back (ForgetClosed)
-    const std::string n(name);
-    const std::string keys[] = {Key("room:", n), Key("noderooms:", nodeId_)};
-    const std::string args[] = {nodeId_, n, channel_, "- " + nodeId_ + " " + n};
-    Check(commands_->Run(kRelease, keys, args));
+    Check(commands_->Run(kRelease, ReleaseCommand(name)));
 }
 
 void Directory::Tick(double now) {
@@ -472,7 +472,7 @@ void Directory::Tick(double now) {
     if (now >= nextSweep_) {
         nextSweep_ = now + config_.sweepEvery;
         const std::string args[] = {config_.prefix, channel_};
-        if (!Check(commands_->Run(kSweep, {}, args))) return;
+        if (!Check(commands_->Run(kSweep, kSweep.Command({}, args)))) return;
     }
     PollNotices(0);
 }

@@ -99,6 +99,7 @@ class Directory {
     // The claim script's answer for one room: 1 held by this node, 0 held by another, -1 node unknown.
     std::optional<int64_t> RunClaim(const DirectoryRoom& room);
     std::vector<std::string> ClaimCommand(const DirectoryRoom& room) const;
+    std::vector<std::string> ReleaseCommand(std::string_view name) const;
     void Listed(const DirectoryRoom& room);
     void Unlisted(std::string_view name);
 

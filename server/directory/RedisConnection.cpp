@@ -5,6 +5,7 @@
 #include <hiredis/hiredis.h>
 #include <poll.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace tg::directory {
@@ -119,9 +120,7 @@ std::optional<RedisReply> RedisConnection::Command(std::initializer_list<std::st
     return Command(std::span<const std::string>(args.begin(), args.size()));
 }
 
-std::optional<RedisReply> RedisConnection::Run(const RedisScript& script, std::span<const std::string> keys,
-                                               std::span<const std::string> args) {
-    std::vector<std::string> command = script.Command(keys, args);
+std::optional<RedisReply> RedisConnection::Run(const RedisScript& script, std::vector<std::string> command) {
     auto reply = Command(command);
     if (reply && reply->isError() && reply->text.starts_with("NOSCRIPT")) {
         command[0] = "EVAL";

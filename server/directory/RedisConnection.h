@@ -30,9 +30,9 @@ class RedisConnection {
     // Runs one command and waits for its reply; nullopt when the connection failed.
     std::optional<RedisReply> Command(std::span<const std::string> args);
     std::optional<RedisReply> Command(std::initializer_list<std::string> args);
-    // Runs a script with its keys and arguments (EVALSHA, then EVAL when the server lacks it).
-    std::optional<RedisReply> Run(const RedisScript& script, std::span<const std::string> keys,
-                                  std::span<const std::string> args);
+    // Runs `command`, the script's EVALSHA (RedisScript::Command), sent again whole as EVAL when the
+    // server does not know the script.
+    std::optional<RedisReply> Run(const RedisScript& script, std::vector<std::string> command);
     // Sends every command before reading the replies, in order; nullopt when the connection failed.
     std::optional<std::vector<RedisReply>> Pipeline(std::span<const std::vector<std::string>> commands);
 
