@@ -5,8 +5,11 @@
 //   ./build-x/bench/directory/bench_directory
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Directory.h"
@@ -92,21 +95,61 @@ void BM_ReserveAndRelease(benchmark::State& state) {
 BENCHMARK(BM_ReserveAndRelease)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A member count changed on node 0 until node 3 lists it: the lobby's update delay across nodes.
+// Nodes 1 and 2 change their rooms' member counts, `perSecond` changes a second between them, each on
+// a thread of its own as a node's service would.
+class Churn {
+  public:
+    Churn(Cluster& c, int perSecond) {
+        if (perSecond <= 0) return;
+        for (int node = 1; node <= 2; ++node) {
+            threads_.emplace_back([this, &c, node, perSecond] {
+                Directory& d = *c.nodes[node];
+                const double every = 2.0 / perSecond;
+                double next = Now();
+                for (int k = 0; !stop_.load(); ++k) {
+                    const int room = node + kNodes * (k % (kRooms / kNodes));
+                    d.UpdateRoom(
+                        DirectoryRoom{.name = "room " + std::to_string(room), .members = 1 + (k / 7) % 2});
+                    d.Tick(Now());
+                    next += every;
+                    while (Now() < next && !stop_.load())
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+            });
+        }
+    }
+    ~Churn() {
+        stop_.store(true);
+        for (auto& t : threads_) t.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// A member count changed on node 0 until node 3 lists it: the lobby's update delay across nodes, with
+// the other nodes changing their rooms at the rate given (changes a second).
 void BM_LobbyUpdateDelay(benchmark::State& state) {
     Cluster& c = TheCluster();
     Directory& from = *c.nodes[0];
     Directory& to = *c.nodes[3];
     const int64_t before = c.Commands();
     int32_t members = 1;
-    for (auto _ : state) {
-        members = members == 1 ? 2 : 1;
-        from.UpdateRoom(DirectoryRoom{.name = "room 0", .members = members});
-        while (to.FindRoom("room 0") == nullptr || to.FindRoom("room 0")->members != members) to.Tick(Now());
+    {
+        Churn churn(c, static_cast<int>(state.range(0)));
+        for (auto _ : state) {
+            members = members == 1 ? 2 : 1;
+            from.UpdateRoom(DirectoryRoom{.name = "room 0", .members = members});
+            while (to.FindRoom("room 0") == nullptr || to.FindRoom("room 0")->members != members) {
+                to.Tick(Now());
+            }
+        }
+        ReportRedisOps(state, c, before);
     }
-    ReportRedisOps(state, c, before);
     c.Settle();
 }
-BENCHMARK(BM_LobbyUpdateDelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LobbyUpdateDelay)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A node joins: registers and reads the 5,000 rooms of the others.
 void BM_NodeJoins(benchmark::State& state) {
