@@ -11,7 +11,8 @@
 // Redis lost: the node's rooms run on, new rooms are refused (Claim::Unavailable), changes are kept
 // here, and when Redis answers again the node registers anew, publishes its rooms as they are and
 // reads the others' back. Driven from one thread (the room service's); every Redis call is bounded by
-// the configured timeout. `now` is in seconds on a steady clock.
+// the configured timeout. `now` is in seconds on a steady clock that follows real time (not a test's
+// virtual clock): the heartbeat races an expiry that Redis counts in real time.
 #pragma once
 
 #include <cstdint>
