@@ -1,0 +1,7 @@
+// Entry point of the tacogol program: the engine's program run with the game's content.
+#include "app/GameContent.h"
+#include "app/Program.h"
+
+int main(int argc, char** argv) {
+    return tg::RunProgram(argc, argv, &RegisterGameContent);
+}
