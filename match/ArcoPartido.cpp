@@ -20,33 +20,42 @@ void ArcoPartido::OnTriggerEnter(tg::GameObject& other) {
     ControladorPartidoBase* c = Controlador();
     if (!c || c->partidoTerminado()) return;
     // Before the first kick-off a ball dragged over a goal mouth is only a ball being placed.
-    if (!c->juegoComenzado() || !Arco().activeInHierarchy()) return;
+    if (!c->juegoComenzado() || !Arco().activeInHierarchy() || !Juzga()) return;
     LadoPartido* activo = c->LadoActivo();
     if (!activo) return;
     if (other.tag() != "BolaFutbol") {
         if (other.GetComponent<BolaPartido>()) BolaEnArco(other);
         return;
     }
-    tg::Text* texto = TextoGol();
-    if (Defensor() != activo) {
-        ++activo->GolesActuales;
-        if (texto) texto->SetText("Goal of " + activo->NombrePlayer);
-        c->MostrarGol();
-        c->Sonar(c->GolClip, 1.f);
-        c->ComprobarGanador();
-        Log("Gol A FAVOR");
-    } else {
-        activo->GolEnContra = true;
-        if (texto) texto->SetText(PrefijoGolEnContra() + activo->NombrePlayer);
-        c->MostrarGol();
-        c->Sonar(c->GolClip, 0.7f);
-        if (LadoPartido* rival = c->Rival(*activo)) {
-            ++rival->GolesActuales;
-            ++rival->golesAnteriores;
-        }
-        c->ComprobarGanador();
-        Log("Gol en Contra");
+    if (Defensor() != activo)
+        GolAFavor(*activo);
+    else
+        GolPropio(*activo);
+}
+
+void ArcoPartido::GolAFavor(LadoPartido& activo) {
+    ControladorPartidoBase* c = Controlador();
+    ++activo.GolesActuales;
+    if (tg::Text* texto = TextoGol()) texto->SetText("Goal of " + activo.NombrePlayer);
+    c->MostrarGol();
+    c->Sonar(c->GolClip, 1.f);
+    c->ComprobarGanador();
+    Log("Gol A FAVOR");
+    Arco().SetActive(false);
+}
+
+void ArcoPartido::GolPropio(LadoPartido& activo) {
+    ControladorPartidoBase* c = Controlador();
+    activo.GolEnContra = true;
+    if (tg::Text* texto = TextoGol()) texto->SetText(PrefijoGolEnContra() + activo.NombrePlayer);
+    c->MostrarGol();
+    c->Sonar(c->GolClip, 0.7f);
+    if (LadoPartido* rival = c->Rival(activo)) {
+        ++rival->GolesActuales;
+        ++rival->golesAnteriores;
     }
+    c->ComprobarGanador();
+    Log("Gol en Contra");
     Arco().SetActive(false);
 }
 

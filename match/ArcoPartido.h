@@ -22,16 +22,22 @@ class ArcoPartido : public tg::Behaviour {
     virtual ControladorPartidoBase* Controlador() const = 0;
     // The side that defends this goal.
     virtual LadoPartido* Defensor() const = 0;
+    // The rival's ball goes back to its owner to be placed again: unplaced, a trigger again, waiting
+    // beside the pitch, the owner's only ball to place, with the match back in placement.
+    void DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno);
 
   protected:
+    // Whether this device judges what enters the goal (every device offline).
+    virtual bool Juzga() const { return true; }
     // A player ball entered while this goal is live.
     virtual void BolaEnArco(tg::GameObject& ball) = 0;
     // The label that names who scored, and the words before the name of an own goal's shooter.
     virtual tg::Text* TextoGol() const = 0;
     virtual const char* PrefijoGolEnContra() const = 0;
-    // The rival's ball goes back to its owner to be placed again: unplaced, a trigger again, waiting
-    // beside the pitch, the owner's only ball to place, with the match back in placement.
-    void DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno);
+    // The football went in: a goal for the side to move, or an own goal (the rival scores), each with
+    // its sign, sound and winner check; then the goal switches itself off.
+    virtual void GolAFavor(LadoPartido& activo);
+    virtual void GolPropio(LadoPartido& activo);
     // The goal object that owns this trigger (the trigger volume may be its child).
     tg::GameObject& Arco() const;
 };

@@ -67,15 +67,20 @@ void BolaPartido::OnCollisionEnter(tg::GameObject& other) {
             TocoBola = true;
             const auto* rival = other.GetComponent<BolaPartido>();
             if (primera && !futbol && rival && rival->Dueno() && rival->Dueno() != dueno) {
-                if (c->BolaFutbol)
-                    if (auto* body = c->BolaFutbol->GetComponent<tg::Body>()) body->Halt();
-                activo->GolInvalido = true;
-                c->MostrarFalta(TextoBolaContraria(*activo));
+                FaltaBolaContraria(*activo);
                 Log("Toca bola contraria primero FOUL");
             }
         }
     }
     marcador::SonarChoque(audioSource1.get(), other, ChoqueBolaClip, ChoqueBordeClip, ChoquePaloClip);
+}
+
+void BolaPartido::FaltaBolaContraria(LadoPartido& activo) {
+    ControladorPartidoBase* c = Controlador();
+    if (c->BolaFutbol)
+        if (auto* body = c->BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+    activo.GolInvalido = true;
+    c->MostrarFalta(TextoBolaContraria(activo));
 }
 
 void BolaPartido::DumpState(nlohmann::json& entry) const {

@@ -54,4 +54,7 @@ class BolaPartido : public tg::Behaviour {
     virtual bool LlevaBotonColocar() const { return true; }
     // The whistle text when the struck ball of `activo` touches a rival ball first.
     virtual std::string TextoBolaContraria(const LadoPartido& activo) const = 0;
+    // The struck ball of `activo` touched a rival ball first: the shot is a foul, the football stops and
+    // the whistle sign says why.
+    virtual void FaltaBolaContraria(LadoPartido& activo);
 };

@@ -129,17 +129,17 @@ void LadoPartido::ComprobarTurno() {
                                     .golesAhora = GolesActuales,
                                     .dobleTurno = DobleTurno,
                                     .modo = Modo(),
-                                    .idioma = IdiomaDeMensajes(world()),
+                                    .idioma = IdiomaDelJuicio(),
                                     .nombre = NombrePlayer});
     if (v.saqueAhora) {
         GolEnContra = false;
         DobleTurno = false;
-        c->SaqueDelMedio();
+        SaqueAlJuzgar();
         Log("Gol en Contra comprobado");
     }
     if (!v.textoFalta.empty()) {
         GolInvalido = true;
-        c->MostrarFalta(v.textoFalta);
+        FaltaAlJuzgar(v.textoFalta);
     }
     for (const tg::ObjectRef& b : BolasList)
         if (BolaPartido* bola = BolaDe(b)) {
@@ -153,31 +153,57 @@ void LadoPartido::ComprobarTurno() {
     } else if (v.saqueLuego) {
         golesAnteriores = GolesActuales;
         Invoke("invokeGolValido", v.espera);
-    } else if (v.turno == Veredicto::Turno::Conservar) {
-        c->ConservarTurno();
     } else {
-        c->PasarTurno();
+        SeguirTurno(v.turno == Veredicto::Turno::Conservar);
     }
+}
+
+void LadoPartido::SaqueAlJuzgar() {
+    Controlador()->SaqueDelMedio();
+}
+
+void LadoPartido::FaltaAlJuzgar(const std::string& texto) {
+    Controlador()->MostrarFalta(texto);
+}
+
+void LadoPartido::SeguirTurno(bool conservar) {
+    ControladorPartidoBase* c = Controlador();
+    if (conservar)
+        c->ConservarTurno();
+    else
+        c->PasarTurno();
+}
+
+IdiomaMensaje LadoPartido::IdiomaDelJuicio() const {
+    return IdiomaDeMensajes(world());
+}
+
+void LadoPartido::QuitarGol() {
+    ControladorPartidoBase* c = Controlador();
+    --GolesActuales;
+    if (c->GolCartel) c->GolCartel->SetActive(false);
+    GolAnulado();
+}
+
+void LadoPartido::SacarFutbol() {
+    ControladorPartidoBase* c = Controlador();
+    // A football left in a net would count at once when the goals come back on for the next shot.
+    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
 }
 
 void LadoPartido::invokeGolInvalido() {
     ControladorPartidoBase* c = Controlador();
     if (!c) return;
-    if (GolesActuales > golesAnteriores) {
-        --GolesActuales;
-        if (c->GolCartel) c->GolCartel->SetActive(false);
-        GolAnulado();
-    }
-    // A football left in a net would count at once when the goals come back on for the next shot.
-    if (colocacion::SacarFutbolDelArco(world(), c->BolaFutbol.get())) Log("Balon al centro");
+    if (GolesActuales > golesAnteriores) QuitarGol();
+    SacarFutbol();
     PasarTrasFalta();
 }
 
 void LadoPartido::invokeGolValido() {
     ControladorPartidoBase* c = Controlador();
     if (!c) return;
-    c->SaqueDelMedio();
-    c->PasarTurno();
+    SaqueAlJuzgar();
+    SeguirTurno(false);
 }
 
 void LadoPartido::DumpState(nlohmann::json& entry) const {

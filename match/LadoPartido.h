@@ -84,6 +84,16 @@ class LadoPartido : public tg::Behaviour {
     virtual bool AntesDeJuzgar() { return true; }
     // Whether the ball list is rebuilt before looking for a touch of the football.
     virtual bool ReconstruirAlJuzgar() const { return false; }
+    // How the verdict is carried out: the kick-off of an own goal, the no-touch foul's sign, the turn
+    // passed or kept, and, two seconds after a foul, the goal taken back and the football brought out
+    // of a net. Offline the controller does each at once; the online side sends each as a remote call.
+    virtual void SaqueAlJuzgar();
+    virtual void FaltaAlJuzgar(const std::string& texto);
+    virtual void SeguirTurno(bool conservar);
+    virtual void QuitarGol();
+    virtual void SacarFutbol();
+    // The language of the judgement's foul text (the interface's message rule; English online).
+    virtual IdiomaMensaje IdiomaDelJuicio() const;
     // After a foul the turn passes and the rival gets a double turn, in the mode's order.
     virtual void PasarTrasFalta() = 0;
     // A goal of this shot was taken back.

@@ -1,0 +1,582 @@
+#include "ControladorPartido.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "Arco.h"
+#include "Bola.h"
+#include "CuerposRed.h"
+#include "EnlaceRed.h"
+#include "IdentidadesRed.h"
+#include "PlayerCtrl.h"
+#include "ads/AdsManager.h"
+#include "app/Services.h"
+#include "match/Marcador.h"
+#include "match/MedidasMesa.h"
+#include "net/NetClient.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
+#include "physics/SphereCollider.h"
+#include "prefs/PreferencesStore.h"
+#include "render/MeshRenderer.h"
+#include "runtime/World.h"
+#include "settings/ClavesModoOnline.h"
+#include "settings/ControladorJuego.h"
+#include "settings/IdiomaMensajes.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+using marcador::Mostrar;
+using tg::net::NetValue;
+
+namespace {
+
+constexpr int kEscenaMenu = 0;
+// How long the seat of a member who dropped is kept for it (the room service keeps it as long).
+constexpr double kGracia = 60.0;
+
+// A ball's spot read from the online record: a missing coordinate reads 0.6; anything off the pitch
+// (or not a number) is brought back onto it.
+float CoordenadaGuardada(const tg::PreferencesStore& prefs, const std::string& clave, float medio) {
+    const float v = prefs.GetFloat(clave, 0.6f);
+    return std::isfinite(v) ? std::clamp(v, -medio, medio) : 0.6f;
+}
+
+}  // namespace
+
+ControladorPartido::ControladorPartido() {
+    Method("SoltarBola", &ControladorPartido::SoltarBola);
+    Method("ComprobarInicio", &ControladorPartido::ComprobarInicio);
+    Method("invokeMaterials", &ControladorPartido::invokeMaterials);
+    Method("AbandonarPartidaOnline", &ControladorPartido::AbandonarPartidaOnline);
+    Method("InvokeLoadScene", &ControladorPartido::InvokeLoadScene);
+    Method("CambiarCamara", &ControladorPartido::CambiarCamara);
+    Method("TomarVictoria", &ControladorPartido::TomarVictoria);
+    Method("FinDeEspera", &ControladorPartido::FinDeEspera);
+    // A side with no ball left passes its turn by this delayed call (TurnoSinBolas): as a remote call.
+    Method("PasarTurno", [this] { Enviar("PasarTurno"); });
+}
+
+EnlaceRed* ControladorPartido::enlace() const {
+    return gameObject().GetComponent<EnlaceRed>();
+}
+
+bool ControladorPartido::Enviar(std::string_view method, std::vector<NetValue> args) const {
+    const EnlaceRed* e = enlace();
+    return e && e->Enviar(red::kControladorPartido, method, std::move(args));
+}
+
+bool ControladorPartido::Activo() const {
+    return playerActivo && playerActivo == playerCtrlID;
+}
+
+LadoPartido* ControladorPartido::Lado1() const {
+    return player1.get();
+}
+LadoPartido* ControladorPartido::Lado2() const {
+    return player2.get();
+}
+LadoPartido* ControladorPartido::LadoActivo() const {
+    return playerActivo.get();
+}
+
+PlayerCtrl* ControladorPartido::LadoDe(const tg::GameObject& ball) const {
+    const auto* bola = ball.GetComponent<Bola>();
+    return bola ? bola->playerCtrl.get() : nullptr;
+}
+
+void ControladorPartido::Awake() {
+    PublicarEstado();
+    if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
+    if (tg::GameObject* p1 = Find("Player1")) player1 = p1->GetComponent<PlayerCtrl>();
+    if (tg::GameObject* p2 = Find("Player2")) player2 = p2->GetComponent<PlayerCtrl>();
+    // The scene starts with side 1 to move: the side that places first.
+    playerActivo = player1;
+    if (EnlaceRed* e = enlace()) e->Enlazar();
+    if (!player1 || !player2) return;
+
+    const int g = CtrlJuego ? CtrlJuego->PlayerGanador : 0;
+    if (!ElegirLado(g)) {
+        // Nobody in the room holds the toss winner's number (no saved toss, or the members changed):
+        // the match could never start, so both players go back to the room.
+        sinLado_ = true;
+        VolverALaSala(Mensaje(world(), "Sin sorteo valido: volvemos a la sala",
+                              "Sem sorteio válido: voltamos à sala", "No valid coin toss: back to the room"));
+    } else if (enlace() && enlace()->EsAnfitrion()) {
+        EnviarAjustesDelAnfitrion();
+    }
+    if (CtrlJuego)
+        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) {
+            ads->ShowInterstitialAd();
+            ads->LoadAd();
+        }
+    Invoke("destruirBloqueo", 4.0);
+}
+
+bool ControladorPartido::ElegirLado(int g) {
+    const EnlaceRed* e = enlace();
+    const tg::net::NetClient* cliente = EnlaceRed::Cliente(world());
+    const tg::net::RoomState* sala = cliente ? cliente->room() : nullptr;
+    const tg::net::NetMember* ganador = sala && (g == 1 || g == 2) ? sala->FindMember(g) : nullptr;
+    if (!e || !ganador) return false;
+    // Side 1 plays first, so its object stays on; the objects go off at scene start, once they woke.
+    playerCtrlID = ganador->number == sala->myNumber ? player1 : player2;
+    // An unnamed member 1 shows as "Jugador 2" and an unnamed member 2 as "Jugador 1", whichever side
+    // each plays.
+    auto nombre = [&](int numero) -> std::string {
+        const tg::net::NetMember* m = sala->FindMember(numero);
+        if (m && !m->nickname.empty()) return m->nickname;
+        return numero == 1 ? "Jugador 2" : "Jugador 1";
+    };
+    player1->Nombre = nombre(g);
+    player2->Nombre = nombre(g == 1 ? 2 : 1);
+    if (player1Text) player1Text->SetText(player1->Nombre);
+    if (player2Text) player2Text->SetText(player2->Nombre);
+    return true;
+}
+
+void ControladorPartido::EnviarAjustesDelAnfitrion() {
+    if (!CtrlJuego) return;
+    Enviar("SetEstadio", {int32_t(CtrlJuego->EstadioIndex)});
+    Enviar("SetGolesParaGanar", {int32_t(CtrlJuego->GolesParaGanar)});
+    if (!CtrlJuego->CargarPartida)
+        Enviar("SetNumBolas", {int32_t(CtrlJuego->NumeroBolas)});
+    else
+        EnviarPartidoGuardado();
+    Invoke("invokeMaterials", 1.0);
+}
+
+void ControladorPartido::EnviarPartidoGuardado() {
+    const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
+    const int metaGoles = std::max(1, CtrlJuego->GolesParaGanar);
+    // A damaged record may hold any score: a side at the target would end the match at once.
+    auto goles = [&](const char* clave) { return std::clamp(prefs.GetInt(clave, 0), 0, metaGoles - 1); };
+    Enviar("SetGolesActuales",
+           {int32_t(goles(claves::kGolesP1Online)), int32_t(goles(claves::kGolesP2Online))});
+    NumeroBolas = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
+    const float mx = mesa::kLargo * 0.5f - mesa::kRadioBola, mz = mesa::kAncho * 0.5f - mesa::kRadioBola;
+    for (int k = 0; k < NumeroBolas; ++k) {
+        auto c = [&](const char* prefijo, char eje, float medio) {
+            return CoordenadaGuardada(prefs, claves::ClaveBola(prefijo, k, eje), medio);
+        };
+        Enviar("SetDatosBolas",
+               {int32_t(NumeroBolas), c(claves::kPrefijoBolaP1Online, 'x', mx),
+                c(claves::kPrefijoBolaP1Online, 'z', mz), c(claves::kPrefijoBolaP2Online, 'x', mx),
+                c(claves::kPrefijoBolaP2Online, 'z', mz)});
+    }
+}
+
+void ControladorPartido::Start() {
+    if (playerCtrlID && player1 && player2) {
+        player2->gameObject().SetActive(false);
+        if (playerCtrlID == player2) player1->gameObject().SetActive(false);
+    }
+    ActualizarUI();
+    if (!sinLado_ && CtrlJuego && CtrlJuego->CargarPartida && enlace() && enlace()->EsAnfitrion())
+        Enviar("ComenzarPartido", {true});
+}
+
+void ControladorPartido::Update(float dt) {
+    ControladorPartidoBase::Update(dt);
+    if (BolasPosicionadas || terminado_) return;
+    if (ColocaJugadorText) {
+        const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();
+        ColocaJugadorText->SetText("Posiciona " + (nombre ? nombre->text() : std::string()) + "...");
+    }
+    Mostrar(ColocarBolaBtn, Activo() && !sinLado_);
+}
+
+// ---------------------------------------------------------------- set-up calls
+
+void ControladorPartido::SetEstadio(int i) {
+    // A stadium the list does not have shows the first one.
+    const int n = int(EstadiosList.size());
+    const int k = (i >= 0 && i < n) ? i : 0;
+    if (CtrlJuego) CtrlJuego->EstadioIndex = k;
+    for (int j = 0; j < n; ++j) Mostrar(EstadiosList[size_t(j)], j == k);
+}
+
+void ControladorPartido::SetGolesParaGanar(int i) {
+    // Goals to win outside what the menu offers are held to it.
+    GolesParaGanar = std::clamp(i, 1, 5);
+    marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
+    marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
+}
+
+void ControladorPartido::SetGolesActuales(int i, int e) {
+    if (!player1 || !player2) return;
+    player1->GolesActuales = std::clamp(i, 0, GolesParaGanar);
+    player2->GolesActuales = std::clamp(e, 0, GolesParaGanar);
+    player1->golesAnteriores = player1->GolesActuales;
+    player2->golesAnteriores = player2->GolesActuales;
+}
+
+void ControladorPartido::SetNumBolas(int i) {
+    // A count no match can hold is refused: a hostile host could ask for a million balls.
+    if (i < 1 || i > kMaxBolasPorLado) {
+        Log("SetNumBolas rechazado");
+        return;
+    }
+    if (!playerCtrlID || playerCtrlID->BolasEnMesa() > 0) return;  // one set of balls per match
+    NumeroBolas = i;
+    playerCtrlID->InstanciarBolas();
+}
+
+void ControladorPartido::SetDatosBolas(int i, float x, float z, float xx, float zz) {
+    if (i < 1 || i > kMaxBolasPorLado || !playerCtrlID) return;
+    if (playerCtrlID->BolasEnMesa() >= i) return;  // every saved ball of this side is on the table
+    NumeroBolas = i;
+    const float mx = mesa::kLargo * 0.5f - mesa::kRadioBola, mz = mesa::kAncho * 0.5f - mesa::kRadioBola;
+    auto dentro = [](float v, float medio) { return std::isfinite(v) ? std::clamp(v, -medio, medio) : 0.f; };
+    if (playerCtrlID == player1)
+        playerCtrlID->CargarBola(dentro(x, mx), dentro(z, mz));
+    else
+        playerCtrlID->CargarBola(dentro(xx, mx), dentro(zz, mz));
+}
+
+void ControladorPartido::invokeMaterials() {
+    if (CtrlJuego) Enviar("SetMaterials", {int32_t(CtrlJuego->ColorP1), int32_t(CtrlJuego->ColorP2)});
+}
+
+void ControladorPartido::SetMaterials(int i, int e) {
+    if (!CtrlJuego) return;
+    MaterialPl1 = i;
+    MaterialPl2 = e;
+    const int g = CtrlJuego->PlayerGanador;
+    if (g == 1 || g == 2) {
+        // Member 1 always gets the first colour and member 2 the second. MaterialBola keeps an index
+        // past the list inside it.
+        const int a = g == 1 ? i : e, b = g == 1 ? e : i;
+        const tg::Material ma = CtrlJuego->MaterialBola(a), mb = CtrlJuego->MaterialBola(b);
+        for (tg::GameObject* o : FindObjectsWithTag("Bola")) {
+            PlayerCtrl* lado = LadoDe(*o);
+            auto* r = o->GetComponentInChildren<tg::MeshRenderer>(true);
+            if (!r || !lado) continue;
+            tg::Material m = lado == player1.get() ? ma : mb;
+            if (lado == player2.get() && i == e) m.mainTexture = BolaRayada;
+            r->SetMaterial(m);
+        }
+        for (const char* flag : {"BanderaP1", "Bandera2P1", "BanderaP2", "Bandera2P2"}) {
+            tg::GameObject* f = Find(flag);
+            tg::MeshRenderer* r = f ? f->GetComponentInChildren<tg::MeshRenderer>() : nullptr;
+            if (!r) continue;
+            tg::Material m = r->material();
+            m.color = (std::string_view(flag).ends_with("P1") ? ma : mb).color;
+            r->SetMaterial(m);
+        }
+    }
+    if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(CtrlJuego->ColorP1));
+}
+
+// ---------------------------------------------------------------- placement and play
+
+void ControladorPartido::SoltarBola() {
+    if (!Activo() || BolasPosicionadas || terminado_ || IsInvoking("ComprobarInicio")) return;
+    playerActivo->SoltarBola();
+    Sonar(ChoqueBorde);
+    Invoke("ComprobarInicio", 2.0);
+}
+
+void ControladorPartido::ComprobarInicio() {
+    if (!BolasPosicionadas)
+        Enviar("PasarTurno");
+    else
+        Enviar("ComenzarPartido", {false});
+}
+
+void ControladorPartido::Player1BolasPosM() {
+    Player1BolasPos = true;
+    if (Player2BolasPos) BolasPosicionadas = true;
+}
+
+void ControladorPartido::Player2BolasPosM() {
+    Player2BolasPos = true;
+    if (Player1BolasPos) BolasPosicionadas = true;
+}
+
+void ControladorPartido::ComenzarPartido(bool primerTiro) {
+    if (!player1 || !player2 || terminado_) return;
+    EmpezarJuego();
+    Mostrar(ColocarBolaBtn, false);
+    if (ColocaJugadorText) ColocaJugadorText->gameObject().SetActive(false);
+    player1->gameObject().SetActive(false);
+    player2->gameObject().SetActive(false);
+    if (!PartidoIniciado) {
+        PartidoIniciado = true;
+        playerActivo = player1;
+    }
+    if (Activo()) {
+        playerActivo->gameObject().SetActive(true);
+        if (primerTiro)
+            playerActivo->PrepararPrimerTiro();
+        else
+            playerActivo->PrepararTiro();
+    }
+    ActualizarUI();
+}
+
+void ControladorPartido::AbrirArcos() {
+    for (const tg::ObjectRef& a : {Arco1, Arco2})
+        if (auto* arco = a ? a->GetComponentInChildren<Arco>(true) : nullptr) arco->Abrir(true);
+}
+
+void ControladorPartido::SaqueDelMedio() {
+    ControladorPartidoBase::SaqueDelMedio();
+    AbrirArcos();
+    BolasPosicionadas = true;
+    if (playerCtrlID) {
+        playerCtrlID->PlayerBolasPosicionadas = true;
+        playerCtrlID->PuedoPosicionar = true;
+    }
+    for (tg::GameObject* b : FindObjectsWithTag("Bola"))
+        if (auto* bola = b->GetComponent<Bola>()) bola->Posicionada = true;
+    if (BolaFutbol)
+        if (auto* col = BolaFutbol->GetComponent<tg::SphereCollider>()) col->SetEnabled(true);
+}
+
+void ControladorPartido::PasarTurno() {
+    Mostrar(GolCartel, false);
+    Mostrar(SilbatoCartel, false);
+    Mostrar(Arco1, false);
+    Mostrar(Arco2, false);
+    DetenerMesa();
+    if (!player1 || !player2 || terminado_) return;
+    PlayerCtrl* siguiente;
+    if (playerActivo == player1)
+        siguiente = player2.get();
+    else if (playerActivo == player2)
+        siguiente = player1.get();
+    else
+        return;
+    player1->gameObject().SetActive(false);
+    player2->gameObject().SetActive(false);
+    Mostrar(CambiarBolaBtn, false);
+    Mostrar(Vista3DBttn, false);
+    playerActivo = siguiente;
+    siguiente->PuedoPosicionar = true;
+    ActualizarUI();
+    if (Activo()) siguiente->gameObject().SetActive(true);
+    if (!BolasPosicionadas) {
+        TurnoDeColocacion(*siguiente);
+        const bool p2 = siguiente == player2.get();
+        Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
+        Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+        if (Handler)
+            if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
+        Log("Cambio de player");
+        return;
+    }
+    if (Activo()) {
+        playerCtrlID->PrepararTiro();
+        if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
+    }
+    Log("Cambio de player");
+}
+
+void ControladorPartido::ConservarTurno() {
+    DetenerMesa();
+    if (Activo() && !terminado_) {
+        playerActivo->gameObject().SetActive(true);
+        playerActivo->PrepararTiro();
+        Mostrar(Vista3DBttn, true);
+        Mostrar(CambiarBolaBtn, true);
+    }
+    ActualizarUI();
+}
+
+void ControladorPartido::Gol() {
+    if (!playerActivo) return;
+    ++playerActivo->GolesActuales;
+    if (GolPlayerText) GolPlayerText->SetText("Goal of " + playerActivo->Nombre);
+    MostrarGol();
+    Sonar(GolClip, 1.f);
+    Enviar("ComprobarGanador");
+}
+
+void ControladorPartido::AnularGol() {
+    if (!playerActivo) return;
+    playerActivo->GolesActuales = std::max(0, playerActivo->GolesActuales - 1);
+    Mostrar(GolCartel, false);
+}
+
+void ControladorPartido::GolEnContra() {
+    if (!playerActivo) return;
+    for (PlayerCtrl* p : {player1.get(), player2.get()})
+        if (p && p != playerActivo.get()) {
+            ++p->GolesActuales;
+            ++p->golesAnteriores;
+        }
+    MostrarGol();
+    if (GolPlayerText) GolPlayerText->SetText("goal against of " + playerActivo->Nombre);
+    Sonar(GolClip, 1.f);
+    Enviar("ComprobarGanador");
+}
+
+void ControladorPartido::Falta(int other) {
+    if (!playerActivo) return;
+    tg::GameObject* o = other > 0 ? world().FindByNetworkId(uint32_t(other)) : nullptr;
+    auto* bola = o ? o->GetComponent<Bola>() : nullptr;
+    // Only a ball of this match can be in a goal: an unknown identity changes nothing.
+    if (!bola) {
+        Log("Falta: identidad desconocida");
+        return;
+    }
+    playerActivo->GolInvalido = true;
+    DetenerMesa();
+    auto senal = [&] { MostrarFalta("Foul of " + playerActivo->Nombre); };
+    PlayerCtrl* dueno = bola->playerCtrl.get();
+    if (dueno == playerActivo.get()) {
+        // One's own ball in a goal leaves the match: its owner has it removed on both clients.
+        if (EnlaceRed* e = enlace(); e && dueno == playerCtrlID.get()) e->DestruirBola(other);
+        Log("Falta Propia");
+        senal();
+        return;
+    }
+    if (!dueno) return;
+    Log("Falta Al rival");
+    if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
+        arco->DevolverAlDueno(*o, *bola, *dueno);
+    o->SetActive(true);
+    senal();
+}
+
+void ControladorPartido::Falta2(const std::string& faltaText) {
+    // A peer may send any text: the sign shows at most a line of it.
+    constexpr size_t kLargo = 120;
+    MostrarFalta(faltaText.size() > kLargo ? faltaText.substr(0, kLargo) : faltaText);
+}
+
+void ControladorPartido::ActiveFutbol(bool value) {
+    if (!BolaFutbol) return;
+    BolaFutbol->SetActive(value);
+    if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+}
+
+void ControladorPartido::ComprobarGanador() {
+    ControladorPartidoBase::ComprobarGanador();
+    // When neither side has a ball left, nobody can strike: the match ends with the score as it stands.
+    if (!terminado_ && PartidoIniciado && player1 && player2 && player1->BolasEnMesa() == 0 &&
+        player2->BolasEnMesa() == 0)
+        TurnoSinBolas(*player1);
+}
+
+void ControladorPartido::DarDobleTurnoAP1() {
+    if (player1) player1->DobleTurno = true;
+}
+void ControladorPartido::DarDobleTurnoAP2() {
+    if (player2) player2->DobleTurno = true;
+}
+
+void ControladorPartido::EstadoReposo(int cuerpo, const tg::net::NetVec3& p) {
+    tg::GameObject* o = cuerpo > 0 ? world().FindByNetworkId(uint32_t(cuerpo)) : nullptr;
+    if (!o || (o->tag() != "Bola" && o->tag() != "BolaFutbol")) return;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+    if (auto* cuerpos = gameObject().GetComponent<CuerposRed>()) cuerpos->Reposo(*o, {p.x, p.y, p.z});
+}
+
+// ---------------------------------------------------------------- screen
+
+void ControladorPartido::ActualizarUI() {
+    if (!player1 || !player2) return;
+    const bool uno = playerActivo == player1;
+    if (player1Text) player1Text->SetColor(uno ? Amarillo : Blanco);
+    if (player2Text) player2Text->SetColor(uno ? Blanco : Amarillo);
+    marcador::ColorearMarcadores(player1Text.get(), 0, {0.f, 0.f, 0.f, 0.f});
+    marcador::ColorearMarcadores(player2Text.get(), 0, {0.f, 0.f, 0.f, 0.f});
+    marcador::ColorearMarcadores(player1Text.get(), player1->GolesActuales, Blanco);
+    marcador::ColorearMarcadores(player2Text.get(), player2->GolesActuales, Blanco);
+}
+
+void ControladorPartido::CambiarCamara() {
+    if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
+    if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
+}
+
+void ControladorPartido::AsignarEfectoBola(float x, float y) {
+    if (!Activo()) return;
+    playerActivo->efectoBolaX = x;
+    playerActivo->efectoBolaY = y;
+    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
+}
+
+void ControladorPartido::AbandonarPartidaOnline() {
+    if (tg::net::NetClient* c = EnlaceRed::Cliente(world())) {
+        if (c->isHost()) c->SetRoomFlags(false, false);
+        c->LeaveRoom();
+        c->LeaveLobby();
+    }
+    if (!IsInvoking("InvokeLoadScene")) Invoke("InvokeLoadScene", 8.0);
+}
+
+void ControladorPartido::InvokeLoadScene() {
+    LoadScene(kEscenaMenu);
+}
+
+void ControladorPartido::VolverALaSala(const std::string& motivo) {
+    Log("Volver a la sala");
+    if (AvisoEsperaText) AvisoEsperaText->SetText(motivo);
+    Mostrar(AvisoEspera, true);
+    Mostrar(AvisoEsperaBotones, false);
+    Mostrar(ColocarBolaBtn, false);
+    // The menu shows the room again: this client stays in it.
+    Invoke("InvokeLoadScene", 4.0);
+}
+
+// ---------------------------------------------------------------- the other member away
+
+void ControladorPartido::MiembroFuera(const std::string& nombre) {
+    if (terminado_ || sinLado_) return;
+    esperando_ = true;
+    Log("Esperando al rival");
+    if (AvisoEsperaText)
+        AvisoEsperaText->SetText(Mensaje(world(), "Esperando a ", "Aguardando ", "waiting for ") + nombre +
+                                 "…");
+    Mostrar(AvisoEspera, true);
+    Mostrar(AvisoEsperaBotones, false);
+    CancelInvoke("FinDeEspera");
+    Invoke("FinDeEspera", kGracia);
+}
+
+void ControladorPartido::MiembroVuelve() {
+    if (!esperando_) return;
+    esperando_ = false;
+    CancelInvoke("FinDeEspera");
+    Mostrar(AvisoEspera, false);
+    Log("Rival de vuelta");
+}
+
+void ControladorPartido::SinConexion() {
+    if (terminado_) return;
+    esperando_ = true;
+    if (AvisoEsperaText)
+        AvisoEsperaText->SetText(Mensaje(world(), "Sin conexion con el servidor",
+                                         "Sem conexão com o servidor", "No connection to the server"));
+    Mostrar(AvisoEspera, true);
+    Mostrar(AvisoEsperaBotones, true);
+}
+
+void ControladorPartido::FinDeEspera() {
+    if (!esperando_) return;
+    Log("Fin de la espera");
+    Mostrar(AvisoEsperaBotones, true);
+}
+
+void ControladorPartido::TomarVictoria() {
+    if (terminado_ || !playerCtrlID) return;
+    Mostrar(AvisoEspera, false);
+    if (LadoPartido* rival = Rival(*playerCtrlID)) Declarar(*playerCtrlID, *rival);
+}
+
+void ControladorPartido::DumpModo(nlohmann::json& out) const {
+    auto numero = [&](const tg::Ref<PlayerCtrl>& p) {
+        return !p ? 0 : p == player1 ? 1 : p == player2 ? 2 : 0;
+    };
+    out["online"] = {{"mySide", numero(playerCtrlID)},
+                     {"numeroBolas", NumeroBolas},
+                     {"partidoIniciado", PartidoIniciado},
+                     {"player1BolasPos", Player1BolasPos},
+                     {"player2BolasPos", Player2BolasPos},
+                     {"materials", {MaterialPl1, MaterialPl2}},
+                     {"waiting", esperando_}};
+}
