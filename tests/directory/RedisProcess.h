@@ -30,7 +30,8 @@ class RedisProcess {
         : port_(FreeLoopbackPort(SOCK_STREAM)), password_(std::move(password)) {
         char pattern[] = "/tmp/tg-redis-XXXXXX";
         dir_ = ::mkdtemp(pattern);
-        Start();
+        // Another test may take the free port first; then it tries another.
+        for (int attempt = 0; attempt < 5 && !Start(); ++attempt) port_ = FreeLoopbackPort(SOCK_STREAM);
     }
     ~RedisProcess() {
         Stop(SIGTERM);
@@ -56,13 +57,16 @@ class RedisProcess {
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
-        return PollUntil([] {}, [this] { return Answers(); }, 5.0);
+        const bool answers = PollUntil([] {}, [this] { return Exited() || Answers(); }, 5.0);
+        if (Exited()) pid_ = 0;
+        return answers && pid_ > 0;
     }
 
     // Ends it by its pid with `signal` (SIGKILL: a crash) and waits for it.
     void Stop(int signal) {
         if (pid_ <= 0) return;
         ::kill(pid_, signal);
+        ::kill(pid_, SIGCONT);  // a paused one would never see the signal
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = 0;
@@ -84,6 +88,15 @@ class RedisProcess {
     uint16_t port() const { return port_; }
 
   private:
+    // The child ended (it could not bind its port); reaped.
+    bool Exited() {
+        if (pid_ <= 0) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = 0;
+        return true;
+    }
+
     uint16_t port_;
     std::string password_;
     pid_t pid_ = 0;
