@@ -57,7 +57,8 @@ class Directory {
     // Frees the name of one of this node's rooms and takes it off every list.
     void ReleaseRoom(std::string_view name);
     // Heartbeat, sweep, reading the others' notices, and reconnecting. Call it often (every poll of the
-    // service); it waits for nothing.
+    // service). It waits only for Redis's answers (each bounded by the timeout); reaching a lost Redis
+    // again happens on a thread of its own and never holds the caller.
     void Tick(double now);
 
     bool available() const { return connected_; }
