@@ -1,0 +1,131 @@
+// The rules of the online match carried out between two worlds: goals, fouls, kick-offs and the
+// re-placement of a rival's ball, each applied on both clients in the server's order. After every
+// judgement both clients agree on the match state and hold every body at the same spot.
+#include "match/Colocacion.h"
+#include "matchDosMundos.h"
+#include "physics/Body.h"
+#include "physics/SphereCollider.h"
+#include "ui/Text.h"
+
+namespace tg::test {
+namespace {
+
+const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
+const std::vector<Vec3> kP2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
+
+class Reglas : public DosMundos {
+  protected:
+    void SetUp() override {
+        Conectar();
+        Abrir();
+        ColocarTodas(kP1, kP2);
+        ASSERT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    }
+    // On the striker's table (the authority during its shot) the football lies at `at`.
+    void Futbol(Vec3 at) {
+        GameObject& f = *Activo().c().BolaFutbol;
+        f.GetComponent<Body>()->Halt();
+        f.SetPosition(at);
+    }
+    // A ball of side `lado` lies at `at` on the striker's table.
+    void BolaDe(int lado, size_t i, Vec3 at) {
+        GameObject& o = *Activo().Bolas(lado).at(i);
+        o.GetComponent<Body>()->Halt();
+        o.SetPosition(at);
+    }
+    // Waits out the judgement (6 s after the strike) and its 2-second resolution, with the round trips.
+    void Juicio(double s = 9.0) {
+        Pasos(s);
+        ExpectAcuerdo("after the judgement");
+        ExpectMismasPosiciones("after the judgement");
+    }
+    std::string Silbato(ClienteOnline& k) {
+        return k.w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text();
+    }
+};
+
+TEST_F(Reglas, AGoalCountsOnBothClientsAndTheKickOffPutsEveryBallBack) {
+    Llevar({2.2f, 0, 0});
+    Futbol({3.0f, 0, 0});
+    Tirar({2.2f, 0, 0}, {4.4f, 0, 0}, 150);
+    Pasos(2.0);
+    EXPECT_EQ(a->Cuenta("Gol A FAVOR"), 1u) << "the striker judges the goal";
+    EXPECT_EQ(b->Cuenta("Gol A FAVOR"), 0u) << "the other client's goals judge nothing";
+    EXPECT_EQ(a->lado(1).GolesActuales, 1);
+    EXPECT_EQ(b->lado(1).GolesActuales, 1);
+    Juicio();
+    EXPECT_EQ(a->ladoActivo(), 2);
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        for (GameObject* o : k->w.FindObjectsWithTag("Bola"))
+            EXPECT_LT(glm::distance(o->position(), o->GetComponent<Bola>()->PosInicial), 0.02f)
+                << "kick-off spot";
+        EXPECT_LT(glm::length(k->c().BolaFutbol->position()), 0.02f);
+        EXPECT_TRUE(k->c().BolaFutbol->GetComponent<SphereCollider>()->enabled())
+            << "on again at the kick-off";
+    }
+}
+
+TEST_F(Reglas, AGoalWithAFoulIsTakenBackBeforeTheTurnPasses) {
+    // A goal, and the striker's own ball in the other goal (this goal is shut once it scored): a foul.
+    Llevar({2.2f, 0, 0});
+    Futbol({3.0f, 0, 0});
+    Tirar({2.2f, 0, 0}, {4.4f, 0, 0}, 150);
+    Pasos(1.5);
+    BolaDe(1, 1, {-4.25f, 0, 0.3f});
+    Pasos(0.5);
+    EXPECT_EQ(a->Cuenta("Gol A FAVOR"), 1u);
+    EXPECT_EQ(b->lado(1).GolesActuales, 1);
+    Juicio();
+    EXPECT_EQ(a->lado(1).GolesActuales, 0) << "AnularGol";
+    EXPECT_EQ(b->lado(1).GolesActuales, 0);
+    EXPECT_EQ(a->ladoActivo(), 2);
+    EXPECT_TRUE(a->lado(2).DobleTurno && b->lado(2).DobleTurno) << "the rival's double turn";
+    EXPECT_EQ(a->Bolas(1).size(), 2u) << "the own ball went for good";
+    EXPECT_EQ(b->Bolas(1).size(), 2u) << "on both clients";
+    EXPECT_EQ(a->Cuenta("Falta Propia"), 1u);
+    EXPECT_EQ(b->Cuenta("Falta Propia"), 1u);
+    EXPECT_FALSE(colocacion::EnArco(*b->c().BolaFutbol)) << "the football is back on the pitch";
+}
+
+TEST_F(Reglas, AnOwnGoalWithoutTouchingTheFootballKicksOffThenFouls) {
+    Llevar({-2.f, 0, 1.8f});
+    Futbol({0.f, 0, 0});
+    Tirar({-2.f, 0, 1.8f}, {-2.f, 0, 3.f}, 60);
+    Futbol({-4.25f, 0, 0});  // rolled into side 1's own goal while its ball went nowhere near it
+    Pasos(1.0);
+    EXPECT_EQ(a->Cuenta("Gol en Contra"), 1u);
+    EXPECT_EQ(b->lado(2).GolesActuales, 1) << "the rival scores";
+    Pasos(5.5);
+    EXPECT_EQ(a->Cuenta("Gol en Contra comprobado"), 1u);
+    EXPECT_EQ(Silbato(*b), "Ana does not touch the ball");
+    Juicio(3.0);
+    EXPECT_EQ(a->ladoActivo(), 2);
+    EXPECT_TRUE(b->lado(2).DobleTurno);
+    EXPECT_EQ(b->lado(2).GolesActuales, 1) << "an own goal is not taken back";
+}
+
+TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
+    Llevar({2.2f, 0, 0});
+    Futbol({3.0f, 0, 0});
+    Tirar({2.2f, 0, 0}, {2.2f, 0, 3.f}, 60);
+    Pasos(0.5);
+    BolaDe(2, 0, {4.25f, 0, 0.2f});  // a rival ball rolled into goal 2 in the striker's shot
+    Pasos(1.5);
+    EXPECT_EQ(a->Cuenta("Falta Al rival"), 1u);
+    EXPECT_EQ(b->Cuenta("Falta Al rival"), 1u);
+    EXPECT_TRUE(b->lado(2).FaltaAFavor);
+    EXPECT_FALSE(b->c().BolasPosicionadas);
+    Juicio();
+    ASSERT_EQ(b->ladoActivo(), 2);
+    EXPECT_TRUE(b->lado(2).DobleTurno);
+    // Its owner puts it down again: EstablecerPosicion, the placed report, ConservarTurno, the football.
+    Colocar(2.5f, 1.f, 3.0);
+    ExpectAcuerdo("after the re-placement");
+    EXPECT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    EXPECT_EQ(b->ladoActivo(), 2) << "the re-placing side stays to move";
+    ExpectMismasPosiciones("after the re-placement");
+    for (ClienteOnline* k : {a.get(), b.get()}) EXPECT_TRUE(k->c().BolaFutbol->activeSelf());
+}
+
+}  // namespace
+}  // namespace tg::test
