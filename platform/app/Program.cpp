@@ -16,6 +16,7 @@
 #include "ServerAddress.h"
 #include "Services.h"
 #include "WindowState.h"
+#include "net/EnetTransport.h"
 #include "net/NetSystem.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
@@ -124,8 +125,12 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     services.SetSettings(&settings);
     services.SetHeadless(opt.headless);
 
-    // The network's part of the automation dump is there from the start, connected or not.
-    world.GetSystem<net::NetSystem>();
+    // The network's part of the automation dump is there from the start, connected or not. A window
+    // gets a client of the room service (the menu connects when it opens); a headless run only when
+    // --server names a server, so other scripted runs stay off the network.
+    net::NetSystem& network = world.GetSystem<net::NetSystem>();
+    if (!opt.headless || serverAddress)
+        network.Attach(std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), engineLog));
 
     RegisterEngineCheckScene(world);
     if (registerContent) registerContent(world);
