@@ -8,6 +8,7 @@
 #include "ui/PointerEvent.h"
 #include "ui/Slider.h"
 #include "ui/UISystem.h"
+#include "ui/UiAutomation.h"
 
 namespace tg {
 
@@ -54,7 +55,7 @@ bool DesktopInput::Back() {
     // The last one painted is the one on top: the panel opened last.
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         if (!it->first->goesBack() || !InView(*it->first, *it->second)) continue;
-        return ui.Click(*it->second).ok;
+        return UiAutomation::Of(world()).Click(*it->second).ok;
     }
     return false;
 }
@@ -69,7 +70,7 @@ void DesktopInput::Wheel(float notches) {
 }
 
 void DesktopInput::HoldTurn(Turn turn, bool hold) {
-    UISystem& ui = world().GetSystem<UISystem>();
+    UiAutomation& ui = UiAutomation::Of(world());
     const std::string& name = turn == kLeft ? bindings_.turnLeft : bindings_.turnRight;
     GameObject* o = name.empty() ? nullptr : world().Find(name);
     if (hold && !MayAim()) hold = false;
@@ -108,7 +109,7 @@ void DesktopInput::StepPower(float amount) {
 void DesktopInput::ClickStrike() {
     for (const std::string& name : bindings_.strike)
         if (GameObject* o = BoundButton(name)) {
-            world().GetSystem<UISystem>().Click(*o);
+            UiAutomation::Of(world()).Click(*o);
             return;
         }
 }

@@ -4,6 +4,7 @@
 #include "runtime/World.h"
 #include "ui/DragArea.h"
 #include "ui/UISystem.h"
+#include "ui/UiAutomation.h"
 
 namespace tg {
 
@@ -14,25 +15,25 @@ ActionResult From(const AutomationResult& r) {
 }  // namespace
 
 ActionResult UiScriptHost::Click(const std::string& name) {
-    return From(world_.GetSystem<UISystem>().Click(name));
+    return From(UiAutomation::Of(world_).Click(name));
 }
 ActionResult UiScriptHost::Press(const std::string& name) {
-    return From(world_.GetSystem<UISystem>().Press(name));
+    return From(UiAutomation::Of(world_).Press(name));
 }
 ActionResult UiScriptHost::Release(const std::string& name) {
-    return From(world_.GetSystem<UISystem>().Release(name));
+    return From(UiAutomation::Of(world_).Release(name));
 }
 ActionResult UiScriptHost::Drag(const std::string& name, Vec2 to) {
-    return From(world_.GetSystem<UISystem>().Drag(name, to));
+    return From(UiAutomation::Of(world_).Drag(name, to));
 }
 ActionResult UiScriptHost::Slider(const std::string& name, float value) {
-    return From(world_.GetSystem<UISystem>().SetSlider(name, value));
+    return From(UiAutomation::Of(world_).SetSlider(name, value));
 }
 ActionResult UiScriptHost::Joystick(const std::string& name, Vec2 input) {
-    return From(world_.GetSystem<UISystem>().PushJoystick(name, input));
+    return From(UiAutomation::Of(world_).PushJoystick(name, input));
 }
 ActionResult UiScriptHost::Type(const std::string& name, const std::string& text) {
-    return From(world_.GetSystem<UISystem>().Type(name, text));
+    return From(UiAutomation::Of(world_).Type(name, text));
 }
 
 ActionResult UiScriptHost::Aim(Vec3 tablePoint) {
@@ -42,8 +43,8 @@ ActionResult UiScriptHost::Aim(Vec3 tablePoint) {
     if (!cam) return ActionResult::Fail("aim: there is no active camera");
     auto screen = cam->WorldToScreenPoint(tablePoint, world_.screenSize());
     if (!screen) return ActionResult::Fail("aim: that table point is behind the camera");
-    UISystem& ui = world_.GetSystem<UISystem>();
-    return From(ui.Drag(area->gameObject(), ui.ScreenToReference(*screen)));
+    const Vec2 to = world_.GetSystem<UISystem>().ScreenToReference(*screen);
+    return From(UiAutomation::Of(world_).Drag(area->gameObject(), to));
 }
 
 }  // namespace tg

@@ -1,5 +1,5 @@
-// The interface system: pointer, text and key input for the widgets, keyboard focus, painting and the
-// automation actions. Created on first use (World::GetSystem<UISystem>()).
+// The interface system: pointer, text and key input for the widgets, keyboard focus and painting.
+// Created on first use (World::GetSystem<UISystem>()). The automation actions are UiAutomation's.
 //
 // Input: the program pushes events as they arrive (pointer 0 = the mouse, each finger its own id; screen
 // pixels, origin top left, y down). BeginFrame dispatches them in order. A pointer that goes down on a
@@ -7,9 +7,6 @@
 // finger can hold a button while another drags elsewhere. Hit-testing runs from the top: higher canvas
 // sort order first, and within a canvas later siblings and children above their parents (see Widget.h).
 //
-// Automation (script commands) acts through the same path: it pushes pointer and text events at the
-// widget's screen position and dispatches them at once, so a covered button's click lands on the cover.
-// Each action says why it did not have its effect.
 #pragma once
 
 #include <deque>
@@ -77,6 +74,8 @@ class UISystem : public System {
     // Some raycast target of the interface is under the point (so the scene should not take it).
     bool IsOverUi(Vec2 screen) const { return bool(HitTest(screen)); }
     bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+    // Where the pointer was last seen while down (the origin when it is up).
+    Vec2 PointerPosition(int pointerId) const;
     // The widget pointer `pointerId` is captured by; nullptr when it is up or went down on nothing.
     Widget* CaptureOf(int pointerId) const;
     // Active canvases, bottom first.
@@ -101,28 +100,6 @@ class UISystem : public System {
     // or be replaced. Without one the system makes its own on first use.
     void SetTextShaper(TextShaper* shaper) { shaper_ = shaper; }
     TextShaper& textShaper();
-
-    // --- automation ---
-    AutomationResult Click(GameObject& object);
-    AutomationResult Press(GameObject& object);
-    AutomationResult Release(GameObject& object);
-    // Down at the widget's centre, a few moves to `toReference` (reference pixels: the 1280 x 720
-    // screen, origin top left, y down, stretched to the window), then up there.
-    AutomationResult Drag(GameObject& object, Vec2 toReference);
-    // Drags the handle to the value's place, then sets the exact value.
-    AutomationResult SetSlider(GameObject& object, float value);
-    // A drag from the joystick's centre to centre + input * radius.
-    AutomationResult PushJoystick(GameObject& object, Vec2 input);
-    // Click to focus, the text as one text-input event, then Enter.
-    AutomationResult Type(GameObject& object, std::string_view utf8);
-    // The same by object name: the first active object with that name.
-    AutomationResult Click(std::string_view name);
-    AutomationResult Press(std::string_view name);
-    AutomationResult Release(std::string_view name);
-    AutomationResult Drag(std::string_view name, Vec2 toReference);
-    AutomationResult SetSlider(std::string_view name, float value);
-    AutomationResult PushJoystick(std::string_view name, Vec2 input);
-    AutomationResult Type(std::string_view name, std::string_view utf8);
 
     // Centre of the object's rect, screen pixels.
     Vec2 ScreenPointOf(const GameObject& object) const;
@@ -160,23 +137,12 @@ class UISystem : public System {
     void CheckCaptures();
     void EndFocus(bool notify);
 
-    // Automation helpers.
-    AutomationResult Find(std::string_view name, GameObject*& out) const;
-    // Fails unless `object` is shown, on screen, and `widget` is not null; `what` names the widget type.
-    AutomationResult Reachable(const GameObject& object, const Widget* widget, const char* what) const;
-    // Empty when a press at `screen` reaches `widget`; otherwise "NAME is covered by OTHER".
-    std::string CoverError(const GameObject& object, const Widget& widget, Vec2 screen) const;
-    int NewAutomationPointer();
-    void Stroke(int pointer, Vec2 from, Vec2 to, bool lift);
-
     std::deque<UiInputEvent> queue_;
     std::unordered_map<int, Pointer> pointers_;
     std::vector<Canvas*> canvases_;  // registered while active; removed before they are destroyed
     Ref<InputField> focus_;
     TextShaper* shaper_ = nullptr;
     std::unique_ptr<TextShaper> ownShaper_;
-    std::unordered_map<uint64_t, int> automationPress_;  // object serial -> pointer that pressed it
-    int nextAutomationPointer_ = kFirstAutomationPointer;
 };
 
 }  // namespace tg

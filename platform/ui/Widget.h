@@ -43,6 +43,7 @@ class Widget : public Component {
     explicit Widget(bool raycastTarget) : raycastTarget_(raycastTarget) {}
 
     friend class UISystem;
+    friend class UiAutomation;
 
     // Whether a canvas point is on this widget, given its frame.
     virtual bool HitTest(const UiFrame& frame, Vec2 canvasPoint) const;

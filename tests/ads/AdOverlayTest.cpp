@@ -12,6 +12,7 @@
 #include "text/TextShaper.h"
 #include "ui/RecordingUiPainter.h"
 #include "ui/UISystem.h"
+#include "ui/UiAutomation.h"
 #include "ui/UiBuilder.h"
 
 namespace tg {
@@ -97,16 +98,16 @@ TEST_F(AdScreen, InterstitialCoversEveryCanvasAndTakesTheInputUntilItIsClosed) {
     const UiHit hit = ui.HitTest(ui.ScreenPointOf(*world.Find("Under")));
     ASSERT_TRUE(hit);
     EXPECT_TRUE(hit.object->IsDescendantOf(*world.Find(AdOverlay::kRootName)));
-    EXPECT_FALSE(ui.Click("Under").ok) << "the game's button is covered";
-    EXPECT_FALSE(ui.Click(AdOverlay::kCloseName).ok);
+    EXPECT_FALSE(UiAutomation::Of(world).Click("Under").ok) << "the game's button is covered";
+    EXPECT_FALSE(UiAutomation::Of(world).Click(AdOverlay::kCloseName).ok);
     EXPECT_EQ(clicks, 0);
 
     world.AdvanceSeconds(AdService::kCloseDelay);
     EXPECT_EQ(Painted(AdOverlay::kCloseName).size(), 1u);
-    ASSERT_TRUE(ui.Click(AdOverlay::kCloseName).ok);
+    ASSERT_TRUE(UiAutomation::Of(world).Click(AdOverlay::kCloseName).ok);
     EXPECT_FALSE(ads.showingInterstitial());
     EXPECT_TRUE(Painted(AdOverlay::kInterstitialName).empty()) << "closing uncovers the screen at once";
-    ASSERT_TRUE(ui.Click("Under").ok);
+    ASSERT_TRUE(UiAutomation::Of(world).Click("Under").ok);
     EXPECT_EQ(clicks, 1);
 }
 

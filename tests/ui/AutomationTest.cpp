@@ -46,30 +46,30 @@ class Automation : public UiTest {
 };
 
 TEST_F(Automation, ClickPressAndReleaseUseThePointerPath) {
-    EXPECT_TRUE(ui.Click("Play").ok);
+    EXPECT_TRUE(automation.Click("Play").ok);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(ui.Press("Play").ok);
+    EXPECT_TRUE(automation.Press("Play").ok);
     EXPECT_TRUE(play->pressed());
-    EXPECT_FALSE(ui.Press("Play").ok);  // already held
-    EXPECT_TRUE(ui.Release("Play").ok);
+    EXPECT_FALSE(automation.Press("Play").ok);  // already held
+    EXPECT_TRUE(automation.Release("Play").ok);
     EXPECT_FALSE(play->pressed());
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(releases, 2);
-    EXPECT_EQ(ui.Release("Play").error, "Play is not pressed");
+    EXPECT_EQ(automation.Release("Play").error, "Play is not pressed");
 }
 
 TEST_F(Automation, ReleaseAfterTheButtonWasHidden) {
-    ASSERT_TRUE(ui.Press("Play").ok);
+    ASSERT_TRUE(automation.Press("Play").ok);
     play->gameObject().SetActive(false);
-    EXPECT_TRUE(ui.Release("Play").ok);
+    EXPECT_TRUE(automation.Release("Play").ok);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(clicks, 0);
 }
 
 struct ErrorCase {
     const char* what;
-    std::function<AutomationResult(UISystem&)> action;
+    std::function<AutomationResult(UiAutomation&)> action;
     const char* error;
 };
 
@@ -79,28 +79,28 @@ TEST_F(Automation, ErrorsNameTheProblem) {
     hidden.SetActive(false);
     build.AddButton("OffScreen", canvas, RectTransformDef::At({0.f, 0.f}, {-500.f, 0.f}, {10.f, 10.f}));
     const std::vector<ErrorCase> cases = {
-        {"missing", [](UISystem& u) { return u.Click("Nope"); }, "no active object named Nope"},
-        {"hidden", [](UISystem& u) { return u.Click("Hidden"); }, "Hidden is not shown"},
-        {"no button", [](UISystem& u) { return u.Click("Decoration"); }, "Decoration has no button"},
-        {"press without button", [](UISystem& u) { return u.Press("Power"); }, "Power has no button"},
-        {"no slider", [](UISystem& u) { return u.SetSlider("Play", 1.f); }, "Play has no slider"},
+        {"missing", [](UiAutomation& u) { return u.Click("Nope"); }, "no active object named Nope"},
+        {"hidden", [](UiAutomation& u) { return u.Click("Hidden"); }, "Hidden is not shown"},
+        {"no button", [](UiAutomation& u) { return u.Click("Decoration"); }, "Decoration has no button"},
+        {"press without button", [](UiAutomation& u) { return u.Press("Power"); }, "Power has no button"},
+        {"no slider", [](UiAutomation& u) { return u.SetSlider("Play", 1.f); }, "Play has no slider"},
         {"no joystick",
-         [](UISystem& u) {
+         [](UiAutomation& u) {
              return u.PushJoystick("Play", {1.f, 0.f});
          },
          "Play has no joystick"},
-        {"no input field", [](UISystem& u) { return u.Type("Play", "x"); }, "Play has no input field"},
+        {"no input field", [](UiAutomation& u) { return u.Type("Play", "x"); }, "Play has no input field"},
         {"nothing to drag",
-         [](UISystem& u) {
+         [](UiAutomation& u) {
              return u.Drag("Decoration", {0.f, 0.f});
          },
          "Decoration has no widget that takes a drag"},
-        {"slider range", [](UISystem& u) { return u.SetSlider("Power", 11.f); },
+        {"slider range", [](UiAutomation& u) { return u.SetSlider("Power", 11.f); },
          "Power takes values from 0 to 10"},
-        {"off screen", [](UISystem& u) { return u.Click("OffScreen"); }, "OffScreen is off the screen"},
+        {"off screen", [](UiAutomation& u) { return u.Click("OffScreen"); }, "OffScreen is off the screen"},
     };
     for (const ErrorCase& c : cases) {
-        const AutomationResult r = c.action(ui);
+        const AutomationResult r = c.action(automation);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;
     }
@@ -109,13 +109,13 @@ TEST_F(Automation, ErrorsNameTheProblem) {
 
 TEST_F(Automation, NotInteractableReportsAndDoesNothing) {
     play->SetInteractable(false);
-    EXPECT_EQ(ui.Click("Play").error, "Play is not interactable");
+    EXPECT_EQ(automation.Click("Play").error, "Play is not interactable");
     EXPECT_EQ(clicks, 0);
     slider->SetInteractable(false);
-    EXPECT_EQ(ui.SetSlider("Power", 5.f).error, "Power is not interactable");
+    EXPECT_EQ(automation.SetSlider("Power", 5.f).error, "Power is not interactable");
     EXPECT_EQ(slider->value(), 0.f);
     field->SetInteractable(false);
-    EXPECT_EQ(ui.Type("Name", "x").error, "Name is not interactable");
+    EXPECT_EQ(automation.Type("Name", "x").error, "Name is not interactable");
     EXPECT_EQ(field->text(), "");
 }
 
@@ -125,7 +125,7 @@ TEST_F(Automation, ClickOnACoveredButtonHitsTheCover) {
         build.AddButton("PopupOk", popup, RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f}));
     int okClicks = 0;
     ok.GetComponent<Button>()->onClick.push_back([&] { ++okClicks; });
-    const AutomationResult r = ui.Click("Play");
+    const AutomationResult r = automation.Click("Play");
     EXPECT_EQ(r.error, "Play is covered by PopupOk");
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(okClicks, 1);  // exactly what a finger there would have done
@@ -140,7 +140,7 @@ TEST_F(Automation, DragGoesToAReferencePointOnAnyWindow) {
     auto* area = areaObject.GetComponent<DragArea>();
     area->onDrag.push_back([&](const PointerEvent& e) { moves.push_back(e); });
     area->onPointerUp.push_back([&](const PointerEvent& e) { upAt = e.screen; });
-    ASSERT_TRUE(ui.Drag("Table", {640.f, 180.f}).ok);
+    ASSERT_TRUE(automation.Drag("Table", {640.f, 180.f}).ok);
     EXPECT_GE(moves.size(), 2u);
     EXPECT_EQ(upAt, Vec2(512.f, 192.f));  // reference (640, 180) on a 1024 x 768 window
     EXPECT_EQ(ui.ReferenceToScreen({640.f, 180.f}), Vec2(512.f, 192.f));
@@ -150,7 +150,7 @@ TEST_F(Automation, DragGoesToAReferencePointOnAnyWindow) {
 TEST_F(Automation, SetSliderLandsOnTheExactValue) {
     std::vector<float> seen;
     slider->onValueChanged.push_back([&](float v) { seen.push_back(v); });
-    ASSERT_TRUE(ui.SetSlider("Power", 7.3f).ok);
+    ASSERT_TRUE(automation.SetSlider("Power", 7.3f).ok);
     EXPECT_EQ(slider->value(), 7.3f);
     EXPECT_GE(seen.size(), 1u);
     EXPECT_FALSE(slider->dragging());
@@ -159,19 +159,19 @@ TEST_F(Automation, SetSliderLandsOnTheExactValue) {
 TEST_F(Automation, PushJoystickSteersByInput) {
     std::vector<Vec2> inputs;
     stick->onDrag.push_back([&](Vec2 in) { inputs.push_back(in); });
-    ASSERT_TRUE(ui.PushJoystick("Spin", {0.5f, -0.25f}).ok);
+    ASSERT_TRUE(automation.PushJoystick("Spin", {0.5f, -0.25f}).ok);
     EXPECT_NEAR(stick->input().x, 0.5f, 1e-3f);
     EXPECT_NEAR(stick->input().y, -0.25f, 1e-3f);
     EXPECT_GE(inputs.size(), 2u);
     EXPECT_NEAR(stick->handle()->anchoredPosition().x, 50.f, 0.1f);
-    ASSERT_TRUE(ui.PushJoystick("Spin", {3.f, 0.f}).ok);  // beyond the rim
+    ASSERT_TRUE(automation.PushJoystick("Spin", {3.f, 0.f}).ok);  // beyond the rim
     EXPECT_NEAR(stick->input().x, 1.f, 1e-4f);
 }
 
 TEST_F(Automation, TypeFocusesTypesAndEnds) {
     std::vector<std::string> ends;
     field->onEndEdit.push_back([&](const std::string& t) { ends.push_back(t); });
-    ASSERT_TRUE(ui.Type("Name", "Jos\xC3\xA9").ok);
+    ASSERT_TRUE(automation.Type("Name", "Jos\xC3\xA9").ok);
     EXPECT_EQ(field->text(), "Jos\xC3\xA9");
     EXPECT_EQ(ends, (std::vector<std::string>{"Jos\xC3\xA9"}));
     EXPECT_FALSE(field->focused());
@@ -180,10 +180,10 @@ TEST_F(Automation, TypeFocusesTypesAndEnds) {
 TEST_F(Automation, ActionsWorkOnScaledWindows) {
     for (Vec2 size : {Vec2{1920.f, 1080.f}, Vec2{800.f, 600.f}}) {
         SetScreen(size.x, size.y);
-        EXPECT_TRUE(ui.Click("Play").ok);
-        EXPECT_TRUE(ui.SetSlider("Power", 2.f).ok);
+        EXPECT_TRUE(automation.Click("Play").ok);
+        EXPECT_TRUE(automation.SetSlider("Power", 2.f).ok);
         EXPECT_EQ(slider->value(), 2.f);
-        EXPECT_TRUE(ui.PushJoystick("Spin", {0.f, 1.f}).ok);
+        EXPECT_TRUE(automation.PushJoystick("Spin", {0.f, 1.f}).ok);
         EXPECT_NEAR(stick->input().y, 1.f, 1e-3f);
     }
     EXPECT_EQ(clicks, 2);

@@ -56,7 +56,7 @@ TEST_F(DumpTest, SliderJoystickTextAndCanvasEntries) {
     EXPECT_EQ(Dump(s)["value"], 0.5);
     GameObject& j =
         build.AddJoystick("Spin", canvas, RectTransformDef::At({0.f, 0.f}, {200.f, 200.f}, {200.f, 200.f}));
-    ASSERT_TRUE(ui.PushJoystick(j, {0.5f, 0.f}).ok);
+    ASSERT_TRUE(automation.PushJoystick(j, {0.5f, 0.f}).ok);
     EXPECT_EQ(Dump(j)["kind"], "joystick");
     EXPECT_EQ(Dump(j)["value"], (nlohmann::json{0.5, 0.0}));
     TextDef td;

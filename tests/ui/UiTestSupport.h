@@ -10,6 +10,7 @@
 #include "runtime/World.h"
 #include "text/TextShaper.h"
 #include "ui/UISystem.h"
+#include "ui/UiAutomation.h"
 #include "ui/UiBuilder.h"
 
 namespace tg::test {
@@ -27,7 +28,11 @@ inline bool Near(Color a, Color b, float eps = 1e-4f) {
 
 class UiTest : public ::testing::Test {
   protected:
-    UiTest() : ui(world.GetSystem<UISystem>()), build(world), canvas(build.AddCanvas("Canvas")) {
+    UiTest()
+        : ui(world.GetSystem<UISystem>()),
+          automation(UiAutomation::Of(world)),
+          build(world),
+          canvas(build.AddCanvas("Canvas")) {
         world.console().SetEcho(false);
         world.console().SetRecording(true);
         ui.SetTextShaper(&SharedShaper());
@@ -47,6 +52,7 @@ class UiTest : public ::testing::Test {
 
     World world;
     UISystem& ui;
+    UiAutomation& automation;
     UiBuilder build;
     GameObject& canvas;
 };
