@@ -45,7 +45,7 @@ void CuerposRed::Update(float) {
     ControladorPartido* c = CtrlPartido.get();
     if (!c) return;
     // The client that places streams its ball as it moves, and the striker the whole table.
-    const bool colocando = !c->BolasPosicionadas && c->Activo();
+    const bool colocando = !c->BolasPosicionadas && c->Activo() && !c->playerActivo->PlayerBolasPosicionadas;
     if ((transmitiendo_ && c->Activo()) || colocando) {
         fotos_.clear();  // this client moves the bodies now
         if (ultimoEnvio_ < 0.0 || world().time() - ultimoEnvio_ >= kIntervalo - 1e-6) Transmitir(colocando);

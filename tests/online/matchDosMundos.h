@@ -29,7 +29,8 @@ namespace tg::test {
 
 struct ClienteOnline {
     World w;
-    PreferencesStore prefs = PreferencesStore::InMemory();
+    PreferencesStore propias = PreferencesStore::InMemory();
+    PreferencesStore* prefs = &propias;
     ControladorJuego* juego = nullptr;
     std::unique_ptr<UiScriptHost> host;
     TransporteDegradado* transporte = nullptr;
@@ -58,6 +59,7 @@ class DosMundos : public ::testing::Test {
     std::unique_ptr<net::LoopbackNetwork> net;
     std::unique_ptr<ClienteOnline> a, b;  // a: the host, member 1; b: the guest, member 2
     double t = 0.0;
+    PreferencesStore* prefsAnfitrion = nullptr;  // the host's store when set (a saved match to resume)
 
     // Two clients in a room; `ganador` is the toss winner's member number on both game controllers.
     void Conectar(int ganador = 1, Degradacion d = {}, const std::string& nombreA = "Ana",
@@ -69,7 +71,8 @@ class DosMundos : public ::testing::Test {
         for (ClienteOnline* k : {a.get(), b.get()}) {
             k->w.console().SetEcho(false);
             k->w.console().SetRecording(true);
-            Services::Of(k->w).SetPrefs(&k->prefs);
+            if (k == a.get() && prefsAnfitrion) k->prefs = prefsAnfitrion;
+            Services::Of(k->w).SetPrefs(k->prefs);
             RegisterGameContent(k->w);
             k->juego = &CrearControladorJuego(k->w);
             k->juego->PlayerGanador = ganador;
