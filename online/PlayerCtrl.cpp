@@ -157,6 +157,12 @@ void PlayerCtrl::PrepararTiro() {
 void PlayerCtrl::Preparar(bool reconstruir) {
     ControladorPartido* c = CtrlPartido.get();
     if (!c || !c->Activo() || c->playerActivo.get() != this) return;
+    LadoPartido* rival = c->Rival(*this);
+    if (reconstruir && rival && BolasEnMesa() == 0 && rival->BolasEnMesa() == 0) {
+        // Nobody can strike any more: both clients end the match with the score as it stands.
+        c->Enviar("ComprobarGanador");
+        return;
+    }
     if (reconstruir) {
         if (!EmpezarTiro()) return;
         // Past the end of the rebuilt list the selection is the last ball.

@@ -4,6 +4,7 @@
 
 #include "app/StateDump.h"
 #include "matchDosMundos.h"
+#include "online/EnlaceRed.h"
 #include "render/MeshRenderer.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -68,6 +69,29 @@ TEST_F(DosMundos, TheDumpShowsTheOnlineMatch) {
     EXPECT_EQ(m.at("online").at("mySide"), 2);
     EXPECT_EQ(m.at("balls").size(), 6u);
     EXPECT_EQ(m.at("sides").at(1).at("name"), "Beto");
+}
+
+}  // namespace
+}  // namespace tg::test
+
+namespace tg::test {
+namespace {
+
+TEST_F(DosMundos, WhenNeitherSideHasABallLeftTheMatchEndsOnBothClients) {
+    Conectar();
+    Abrir();
+    ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
+                 {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    // Every ball goes, each removed by its owner; then the side to move has nothing to strike.
+    for (ClienteOnline* k : {a.get(), b.get()})
+        for (GameObject* o : k->Bolas(k->miLado())) k->c().enlace()->DestruirBola(int32_t(o->networkId()));
+    Pasos(0.3);
+    a->lado(1).PrepararTiro();
+    Pasos(0.3);
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        EXPECT_EQ(k->w.FindObjectsWithTag("Bola").size(), 0u);
+        EXPECT_TRUE(k->c().partidoTerminado());
+    }
 }
 
 }  // namespace
