@@ -98,6 +98,7 @@ void ConstruirEscena(tg::World& w) {
 
     CablearMesaYPantalla(c, mesa, pantalla, audio);
     c.BotonGuardar = {};
+    c.CalificanosCartel = {};  // the online match shows no rate-us sign at the end
     c.HandlerTouch = pantalla.area;
     c.SliderEfectoBola = pantalla.efectoBola;
     c.Hud3D = &hud.gameObject();
