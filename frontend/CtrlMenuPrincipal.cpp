@@ -55,6 +55,9 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
     Method("ColorAnteriorP2", &CtrlMenuPrincipal::ColorAnteriorP2);
     Method("EstadioSiguiente", &CtrlMenuPrincipal::EstadioSiguiente);
     Method("EstadioAnterior", &CtrlMenuPrincipal::EstadioAnterior);
+    Method("NivelNormal", &CtrlMenuPrincipal::NivelNormal);
+    Method("NivelDificil", &CtrlMenuPrincipal::NivelDificil);
+    Method("NivelFacil", &CtrlMenuPrincipal::NivelFacil);
     Method("SetIdiomaUI", &CtrlMenuPrincipal::SetIdiomaUI);
     Method("SonidoBoton", &CtrlMenuPrincipal::SonidoBoton);
     Method("AbrirPaginaWeb", &CtrlMenuPrincipal::AbrirPaginaWeb);
@@ -313,6 +316,7 @@ void CtrlMenuPrincipal::ActualizarAjustesUI() {
     MostrarTexto("NumeroBolasUI", std::to_string(c.NumeroBolas));
     MostrarColores();
     MostrarEstadio();
+    MarcarNivel();
     // A default name shows as the field's placeholder, so the player can type straight away.
     auto nombre = [](const tg::Ref<tg::InputField>& campo, const std::string& n, const char* porDefecto) {
         if (campo) campo->SetTextWithoutNotify(n == porDefecto ? std::string() : n);
@@ -335,6 +339,26 @@ void CtrlMenuPrincipal::SetIdiomaUI() {
     for (const tg::Ref<IdiomaManager>& m : idiomaManagersList)
         if (IdiomaManager* p = m.get()) (p->*metodo)();
     MarcarIdioma(indice);
+}
+
+void CtrlMenuPrincipal::NivelNormal() {
+    if (ctrlJuego) ctrlJuego->Nivel = NivelUnJugador::Normal;
+    MarcarNivel();
+}
+void CtrlMenuPrincipal::NivelDificil() {
+    if (ctrlJuego) ctrlJuego->Nivel = NivelUnJugador::Dificil;
+    MarcarNivel();
+}
+void CtrlMenuPrincipal::NivelFacil() {
+    if (ctrlJuego) ctrlJuego->Nivel = NivelUnJugador::Facil;
+    MarcarNivel();
+}
+
+void CtrlMenuPrincipal::MarcarNivel() {
+    const int elegido = ctrlJuego ? int(ctrlJuego->Nivel) : 0;
+    for (size_t i = 0; i < BotonesNivel.size(); ++i)
+        if (tg::Image* b = BotonesNivel[i].get())
+            b->SetColor(int(i) == elegido ? kIdiomaElegido : kIdiomaNormal);
 }
 
 void CtrlMenuPrincipal::MarcarIdioma(int indice) {

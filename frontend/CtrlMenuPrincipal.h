@@ -54,6 +54,9 @@ class CtrlMenuPrincipal : public tg::Behaviour {
     // (the chosen one is highlighted).
     tg::Ref<tg::Image> BanderaIdioma;
     std::vector<tg::Ref<tg::Image>> BotonesIdioma;
+    // The computer's level buttons of the single-player panel, in the order of the level's values
+    // (Normal, hard, easy); the chosen one is lit.
+    std::vector<tg::Ref<tg::Image>> BotonesNivel;
 
     void Awake() override;
     void Start() override;
@@ -84,6 +87,9 @@ class CtrlMenuPrincipal : public tg::Behaviour {
     void ColorAnteriorP2();
     void EstadioSiguiente();
     void EstadioAnterior();
+    void NivelNormal();
+    void NivelDificil();
+    void NivelFacil();
 
     // --- language ---
     void SetIdioma(const std::string& i);
@@ -116,6 +122,7 @@ class CtrlMenuPrincipal : public tg::Behaviour {
     void MostrarTexto(const char* nombre, const std::string& texto);
     void MostrarColores();
     void MostrarEstadio();
+    void MarcarNivel();
     void MarcarIdioma(int indice);
     void Abrir(const std::string& direccion);
 };

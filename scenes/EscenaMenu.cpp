@@ -178,6 +178,7 @@ struct Ajustes {
     GameObject* panel = nullptr;
     tg::InputField* nombre1 = nullptr;
     tg::InputField* nombre2 = nullptr;
+    std::vector<tg::Image*> niveles;  // the computer's level buttons, in the order of the level's values
 };
 
 // A name field: the typed name on a white box; the default name shows as the placeholder.
@@ -289,6 +290,24 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
            "EstadioAnterior");
     Flecha(w, ajustes, menu, "EstadioSiguiente" + s + "Btn", {170.f, -136.f}, {56.f, 72.f}, true,
            "EstadioSiguiente");
+
+    // The computer's level, under its card: one button per level, the chosen one lit.
+    if (!local) {
+        struct Nivel {
+            const char* boton;
+            const char* metodo;
+            float x;
+        };
+        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", 420.f},
+                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 540.f},
+                                 {"NivelFacilUnJugadorBtn", "NivelFacil", 300.f}};
+        for (const Nivel& n : niveles) {
+            tg::Button& b = BotonConTexto(w, panel, menu, tr, n.boton,
+                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -250.f}, {112.f, 52.f}),
+                                          ui::kBotonOscuro, "", n.metodo);
+            a.niveles.push_back(b.gameObject().GetComponent<tg::Image>());
+        }
+    }
 
     BotonConTexto(w, panel, menu, tr, "Jugar" + s + "Btn",
                   RectTransformDef::At({0.5f, 0.f}, {0.f, 66.f}, {400.f, 94.f}), ui::kBoton, "icon_play",
@@ -498,6 +517,7 @@ void ConstruirEscena(tg::World& w) {
     menu.NombreP1Local = local.nombre1;
     menu.NombreP2Local = local.nombre2;
     menu.NombreP1UnJugador = unJugador.nombre1;
+    for (tg::Image* b : unJugador.niveles) menu.BotonesNivel.emplace_back(b);
     menu.MonedaGO = sorteo.panel;
     menu.PlayerGanador = sorteo.ganador;
     menu.PlayerPerdedor = sorteo.perdedor;

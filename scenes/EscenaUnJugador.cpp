@@ -2,6 +2,7 @@
 
 #include "CableadoPartido.h"
 #include "Mesa.h"
+#include "MesaParaSimular.h"
 #include "PantallaPartido.h"
 #include "Widgets.h"
 #include "audio/AudioSource.h"
@@ -107,6 +108,7 @@ void ConstruirEscena(tg::World& w) {
     bot.BolasPosList0 = kLayouts[0];
     bot.BolasPosList1 = kLayouts[1];
     bot.BolasPosList2 = kLayouts[2];
+    bot.ConstruirMesa = &ConstruirMesaParaSimular;  // the hard level thinks on a copy of this table
     for (LadoUnJugador* lado : {static_cast<LadoUnJugador*>(&p1), static_cast<LadoUnJugador*>(&bot)}) {
         lado->_HandlerTouch = touch;
         lado->SliderPot = &potencia;

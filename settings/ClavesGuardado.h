@@ -31,6 +31,7 @@ inline constexpr const char* kNumeroBolasUnJugador = "NumeroBolasModoUnJugador";
 inline constexpr const char* kColorP1UnJugador = "ColorP1ModoUnJugador";
 inline constexpr const char* kColorP2UnJugador = "ColorP2ModoUnJugador";
 inline constexpr const char* kPlayerActivoUnJugador = "PlayerActivoModoUnJugador";
+inline constexpr const char* kNivelUnJugador = "NivelModoUnJugador";  // the computer's level
 inline constexpr const char* kGolesHumanoUnJugador = "PlayerCtrlUnJugadorGolesActuales";
 inline constexpr const char* kBolasHumanoUnJugador = "PlayerCtrlUnJugadorBolasList";
 inline constexpr const char* kPrefijoBolaHumanoUnJugador = "Player1Bola";

@@ -69,6 +69,8 @@ void ControladorJuego::IniciarModoLocal() {
 
 void ControladorJuego::CargarModoUnjugador() {
     LeerAjustes(claves::kAjustesUnJugador);
+    // Records from before the computer had levels hold no level: they read as Normal.
+    Nivel = NivelDesdeEntero(tg::Services::Of(world()).prefs().GetInt(claves::kNivelUnJugador, 0));
     IniciarModoUnJugador();
 }
 

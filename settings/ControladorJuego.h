@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClavesGuardado.h"
+#include "NivelUnJugador.h"
 #include "render/Material.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
@@ -37,6 +38,7 @@ class ControladorJuego : public tg::Behaviour {
     int ColorP1 = 0;
     int ColorP2 = 1;
     bool CargarPartida = false;
+    NivelUnJugador Nivel = NivelUnJugador::Normal;  // the single-player computer's level
     std::vector<tg::Material> ColoresList;
     std::vector<tg::Material> ColoresTacoList;
     std::vector<std::string> ColoresSprites;

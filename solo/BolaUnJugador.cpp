@@ -1,7 +1,9 @@
 #include "BolaUnJugador.h"
 
 #include "CtrlPartidoUnJugador.h"
+#include "EfectoBola.h"
 #include "LadoUnJugador.h"
+#include "PlayerBot.h"
 #include "PlayerCtrlUnJugador.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
@@ -32,11 +34,15 @@ bool BolaUnJugador::LlevaBotonColocar() const {
 void BolaUnJugador::FixedUpdate() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!Efecto || !rb || !c || !c->playerActivo) return;
-    // Only the human plays spin; the computer's side has none.
-    auto* humano = c->playerActivo->GetComponent<PlayerCtrlUnJugador>();
-    const float efecto = humano ? humano->efectoBolaY : 0.f;
+    // The active side's spin: the human's joystick, or the hard computer's chosen spin (the other levels
+    // never play spin).
+    float valor = 0.f;
+    if (auto* humano = c->playerActivo->GetComponent<PlayerCtrlUnJugador>())
+        valor = humano->efectoBolaY;
+    else if (auto* bot = c->playerActivo->GetComponent<PlayerBot>())
+        valor = bot->EfectoDelTiro();
     // Unlike the local ball, the current spin is doubled before the spin term is added.
-    rb->SetAngularVelocity(rb->angularVelocity() * 2.f + gameObject().up() * efecto * 1000.f);
+    rb->SetAngularVelocity(efecto::Giro(rb->angularVelocity(), gameObject().up(), valor));
 }
 
 std::string BolaUnJugador::TextoBolaContraria(const LadoPartido& activo) const {

@@ -56,8 +56,12 @@ std::vector<CandidatoTiro> ElectorTiro::Candidatos(const EstadoMesa& mesa) const
     while (int(out.size()) < presupuesto_) {
         const size_t k = size_t(azar.Range(0, int(propias.size())));
         const tg::Vec3 base = bases[k][size_t(azar.Range(0, int(bases[k].size())))];
-        out.push_back({propias[k], Girar(base, azar.Range(-kGiroMaximo, kGiroMaximo)),
-                       azar.Range(150.f, mesa::kPotenciaMaxima)});
+        CandidatoTiro c{propias[k], Girar(base, azar.Range(-kGiroMaximo, kGiroMaximo)),
+                        azar.Range(150.f, mesa::kPotenciaMaxima)};
+        // A third of the varied shots go straight, the rest with spin to one side or the other.
+        const int giro = azar.Range(0, 3);
+        if (giro > 0) c.efecto = (giro == 1 ? -1.f : 1.f) * azar.Range(0.2f, 1.f);
+        out.push_back(c);
     }
     return out;
 }
@@ -70,14 +74,27 @@ OpcionTiro ElectorTiro::ElegirEntre(const EstadoMesa& mesa, const std::vector<Ca
                                     std::vector<OpcionTiro>* todas) const {
     OpcionTiro mejor;
     for (size_t i = 0; i < candidatos.size(); ++i) {
-        OpcionTiro o{.tiro = candidatos[i], .resultado = simulador_.Simular(mesa, candidatos[i])};
-        o.clase = Clase(o.resultado);
-        o.puntuacion = Puntuar(o.resultado);
-        o.indice = int(i);
+        OpcionTiro o = Evaluar(mesa, candidatos[i], int(i));
         if (todas) todas->push_back(o);
         if (mejor.indice < 0 || Mejor(o, mejor)) mejor = std::move(o);
     }
     return mejor;
+}
+
+OpcionTiro ElectorTiro::Evaluar(const EstadoMesa& mesa, const CandidatoTiro& tiro, int indice) const {
+    OpcionTiro o{.tiro = tiro, .resultado = simulador_.Simular(mesa, tiro)};
+    o.clase = Clase(o.resultado);
+    o.puntuacion = Puntuar(o.resultado);
+    o.indice = indice;
+    return o;
+}
+
+OpcionTiro ElectorTiro::MejorDe(OpcionTiro a, OpcionTiro b) {
+    if (a.indice < 0) return b;
+    if (b.indice < 0) return a;
+    if (Mejor(a, b)) return a;
+    if (Mejor(b, a)) return b;
+    return a.indice <= b.indice ? a : b;
 }
 
 int ElectorTiro::Clase(const ResultadoTiro& r) {

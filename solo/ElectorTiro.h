@@ -24,17 +24,23 @@ class ElectorTiro {
 
     // The candidates the budget buys on this table: aims at the football that would send it toward the
     // rival's goal and its posts, and straight at it, at several powers, spread over the shooter's
-    // balls; the rest of the budget varies those aims by the seed.
+    // balls; the rest of the budget varies those aims, powers and side spin by the seed.
     std::vector<CandidatoTiro> Candidatos(const EstadoMesa& mesa) const;
     OpcionTiro Elegir(const EstadoMesa& mesa) const;
     // `todas`, when given, receives every candidate's judged outcome in the order tried.
     OpcionTiro ElegirEntre(const EstadoMesa& mesa, const std::vector<CandidatoTiro>& candidatos,
                            std::vector<OpcionTiro>* todas = nullptr) const;
 
+    // One candidate simulated and judged; `indice` is its place among the candidates.
+    OpcionTiro Evaluar(const EstadoMesa& mesa, const CandidatoTiro& tiro, int indice) const;
+
     static int Clase(const ResultadoTiro& r);
     static double Puntuar(const ResultadoTiro& r);
     // Whether `a` is a better choice than `b`.
     static bool Mejor(const OpcionTiro& a, const OpcionTiro& b);
+    // The better of two choices, the earlier candidate on a tie (an option with no candidate loses), so
+    // that candidates judged in separate batches choose as one pass over them would.
+    static OpcionTiro MejorDe(OpcionTiro a, OpcionTiro b);
 
   private:
     const SimuladorTiro& simulador_;

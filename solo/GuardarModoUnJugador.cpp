@@ -36,6 +36,7 @@ void GuardarModoUnJugador::GuardarDatos() {
     const RegistroPartido estado = ctrlPartidoUnJugador->EstadoGuardable();
     const bool guardado = prefs.WriteRecord([&](tg::RecordWriter& w) {
         s.EscribirAjustes(w, claves::kAjustesUnJugador);
+        w.SetInt(claves::kNivelUnJugador, int(s.Nivel));
         EscribirRegistro(w, claves::kRegistroUnJugador, estado);
     });
     // A record the store could not write leaves the old one in place; the player is told.

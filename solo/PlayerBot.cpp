@@ -1,9 +1,13 @@
 #include "PlayerBot.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <sstream>
 
 #include "BolaUnJugador.h"
+#include "BusquedaTiro.h"
+#include "ColocacionBot.h"
 #include "CtrlPartidoUnJugador.h"
 #include "HandlerTouchUnJugador.h"
 #include "ReferenciaFutbol.h"
@@ -15,18 +19,33 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
+#include "settings/ControladorJuego.h"
 #include "ui/Slider.h"
 
 namespace {
 using marcador::Mostrar;
+
+// The side the computer plays in the shot simulator: it defends the goal at +x.
+constexpr int kLadoBot = 1;
+
+// `v` turned by `grados` about the vertical.
+tg::Vec3 GirarEnMesa(tg::Vec3 v, float grados) {
+    const float a = glm::radians(grados), c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
+}
 }  // namespace
 
 PlayerBot::PlayerBot() {
     Method("invokeSoltarBola", &PlayerBot::invokeSoltarBola);
     Method("GolpearBola", &PlayerBot::GolpearBola);
+    Method("invokeEfectoBola", &PlayerBot::invokeEfectoBola);
 }
 
+PlayerBot::~PlayerBot() = default;
+
 void PlayerBot::Start() {
+    if (tg::GameObject* gc = FindWithTag("GameController"))
+        if (auto* juego = gc->GetComponent<ControladorJuego>()) Nivel = juego->Nivel;
     // A resumed match can wake us straight into a shot, whose preparation already built the list.
     if (BolasList.empty()) ConstruirLista();
     // The layout is drawn once per match and serves every placement, re-placements after fouls included.
@@ -52,12 +71,33 @@ void PlayerBot::invokeSoltarBola() {
 
 void PlayerBot::PosicionarBola() {
     if (!SacarBolaSeleccionada()) return;
+    tg::Vec3 sitio;
+    if (Piensa() && SitioDificil(sitio)) {
+        BolaSeleccionada->SetPosition(sitio);
+        return;
+    }
     // The layout point is used as it is: the computer does not test it. A layout shorter than the ball
     // list (bad scene data) leaves the ball where it is.
     if (bolaIndice >= 0 && bolaIndice < int(BolasPosList.size()))
         BolaSeleccionada->SetPosition(BolasPosList[size_t(bolaIndice)]);
     else
         Log("PlayerBot: sin punto de colocacion para la bola " + std::to_string(bolaIndice));
+}
+
+bool PlayerBot::SitioDificil(tg::Vec3& sitio) const {
+    std::vector<tg::Vec3> propias, ocupados;
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola")) {
+        if (b == BolaSeleccionada.get()) continue;
+        auto* bola = b->GetComponent<BolaUnJugador>();
+        if (!bola || !bola->Posicionada) continue;
+        (bola->playerCtrl.get() == &gameObject() ? propias : ocupados).push_back(b->position());
+    }
+    // The football is off the table while balls are put down, and comes back where it lay.
+    if (CtrlPartido && CtrlPartido->BolaFutbol) ocupados.push_back(CtrlPartido->BolaFutbol->position());
+    const std::optional<tg::Vec3> p = ColocacionBot::Elegir(kLadoBot, propias, ocupados);
+    if (!p) return false;
+    sitio = *p;
+    return true;
 }
 
 void PlayerBot::SoltarBola() {
@@ -90,7 +130,12 @@ void PlayerBot::PrepararTiro() {
             ref = o->GetComponent<ReferenciaFutbol>();
         if (ref) ref->ApuntarAlArco();
     }
-    CalcularBolaCercana();
+    fuerza_ = kFuerza;
+    efecto_ = 0.f;
+    if (Piensa())
+        EmpezarBusqueda();
+    else
+        CalcularBolaCercana();
     MarcarTiro();
     // The human's shot controls go away while the computer aims; the save button stays.
     c->BloquearGiroPalo();
@@ -108,11 +153,81 @@ void PlayerBot::PrepararTiro() {
     }
     Mostrar(c->BotonGuardar, true);
     if (PuntoFutbol) {
-        const tg::Vec3 objetivo = PuntoFutbol->position();
+        tg::Vec3 objetivo = PuntoFutbol->position();
+        // The easy level's hand is less steady: the aim turns a little about the ball.
+        if (Nivel == NivelUnJugador::Facil && BolaSeleccionada) {
+            const tg::Vec3 bola = BolaSeleccionada->position();
+            objetivo =
+                bola + GirarEnMesa(objetivo - bola, world().random().Range(-kDesvioFacil, kDesvioFacil));
+        }
         if (_HandlerTouch) _HandlerTouch->MoverHandlerA(objetivo);
         if (PaloTransform) apuntado::ApuntarPalo(*PaloTransform, &objetivo);
     }
+    // The hard level's cue waits on the football until its thinking is done (Update, or the strike).
     Invoke("GolpearBola", kEsperaGolpe);
+}
+
+void PlayerBot::EmpezarBusqueda() {
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    mesaPensada_ = EstadoMesa{};
+    eleccion_ = OpcionTiro{};
+    bolasPensadas_.clear();
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola")) {
+        auto* bola = b->GetComponent<BolaUnJugador>();
+        if (!bola) continue;
+        const bool propia = bola->playerCtrl.get() == &gameObject();
+        mesaPensada_.bolas.push_back({b->position(), propia ? kLadoBot : 1 - kLadoBot});
+        bolasPensadas_.push_back(b);
+    }
+    if (c && c->BolaFutbol) mesaPensada_.futbol = c->BolaFutbol->position();
+    mesaPensada_.tirador = kLadoBot;
+    mesaPensada_.dobleTurno = DobleTurno;
+    // The search's own seed comes from the match's random source, so a match seed fixes every choice.
+    semillaPensada_ = uint64_t(world().random().Range(0, 1 << 30));
+    const int hilos = Hilos > 0 ? Hilos : BusquedaTiro::HilosParaEstaMaquina();
+    busqueda_ = std::make_unique<BusquedaTiro>(ConstruirMesa, Presupuesto, hilos, semillaPensada_);
+    busqueda_->Empezar(mesaPensada_);
+    pendiente_ = true;
+}
+
+void PlayerBot::Update(float) {
+    // The choice shows as soon as it is ready; the strike itself keeps its time.
+    if (pendiente_ && busqueda_ && busqueda_->Lista()) AplicarEleccion();
+}
+
+void PlayerBot::AplicarEleccion() {
+    if (!pendiente_ || !busqueda_) return;
+    pendiente_ = false;
+    eleccion_ = busqueda_->Esperar();
+    CtrlPartidoUnJugador* c = CtrlPartido.get();
+    const int i = eleccion_.indice < 0 ? -1 : eleccion_.tiro.bola;
+    tg::GameObject* bola =
+        i >= 0 && size_t(i) < bolasPensadas_.size() ? bolasPensadas_[size_t(i)].get() : nullptr;
+    // No candidate (or its ball gone meanwhile): the shot prepared the Normal way stands.
+    if (!bola) return;
+    BolaSeleccionada = bola;
+    for (size_t k = 0; k < BolasList.size(); ++k)
+        if (BolasList[k].get() == bola) bolaIndice = int(k);
+    fuerza_ = eleccion_.tiro.potencia;
+    efecto_ = eleccion_.tiro.efecto;
+    MarcarTiro();
+    tg::Vec3 direccion{eleccion_.tiro.direccion.x, 0.f, eleccion_.tiro.direccion.z};
+    if (glm::length(direccion) <= 0.f) return;
+    const tg::Vec3 objetivo = bola->position() + glm::normalize(direccion);
+    if (_HandlerTouch) _HandlerTouch->MoverHandlerA(objetivo);
+    if (PaloTransform) {
+        PaloTransform->SetPosition(bola->position());
+        apuntado::ApuntarPalo(*PaloTransform, &objetivo);
+    }
+    if (c)
+        marcador::IndicadorEfecto(c->LineaDePuntos.get(), c->FlechaEfectoIzq.get(), c->FlechaEfectoDrch.get(),
+                                  efecto_);
+}
+
+void PlayerBot::invokeEfectoBola() {
+    if (BolaSeleccionada)
+        if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) bola->Efecto = false;
+    efecto_ = 0.f;
 }
 
 void PlayerBot::CalcularBolaCercana() {
@@ -176,7 +291,18 @@ void PlayerBot::CalcularBolaCercana() {
 
 void PlayerBot::GolpearBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c || !BolaSeleccionada) return;
-    Golpear(kFuerza, false);  // the computer never plays spin
+    if (!c) return;
+    if (pendiente_) AplicarEleccion();
+    if (!BolaSeleccionada) return;
+    if (eleccion_.indice >= 0 && Piensa()) {
+        std::ostringstream linea;
+        linea << "Tiro pensado " << eleccion_.indice << " de " << (busqueda_ ? busqueda_->Candidatos() : 0)
+              << (eleccion_.clase == 0   ? ""
+                  : eleccion_.clase == 1 ? " (falta)"
+                                         : " (gol en contra)");
+        Log(linea.str());
+    }
+    // Only the hard level plays spin or another force than 300.
+    Golpear(fuerza_, efecto_ != 0.f);
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }

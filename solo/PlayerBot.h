@@ -1,14 +1,23 @@
-// The computer side of a single-player match (scene object "PlayerBot"). It needs no input: it puts its
-// balls on the points of one of three layouts (drawn once per match from the world's seeded random
-// source), and on each turn in play picks the ball nearest to PuntoFutbol2 whose path to the football is
-// clear, aims the cue at PuntoFutbol and strikes 2 s later with a fixed force; its shot is judged 6 s after
-// the strike (LadoUnJugador::ComprobarTurno). It never plays spin.
+// The computer side of a single-player match (scene object "PlayerBot"). It needs no input. At the Normal
+// level it puts its balls on the points of one of three layouts (drawn once per match from the world's
+// seeded random source), and on each turn in play picks the ball nearest to PuntoFutbol2 whose path to
+// the football is clear, aims the cue at PuntoFutbol and strikes 2 s later with a fixed force; it never
+// plays spin. The easy level plays the same with a less steady aim. The hard level puts each ball where
+// it best covers its goal (ColocacionBot), and on each turn tries a fixed number of candidate shots on a
+// copy of the table off the main thread (BusquedaTiro) and strikes the best of them, spin included, at
+// the same moment. Every shot is judged 6 s after the strike (LadoUnJugador::ComprobarTurno).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "ElectorTiro.h"
 #include "LadoUnJugador.h"
+#include "MesaSimulada.h"
 #include "runtime/Math.h"
+#include "settings/NivelUnJugador.h"
+
+class BusquedaTiro;
 
 class PlayerBot : public LadoUnJugador {
   public:
@@ -20,8 +29,22 @@ class PlayerBot : public LadoUnJugador {
     static constexpr double kEsperaGolpe = 2.0;
     // The two side rays of the blocking test start this far from the ball's centre along world x.
     static constexpr float kDesvioRayo = 0.5f;
+    // The hard level's candidate shots per turn: about 1.2 s of thinking on one core of this machine,
+    // so the search is over within the 2 s of a turn on a two-core machine.
+    static constexpr int kPresupuestoDificil = 160;
+    // The easy level's aim strays up to this many degrees to either side.
+    static constexpr float kDesvioFacil = 9.f;
 
     PlayerBot();
+    ~PlayerBot() override;
+
+    // The level it plays at: the match settings' at its first activation (Normal without a game
+    // controller).
+    NivelUnJugador Nivel = NivelUnJugador::Normal;
+    // The table the hard level thinks on (set by the scene; without it the hard level plays as Normal).
+    ConstructorMesaSimulada ConstruirMesa;
+    int Presupuesto = kPresupuestoDificil;  // candidates per turn on the hard level
+    int Hilos = 0;                          // worker threads; 0: as many as suit this machine
 
     tg::ObjectRef PuntoFutbol;           // the aim point
     tg::ObjectRef PuntoFutbol2;          // the reference point for choosing a ball
@@ -38,14 +61,38 @@ class PlayerBot : public LadoUnJugador {
     void PrepararTiro() override;
     void CalcularBolaCercana();
     void GolpearBola();
+    void invokeEfectoBola();
+    void Update(float dt) override;
     bool EsBot() const override { return true; }
+    // The spin of the current strike (only the hard level plays spin).
+    float EfectoDelTiro() const { return efecto_; }
 
     // Which layout the match drew (0, 1 or 2; -1 before the first activation).
     int layoutElegido() const { return layout_; }
+    // The hard level's last turn: the table it thought on and the candidate it chose (index -1: none).
+    const EstadoMesa& mesaPensada() const { return mesaPensada_; }
+    const OpcionTiro& eleccion() const { return eleccion_; }
+    uint64_t semillaPensada() const { return semillaPensada_; }
 
   protected:
     bool ReconstruirAlJuzgar() const override { return true; }
 
   private:
+    bool Piensa() const { return Nivel == NivelUnJugador::Dificil && bool(ConstruirMesa); }
+    // The hard level: the table as it stands, handed to the search.
+    void EmpezarBusqueda();
+    // The search's choice on the table and the cue (waits for it when it is not ready yet).
+    void AplicarEleccion();
+    // The hard level's spot for the selected ball; false when no spot of its half is free.
+    bool SitioDificil(tg::Vec3& sitio) const;
+
     int layout_ = -1;
+    std::unique_ptr<BusquedaTiro> busqueda_;
+    std::vector<tg::ObjectRef> bolasPensadas_;  // the ball of each index of mesaPensada_
+    EstadoMesa mesaPensada_;
+    OpcionTiro eleccion_;
+    uint64_t semillaPensada_ = 0;
+    bool pendiente_ = false;  // a search is under way whose choice is not on the table yet
+    float fuerza_ = kFuerza;
+    float efecto_ = 0.f;
 };

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "EfectoBola.h"
 #include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/SphereCollider.h"
@@ -63,6 +64,18 @@ class SensorArco : public tg::Behaviour {
         } else if (h.duenos.count(&other)) {
             h.bolaEnArco = true;
         }
+    }
+};
+
+// The struck ball's side spin, by the match's rule, for as long as a strike's spin lasts.
+class GiroSimulado : public tg::Behaviour {
+  public:
+    float valor = 0.f;
+
+    void FixedUpdate() override {
+        if (world().time() >= efecto::kDuracion) return;
+        if (auto* body = gameObject().GetComponent<tg::Body>())
+            body->SetAngularVelocity(efecto::Giro(body->angularVelocity(), gameObject().up(), valor));
     }
 };
 
@@ -127,6 +140,8 @@ ResultadoTiro SimuladorTiro::Simular(const EstadoMesa& estado, const CandidatoTi
         if (auto* body = h.golpeada->GetComponent<tg::Body>())
             body->AddForce(glm::normalize(dir) * glm::clamp(tiro.potencia, 0.f, mesa::kPotenciaMaxima),
                            tg::ForceMode::Force);
+        if (tiro.efecto != 0.f)
+            bolas[size_t(tiro.bola)]->AddComponent<GiroSimulado>().valor = glm::clamp(tiro.efecto, -1.f, 1.f);
     }
     // Six seconds, as the match waits; once everything lies still nothing more can happen, so the rest
     // of the time is skipped.

@@ -28,6 +28,7 @@ struct CandidatoTiro {
     int bola = 0;                       // index into EstadoMesa::bolas; a ball of the shooter
     tg::Vec3 direccion{1.f, 0.f, 0.f};  // on the table (y is ignored), need not be unit
     float potencia = 300.f;             // the strike's force, as the cue's (mesa::kPotenciaMaxima at most)
+    float efecto = 0.f;                 // side spin, -1 to 1 as the joystick's (0: none)
 };
 
 struct ResultadoTiro {
