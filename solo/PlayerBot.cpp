@@ -43,9 +43,15 @@ PlayerBot::PlayerBot() {
 
 PlayerBot::~PlayerBot() = default;
 
-void PlayerBot::Start() {
+void PlayerBot::Awake() {
+    LadoUnJugador::Awake();
+    // The level is taken when the computer's object first wakes: a resumed match can start with its
+    // shot before its first frame.
     if (tg::GameObject* gc = FindWithTag("GameController"))
         if (auto* juego = gc->GetComponent<ControladorJuego>()) Nivel = juego->Nivel;
+}
+
+void PlayerBot::Start() {
     // A resumed match can wake us straight into a shot, whose preparation already built the list.
     if (BolasList.empty()) ConstruirLista();
     // The layout is drawn once per match and serves every placement, re-placements after fouls included.

@@ -38,7 +38,7 @@ class PlayerBot : public LadoUnJugador {
     PlayerBot();
     ~PlayerBot() override;
 
-    // The level it plays at: the match settings' at its first activation (Normal without a game
+    // The level it plays at: the match settings' when its object first wakes (Normal without a game
     // controller).
     NivelUnJugador Nivel = NivelUnJugador::Normal;
     // The table the hard level thinks on (set by the scene; without it the hard level plays as Normal).
@@ -51,6 +51,7 @@ class PlayerBot : public LadoUnJugador {
     std::vector<tg::Vec3> BolasPosList;  // the layout in use (world points), drawn at the first activation
     std::vector<tg::Vec3> BolasPosList0, BolasPosList1, BolasPosList2;
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
 
