@@ -149,8 +149,7 @@ int main(int argc, char** argv) {
     if (tg::GameObject* bot = world.Find("PlayerBot"))
         if (auto* b = bot->GetComponent<PlayerBot>())
             std::printf("computer level %d, chose candidate %d\n", int(b->Nivel), b->eleccion().indice);
-    for (const std::string& l : world.console().recorded())
-        if (l.rfind("Tiro pensado", 0) == 0) std::printf("%s\n", l.c_str());
+    for (const std::string& l : world.console().recorded()) std::printf("  console: %s\n", l.c_str());
     Resumir(antes);
     Resumir(pensando);
     Resumir(despues);

@@ -45,6 +45,24 @@ TEST(NivelSolo, ElRegistroGuardaElNivelYLoDesconocidoEsNormal) {
     }
 }
 
+TEST(NivelSolo, UnPartidoReanudadoConElBotAMoverPiensaSuPrimerTiro) {
+    MundoSolo m(8);
+    m.Abrir(3, 3);
+    m.prefs.WriteRecord([](RecordWriter& w) {
+        w.SetInt(claves::kNivelUnJugador, int(NivelUnJugador::Dificil));
+        w.SetInt(claves::kPlayerActivoUnJugador, 1);
+        w.SetInt(claves::kBolasHumanoUnJugador, 1);
+        w.SetFloat(std::string(claves::kPrefijoBolaHumanoUnJugador) + "0x", -2.f);
+        w.SetInt(claves::kBolasBotUnJugador, 1);
+        w.SetFloat(std::string(claves::kPrefijoBolaBotUnJugador) + "0x", 1.5f);
+        w.SetFloat(std::string(claves::kPrefijoBolaBotUnJugador) + "0z", 0.6f);
+    });
+    m.juego->CargarModoUnjugador();
+    m.w.AdvanceSeconds(7.2);  // play starts 5 s in with the computer, which strikes 2 s later
+    EXPECT_EQ(m.bot().Nivel, NivelUnJugador::Dificil);
+    EXPECT_GE(m.bot().eleccion().indice, 0);
+}
+
 TEST(NivelSolo, LaColocacionDificilCumpleLasReglas) {
     // The rule on the table's shapes, side by side.
     struct Caso {
