@@ -7,9 +7,11 @@
 #include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
+#include "online/NetManager.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
+#include "settings/ClavesModoOnline.h"
 #include "settings/ControladorJuego.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -42,6 +44,13 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
     Method("InvokeModoUnJugador", &CtrlMenuPrincipal::InvokeModoUnJugador);
     Method("CargarModoLocal", &CtrlMenuPrincipal::CargarModoLocal);
     Method("CargarModoUnJugador", &CtrlMenuPrincipal::CargarModoUnJugador);
+    Method("CargarPartidaOnline", &CtrlMenuPrincipal::CargarPartidaOnline);
+    Method("EntrarLobby", &CtrlMenuPrincipal::EntrarLobby);
+    Method("CrearSala", &CtrlMenuPrincipal::CrearSala);
+    Method("IniciarSala", &CtrlMenuPrincipal::IniciarSala);
+    Method("SetNickName", &CtrlMenuPrincipal::SetNickName);
+    Method("SalirLobby", &CtrlMenuPrincipal::SalirLobby);
+    Method("SalirSala", &CtrlMenuPrincipal::SalirSala);
     Method("AbrirMenuModoLocal", &CtrlMenuPrincipal::AbrirMenuModoLocal);
     Method("AbrirMenuModoUnJugador", &CtrlMenuPrincipal::AbrirMenuModoUnJugador);
     Method("VolverMenuPrincipal", &CtrlMenuPrincipal::VolverMenuPrincipal);
@@ -73,14 +82,24 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
 void CtrlMenuPrincipal::Awake() {
     // 1. The persistent game controller: created once, kept by every later visit of the menu.
     if (!FindWithTag("GameController") && !ctrlJuegoGO.empty()) Instantiate(ctrlJuegoGO);
-    // 2. The lobby manager of the same object joins here with the online mode.
-    if (tg::GameObject* gc = FindWithTag("GameController")) ctrlJuego = gc->GetComponent<ControladorJuego>();
+    // 2. The game controller and the lobby manager of the same object.
+    if (tg::GameObject* gc = FindWithTag("GameController")) {
+        ctrlJuego = gc->GetComponent<ControladorJuego>();
+        netManager = gc->GetComponent<NetManager>();
+    }
     if (!ctrlJuego) {
         Log("CtrlMenuPrincipal: no hay ControladorJuego");
         return;
     }
     // 3. The menu's three top panels.
     ctrlJuego->SetVariables();
+    // 4. The lobby manager works on this menu's fields and lists.
+    if (netManager) {
+        netManager->inputNombreSala = inputNombreSala;
+        netManager->inputNickName = inputNickName;
+        netManager->PanelSalasUI = PanelSalasUI;
+        netManager->PanelJugadoresUI = PanelJugadoresUI;
+    }
 
     // The settings come back from a match or a resumed record as they were: keep them in the menu's
     // ranges and start the menu's copies of the indices from them.
@@ -94,7 +113,10 @@ void CtrlMenuPrincipal::Awake() {
 }
 
 void CtrlMenuPrincipal::Start() {
-    // Connecting to the online service (the lobby manager) joins here with the online mode.
+    if (netManager) {
+        netManager->ConectarServidor();
+        netManager->MenuAbierto();
+    }
     if (tg::GameObject* gc = FindWithTag("GameController"))
         if (auto* ads = gc->GetComponent<AdsManager>()) ads->DestroyAd();
     if (ctrlJuego) ctrlJuego->CargarPartida = false;
@@ -144,6 +166,75 @@ void CtrlMenuPrincipal::CargarModoLocal() {
 
 void CtrlMenuPrincipal::CargarModoUnJugador() {
     if (ctrlJuego) ctrlJuego->CargarModoUnjugador();
+}
+
+void CtrlMenuPrincipal::CargarPartidaOnline() {
+    if (ctrlJuego) ctrlJuego->IniciarPartidoGuardado();
+}
+
+// ------------------------------------------------------------------ online
+
+void CtrlMenuPrincipal::EntrarLobby() {
+    if (netManager) netManager->EntrarLobby();
+}
+
+void CtrlMenuPrincipal::CrearSala() {
+    if (netManager) netManager->CrearSala();
+}
+
+void CtrlMenuPrincipal::IniciarSala() {
+    if (ctrlJuego) ctrlJuego->IniciarPartido();
+}
+
+void CtrlMenuPrincipal::SetNickName() {
+    if (netManager) netManager->SetNickName();
+}
+
+void CtrlMenuPrincipal::SalirLobby() {
+    if (ctrlJuego) ctrlJuego->SalirLobby();
+}
+
+void CtrlMenuPrincipal::SalirSala() {
+    if (netManager) netManager->SalirSala();
+}
+
+void CtrlMenuPrincipal::MostrarBotonesSala(bool mostrar) {
+    if (IniciarBtn) IniciarBtn->SetActive(mostrar);
+    // Like the other resume buttons, offered only while there is a saved online match.
+    const bool guardada = tg::Services::Of(world()).prefs().HasKey(claves::kPlayerGanadorOnline);
+    if (CargarSalaBtn) CargarSalaBtn->SetActive(mostrar && guardada);
+}
+
+void CtrlMenuPrincipal::MostrarSorteoOnline() {
+    if (PanelJugadoresUI)
+        if (tg::GameObject* panel = PanelJugadoresUI->parent()) panel->SetActive(false);
+    if (InfoSala) InfoSala->SetActive(false);
+    // The names come with the winner, a moment later.
+    if (PlayerGanador) PlayerGanador->SetText("");
+    if (PlayerPerdedor) PlayerPerdedor->SetText("");
+    if (MonedaGO) MonedaGO->SetActive(true);
+    if (SorteoText) SorteoText->SetActive(true);
+}
+
+void CtrlMenuPrincipal::MostrarGanadorSorteo(const std::string& ganador, const std::string& perdedor) {
+    if (PlayerGanador) PlayerGanador->SetText(ganador);
+    if (PlayerPerdedor) PlayerPerdedor->SetText(perdedor);
+}
+
+void CtrlMenuPrincipal::OcultarSorteoOnline() {
+    // Only an online toss, which shows its caption: an offline one runs to its mode's scene.
+    if (!SorteoText || !SorteoText->activeSelf()) return;
+    SorteoText->SetActive(false);
+    if (MonedaGO) MonedaGO->SetActive(false);
+    if (PanelJugadoresUI)
+        if (tg::GameObject* panel = PanelJugadoresUI->parent()) panel->SetActive(true);
+    if (InfoSala) InfoSala->SetActive(true);
+}
+
+void CtrlMenuPrincipal::ActualizarColorP2() {
+    if (!ctrlJuego) return;
+    ColorP2Index = ctrlJuego->ColorP2;
+    MostrarColores();
 }
 
 // ------------------------------------------------------------------ panels
@@ -226,7 +317,8 @@ void CtrlMenuPrincipal::ColorSiguienteP2() {
     ColorP2Index += 1;
     if (ColorP2Index >= int(ctrlJuego->ColoresList.size())) ctrlJuego->ColorP2 = ColorP2Index = antes;
     MostrarColores();
-    // Sharing player 2's colour with the other member of a room joins here with the online mode.
+    // In a room the other member's game controller takes it too.
+    if (netManager) netManager->SetColorPlayer2(ctrlJuego->ColorP2);
 }
 
 void CtrlMenuPrincipal::ColorAnteriorP2() {
@@ -235,6 +327,7 @@ void CtrlMenuPrincipal::ColorAnteriorP2() {
     ColorP2Index -= 1;
     if (ColorP2Index < 0) ctrlJuego->ColorP2 = ColorP2Index = 0;
     MostrarColores();
+    if (netManager) netManager->SetColorPlayer2(ctrlJuego->ColorP2);
 }
 
 void CtrlMenuPrincipal::EstadioSiguiente() {
@@ -257,10 +350,11 @@ void CtrlMenuPrincipal::EstadioAnterior() {
 // ------------------------------------------------------------------ displays
 
 std::vector<tg::GameObject*> CtrlMenuPrincipal::Displays(const char* nombre) const {
-    // The display on screen, and its twins in the set-up panels that are hidden.
+    // The display on screen, and its twins in the set-up panels and the room panel that are hidden.
     std::vector<tg::GameObject*> out;
     if (tg::GameObject* o = Find(nombre)) out.push_back(o);
-    for (const tg::ObjectRef* panel : {&MenuModoLocal, &MenuModoUnJugador})
+    const tg::ObjectRef sala = ctrlJuego ? ctrlJuego->SalaGO : tg::ObjectRef();
+    for (const tg::ObjectRef* panel : {&MenuModoLocal, &MenuModoUnJugador, &sala})
         if (*panel)
             if (tg::GameObject* o = (*panel)->FindDescendant(nombre);
                 o && std::find(out.begin(), out.end(), o) == out.end())

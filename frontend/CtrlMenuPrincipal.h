@@ -5,8 +5,9 @@
 // sound and the outside links. The menu stores nothing but the language: every setting goes into the
 // match settings of the game controller, which keeps them across matches.
 //
-// The online lobby and rooms join this menu with the online mode (their panels, the lobby manager and
-// the room buttons); until then the menu offers only what works.
+// The online buttons forward to the lobby manager (NetManager) on the game-controller object, to which
+// the menu hands its room-name and nickname fields and its two list containers; the lobby manager and
+// the game controller's online coin toss reach the menu's room buttons and coin through MenuOnline.
 #pragma once
 
 #include <string>
@@ -14,9 +15,11 @@
 
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
+#include "settings/MenuOnline.h"
 
 class ControladorJuego;
 class IdiomaManager;
+class NetManager;
 namespace tg {
 class GameObject;
 class Image;
@@ -24,17 +27,26 @@ class InputField;
 class Text;
 }  // namespace tg
 
-class CtrlMenuPrincipal : public tg::Behaviour {
+class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
   public:
     CtrlMenuPrincipal();
 
     // --- wired in the scene ---
     std::string ctrlJuegoGO;              // template of the game-controller object, created when none exists
     tg::Ref<ControladorJuego> ctrlJuego;  // found at creation
+    tg::Ref<NetManager> netManager;       // the lobby manager beside it, found at creation
     std::vector<tg::Ref<IdiomaManager>> idiomaManagersList;
     tg::ObjectRef MenuModoLocal;      // set-up panel of the local mode
     tg::ObjectRef MenuModoUnJugador;  // set-up panel of the single-player mode
+    // The online panels' widgets: handed to the lobby manager at creation (the two fields and the two
+    // lists), hidden and shown by the lobby and the online toss.
+    tg::Ref<tg::InputField> inputNombreSala, inputNickName;
+    tg::ObjectRef PanelSalasUI, PanelJugadoresUI;
+    tg::ObjectRef InfoSala;           // the room's information, hidden by the online toss
+    tg::ObjectRef IniciarBtn;         // the host's start button, shown once a second member is in
+    tg::ObjectRef CargarSalaBtn;      // the host's resume button, shown with it
     tg::ObjectRef MonedaGO;           // the coin of a toss, with its labels
+    tg::ObjectRef SorteoText;         // the online toss's caption on the coin
     tg::Ref<tg::Text> PlayerGanador;  // the toss winner's name
     tg::Ref<tg::Text> PlayerPerdedor;
     // The menu's copies of the colour and stadium indices; at creation they take the match settings'
@@ -68,6 +80,22 @@ class CtrlMenuPrincipal : public tg::Behaviour {
     void InvokeModoUnJugador();
     void CargarModoLocal();
     void CargarModoUnJugador();
+    void CargarPartidaOnline();
+
+    // --- online ---
+    void EntrarLobby();
+    void CrearSala();
+    void IniciarSala();
+    void SetNickName();
+    void SalirLobby();
+    void SalirSala();
+
+    // --- what the lobby and the online toss use (MenuOnline) ---
+    void MostrarBotonesSala(bool mostrar) override;
+    void MostrarSorteoOnline() override;
+    void MostrarGanadorSorteo(const std::string& ganador, const std::string& perdedor) override;
+    void OcultarSorteoOnline() override;
+    void ActualizarColorP2() override;
 
     // --- panels ---
     void AbrirMenuModoLocal();

@@ -14,6 +14,8 @@
 #include "frontend/Idiomas.h"
 #include "frontend/MonedaSorteo.h"
 #include "frontend/TextosIdiomas.h"
+#include "online/BotonSala.h"
+#include "online/NetManager.h"
 #include "prefs/Settings.h"
 #include "runtime/World.h"
 #include "settings/RegistroCargado.h"
@@ -35,6 +37,17 @@ constexpr tg::Color kAzul{0.13f, 0.4f, 0.82f, 1.f};
 constexpr tg::Color kNaranja{0.93f, 0.52f, 0.1f, 1.f};
 constexpr tg::Color kSuave{0.78f, 0.84f, 0.9f, 1.f};
 constexpr tg::Color kVelo{0.f, 0.f, 0.f, 0.62f};
+constexpr tg::Color kMorado{0.5f, 0.25f, 0.78f, 1.f};
+constexpr tg::Color kVerde{0.45f, 0.92f, 0.5f, 1.f};
+constexpr tg::Color kFondoAviso{0.16f, 0.05f, 0.07f, 0.94f};
+constexpr tg::Color kTextoAviso{1.f, 0.62f, 0.56f, 1.f};
+
+// The notices of the online panels, each a label named after what happened (NetManager shows one).
+constexpr const char* kAvisosOnline[] = {"AvisoConectando", "AvisoSinServidor", "AvisoVersion",
+                                         "AvisoServidorLleno", "AvisoConexionPerdida"};
+constexpr const char* kAvisosLobby[] = {"AvisoNombreOcupado",   "AvisoNombreNoValido", "AvisoSalaNoExiste",
+                                        "AvisoSalaLlena",       "AvisoSalaCerrada",    "AvisoSalaSinSitio",
+                                        "AvisoDemasiadasSalas", "AvisoSalaError"};
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
@@ -91,6 +104,23 @@ GameObject& Dialogo(tg::World& w, GameObject& canvas, const std::string& name, V
     return velo;
 }
 
+// A hidden notice card: one translated label per notice, of which the lobby manager shows one.
+template <size_t N>
+void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, Vec2 pos, Vec2 size,
+            const char* const (&avisos)[N]) {
+    GameObject& card =
+        ui::Panel(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), kFondoAviso, 18.f)
+            .gameObject();
+    for (const char* aviso : avisos) {
+        // Connecting is news, not a failure.
+        const tg::Color color = std::string_view(aviso) == "AvisoConectando" ? ui::kBlanco : kTextoAviso;
+        tg::Text& t =
+            tr.Add(ui::Etiqueta(w, card, aviso, RectTransformDef::Fill(8.f), "", 26.f, color, true));
+        t.gameObject().SetActive(false);
+    }
+    card.SetActive(false);
+}
+
 // ------------------------------------------------------------------ main panel
 
 struct Principal {
@@ -102,21 +132,23 @@ struct Principal {
     tg::Image* bandera = nullptr;
 };
 
-// One of the two big mode buttons: the icon (twice for two players), the mode's name and a line under it.
+// One of the three big mode buttons: the icon (twice for two players), the mode's name and a line under
+// it.
 void BotonModo(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, Traducido& tr,
-               const std::string& name, float x, tg::Color color, int jugadores, const char* method) {
-    GameObject& o = ui::Nodo(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, {x, -62.f}, {420.f, 170.f}));
+               const std::string& name, float x, tg::Color color, int jugadores, const char* method,
+               const char* icono = "icon_user") {
+    GameObject& o = ui::Nodo(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, {x, -62.f}, {390.f, 170.f}));
     o.AddComponent<tg::Image>(tg::ImageDef{.color = color, .cornerRadius = 34.f});
     tg::Button& b = o.AddComponent<tg::Button>();
     for (int i = jugadores - 1; i >= 0; --i) {
         const float dx = jugadores == 1 ? 0.f : (i == 0 ? -16.f : 20.f);
         ui::Panel(w, o, name + "Icono" + std::to_string(i),
                   RectTransformDef::At({0.f, 0.5f}, {86.f + dx, 4.f}, {84.f, 84.f}),
-                  {1.f, 1.f, 1.f, i == 0 ? 1.f : 0.6f}, 0.f, "icon_user")
+                  {1.f, 1.f, 1.f, i == 0 ? 1.f : 0.6f}, 0.f, icono)
             .SetRaycastTarget(false);
     }
-    Etiqueta(w, o, tr, name + "Texto", {70.f, 24.f}, {240.f, 72.f}, 46.f, ui::kBlanco, true);
-    Etiqueta(w, o, tr, name + "Detalle", {70.f, -38.f}, {240.f, 46.f}, 26.f, {1.f, 1.f, 1.f, 0.86f});
+    Etiqueta(w, o, tr, name + "Texto", {64.f, 24.f}, {230.f, 72.f}, 46.f, ui::kBlanco, true);
+    Etiqueta(w, o, tr, name + "Detalle", {64.f, -38.f}, {230.f, 46.f}, 26.f, {1.f, 1.f, 1.f, 0.86f});
     b.AddClickCall(menu, method);
     Sonoro(b, menu);
 }
@@ -135,16 +167,22 @@ Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
                  "TacoGol", 86.f, ui::kAcento, true);
     Etiqueta(w, panel, tr, "Lema", {0.f, 64.f}, {860.f, 56.f}, 32.f, kSuave);
 
-    BotonModo(w, panel, menu, tr, "UnJugadorBtn", -230.f, ui::kBoton, 1, "AbrirMenuModoUnJugador");
-    BotonModo(w, panel, menu, tr, "LocalBtn", 230.f, kAzul, 2, "AbrirMenuModoLocal");
+    BotonModo(w, panel, menu, tr, "UnJugadorBtn", -410.f, ui::kBoton, 1, "AbrirMenuModoUnJugador");
+    BotonModo(w, panel, menu, tr, "LocalBtn", 0.f, kAzul, 2, "AbrirMenuModoLocal");
+    BotonModo(w, panel, menu, tr, "OnlineBtn", 410.f, kMorado, 1, "EntrarLobby", "icon_globe");
     p.cargarUnJugador = &BotonConTexto(w, panel, menu, tr, "CargarModoUnJugadorBtn",
-                                       RectTransformDef::At({0.5f, 0.5f}, {-230.f, -200.f}, {340.f, 62.f}),
+                                       RectTransformDef::At({0.5f, 0.5f}, {-410.f, -200.f}, {340.f, 62.f}),
                                        kNaranja, "icon_refresh", "CargarModoUnJugador")
                              .gameObject();
     p.cargarLocal = &BotonConTexto(w, panel, menu, tr, "CargarModoLocalBtn",
-                                   RectTransformDef::At({0.5f, 0.5f}, {230.f, -200.f}, {340.f, 62.f}),
-                                   kNaranja, "icon_refresh", "CargarModoLocal")
+                                   RectTransformDef::At({0.5f, 0.5f}, {0.f, -200.f}, {340.f, 62.f}), kNaranja,
+                                   "icon_refresh", "CargarModoLocal")
                          .gameObject();
+    // Under the online button: the service's "connected" line, and in its place the notice of a
+    // connection that is being made, failed or was lost.
+    ui::Etiqueta(w, panel, "MensajeDeConexion",
+                 RectTransformDef::At({0.5f, 0.5f}, {410.f, -200.f}, {380.f, 44.f}), "", 26.f, kVerde, true);
+    Avisos(w, panel, tr, NetManager::kAvisoOnline, {410.f, -200.f}, {390.f, 66.f}, kAvisosOnline);
 
     // Bottom bar: the language (with the current flag) on the left, the outside links on the right.
     p.idioma = &BotonConTexto(w, panel, menu, tr, "IdiomaBtn",
@@ -173,6 +211,24 @@ Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
 }
 
 // ------------------------------------------------------------------ set-up panels
+
+// Player j's colour swatch ("ColorBolasP1", "ColorBolasP2"), `lado` reference units wide. Player 2's has
+// the band of a striped ball, shown while both players share a colour.
+GameObject& Muestra(tg::World& w, GameObject& parent, int j, Vec2 pos, float lado) {
+    tg::Image& bola =
+        ui::Panel(w, parent, "ColorBolasP" + std::to_string(j),
+                  RectTransformDef::At({0.5f, 0.5f}, pos, {lado, lado}), ui::kBlanco, 0.f, "ball_solid");
+    bola.SetRaycastTarget(false);
+    if (j == 2) {
+        tg::Image& banda =
+            ui::Panel(w, bola.gameObject(), "ColorBolasP2Banda",
+                      RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {lado * 0.91f, lado * 0.38f}),
+                      ui::kBlanco, lado * 0.106f);
+        banda.SetRaycastTarget(false);
+        banda.gameObject().SetActive(false);
+    }
+    return bola.gameObject();
+}
 
 struct Ajustes {
     GameObject* panel = nullptr;
@@ -256,18 +312,7 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
                   RectTransformDef::At({0.5f, 0.5f}, {0.f, -146.f}, {124.f, 30.f}), {1.f, 1.f, 1.f, 0.8f},
                   0.f, "shadow")
             .SetRaycastTarget(false);
-        tg::Image& bola = ui::Panel(w, card, "ColorBolasP" + n,
-                                    RectTransformDef::At({0.5f, 0.5f}, {0.f, -80.f}, {132.f, 132.f}),
-                                    ui::kBlanco, 0.f, "ball_solid");
-        bola.SetRaycastTarget(false);
-        // The band of a striped ball, shown on player 2's swatch while both players share a colour.
-        if (j == 2) {
-            tg::Image& banda =
-                ui::Panel(w, bola.gameObject(), "ColorBolasP2Banda",
-                          RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {120.f, 50.f}), ui::kBlanco, 14.f);
-            banda.SetRaycastTarget(false);
-            banda.gameObject().SetActive(false);
-        }
+        Muestra(w, card, j, {0.f, -80.f}, 132.f);
         Flecha(w, card, menu, "ColorAnterior" + lado + s + "Btn", {-124.f, -80.f}, {64.f, 72.f}, false,
                j == 1 ? "ColorAnteriorP1" : "ColorAnteriorP2");
         Flecha(w, card, menu, "ColorSiguiente" + lado + s + "Btn", {124.f, -80.f}, {64.f, 72.f}, true,
@@ -317,12 +362,188 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     return a;
 }
 
+// ------------------------------------------------------------------ online: lobby and room
+
+struct Lobby {
+    GameObject* panel = nullptr;
+    tg::InputField* nombreSala = nullptr;
+    tg::InputField* apodo = nullptr;
+    GameObject* salas = nullptr;
+};
+
+// The lobby (Canvas child 1): the nickname and the new room's name with the create button on the left,
+// the open rooms on the right (entries made by the lobby manager from SalaSlotUI).
+Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::vector<Traducido>& paneles) {
+    Lobby l;
+    l.panel = &ui::Nodo(w, canvas, "PanelLobby", RectTransformDef::Fill());
+    GameObject& panel = *l.panel;
+    Traducido tr = Traducir(panel);
+    Boton(w, panel, menu, "SalirLobbyBtn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
+          ui::kBotonOscuro, "icon_back", "SalirLobby")
+        .SetGoesBack(true);
+    tr.Add(ui::Etiqueta(w, panel, "TituloLobby",
+                        RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
+                        true));
+
+    GameObject& crear = Tarjeta(w, panel, "TarjetaCrearSala", {-300.f, -10.f}, {540.f, 470.f});
+    Etiqueta(w, crear, tr, "ApodoTexto", {0.f, 190.f}, {480.f, 44.f}, 28.f, kSuave);
+    l.apodo = &CampoNombre(w, crear, "InputNickName", {0.f, 136.f}, "");
+    l.apodo->SetMaxLength(16);
+    l.apodo->onEndEdit.push_back([m = tg::Ref<CtrlMenuPrincipal>(&menu)](const std::string&) {
+        if (m) m->SetNickName();
+    });
+    Etiqueta(w, crear, tr, "NombreSalaTexto", {0.f, 64.f}, {480.f, 44.f}, 28.f, kSuave);
+    l.nombreSala = &CampoNombre(w, crear, "InputNombreSala", {0.f, 10.f}, "");
+    l.nombreSala->SetMaxLength(16);
+    BotonConTexto(w, crear, menu, tr, "CrearSalaBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -86.f}, {400.f, 84.f}), ui::kBoton, "icon_plus",
+                  "CrearSala");
+    Avisos(w, crear, tr, NetManager::kAvisoLobby, {0.f, -184.f}, {500.f, 66.f}, kAvisosLobby);
+
+    GameObject& lista = Tarjeta(w, panel, "TarjetaSalas", {300.f, -10.f}, {540.f, 470.f});
+    Etiqueta(w, lista, tr, "SalasTexto", {0.f, 190.f}, {480.f, 44.f}, 30.f, ui::kBlanco, true);
+    l.salas =
+        &ui::Nodo(w, lista, "PanelSalasUI", RectTransformDef::At({0.5f, 0.5f}, {0.f, -24.f}, {500.f, 380.f}));
+    paneles.push_back(tr);
+    panel.SetActive(false);
+    return l;
+}
+
+// One colour of the room: the swatch (hidden from the member who does not choose it) with its caption
+// and arrows as children, so they go with it.
+void ColorSala(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, Traducido& tr, int j, float y) {
+    const std::string n = std::to_string(j);
+    GameObject& o = Muestra(w, parent, j, {0.f, y}, 112.f);
+    Etiqueta(w, o, tr, "ColorP" + n + "SalaTexto", {0.f, 80.f}, {260.f, 40.f}, 26.f, kSuave);
+    Flecha(w, o, menu, "ColorAnteriorP" + n + "SalaBtn", {-100.f, 0.f}, {56.f, 68.f}, false,
+           j == 1 ? "ColorAnteriorP1" : "ColorAnteriorP2");
+    Flecha(w, o, menu, "ColorSiguienteP" + n + "SalaBtn", {100.f, 0.f}, {56.f, 68.f}, true,
+           j == 1 ? "ColorSiguienteP1" : "ColorSiguienteP2");
+}
+
+struct Sala {
+    GameObject* panel = nullptr;
+    GameObject* info = nullptr;
+    GameObject* jugadores = nullptr;
+    GameObject* iniciar = nullptr;
+    GameObject* cargar = nullptr;
+};
+
+// The room (Canvas child 2): the members with the waiting messages, the match settings (the host's,
+// hidden from the guest), the two colours (the first the host's, the second the guest's) and the host's
+// start and resume buttons, shown once a second member is in.
+Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::vector<Traducido>& paneles) {
+    Sala r;
+    r.panel = &ui::Nodo(w, canvas, "PanelSala", RectTransformDef::Fill());
+    GameObject& panel = *r.panel;
+    Traducido tr = Traducir(panel);
+    Boton(w, panel, menu, "SalirSalaBtn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
+          ui::kBotonOscuro, "icon_back", "SalirSala")
+        .SetGoesBack(true);
+    r.info = &ui::Nodo(w, panel, "InfoSala", RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {860.f, 80.f}));
+    Etiqueta(w, *r.info, tr, "TituloSala", {-150.f, 0.f}, {280.f, 70.f}, 50.f, ui::kAcento, true);
+    ui::Etiqueta(w, *r.info, "InfoSalaNombre",
+                 RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {420.f, 70.f}), "", 50.f, ui::kBlanco,
+                 true);
+
+    GameObject& miembros = Tarjeta(w, panel, "TarjetaJugadores", {-405.f, -4.f}, {370.f, 420.f});
+    Etiqueta(w, miembros, tr, "JugadoresTexto", {0.f, 172.f}, {330.f, 46.f}, 30.f, ui::kBlanco, true);
+    r.jugadores = &ui::Nodo(w, miembros, "PanelJugadoresUI",
+                            RectTransformDef::At({0.5f, 0.5f}, {0.f, 20.f}, {340.f, 230.f}));
+    Etiqueta(w, miembros, tr, "Mensaje (En espera...)", {0.f, -160.f}, {340.f, 70.f}, 26.f, kSuave)
+        .gameObject()
+        .SetActive(false);
+    Etiqueta(w, miembros, tr, "Mensaje2 (En espera...) (2)", {0.f, -160.f}, {340.f, 70.f}, 26.f, kSuave);
+
+    GameObject& ajustes = Tarjeta(w, panel, "AjustesSala", {25.f, -4.f}, {420.f, 420.f});
+    GameObject& goles = ui::Nodo(w, ajustes, "GolesParaGanar",
+                                 RectTransformDef::At({0.5f, 0.5f}, {0.f, 150.f}, {400.f, 110.f}));
+    Etiqueta(w, goles, tr, "GolesSalaTexto", {0.f, 30.f}, {380.f, 40.f}, 26.f, kSuave);
+    Pasos(w, goles, menu, -18.f, "RestarGolesSalaBtn", "RestarGolParaGanar", "GolesParaGanarLocalUI", "3",
+          "SumarGolesSalaBtn", "SumarGolParaGanar");
+    GameObject& bolas =
+        ui::Nodo(w, ajustes, "NumeroBolas", RectTransformDef::At({0.5f, 0.5f}, {0.f, 40.f}, {400.f, 110.f}));
+    Etiqueta(w, bolas, tr, "BolasSalaTexto", {0.f, 30.f}, {380.f, 40.f}, 26.f, kSuave);
+    Pasos(w, bolas, menu, -18.f, "RestarBolasSalaBtn", "RestarNumeroBolas", "NumeroBolasUI", "5",
+          "SumarBolasSalaBtn", "SumarNumeroBolas");
+    GameObject& estadio = ui::Nodo(w, ajustes, "PanelEstadio",
+                                   RectTransformDef::At({0.5f, 0.5f}, {0.f, -112.f}, {400.f, 170.f}));
+    Etiqueta(w, estadio, tr, "EstadioSalaTexto", {0.f, 64.f}, {380.f, 40.f}, 26.f, kSuave);
+    ui::Panel(w, estadio, "ImagenEstadio", RectTransformDef::At({0.5f, 0.5f}, {0.f, -20.f}, {210.f, 118.f}),
+              ui::kBlanco, 14.f, "stadium_0")
+        .SetRaycastTarget(false);
+    Flecha(w, estadio, menu, "EstadioAnteriorSalaBtn", {-150.f, -20.f}, {52.f, 68.f}, false,
+           "EstadioAnterior");
+    Flecha(w, estadio, menu, "EstadioSiguienteSalaBtn", {150.f, -20.f}, {52.f, 68.f}, true,
+           "EstadioSiguiente");
+
+    // What the guest sees in place of the host's settings.
+    tg::Text& delAnfitrion =
+        Etiqueta(w, ajustes, tr, "AjustesAnfitrionTexto", {0.f, 0.f}, {340.f, 200.f}, 30.f, kSuave);
+    delAnfitrion.SetWrap(true);
+    delAnfitrion.gameObject().SetActive(false);
+
+    // Each member sees one colour, its own, in the same place.
+    GameObject& colores = Tarjeta(w, panel, "ColoresSala", {435.f, -4.f}, {330.f, 420.f});
+    ColorSala(w, colores, menu, tr, 1, -10.f);
+    ColorSala(w, colores, menu, tr, 2, -10.f);
+
+    r.iniciar = &BotonConTexto(w, panel, menu, tr, "IniciarBtn",
+                               RectTransformDef::At({0.5f, 0.f}, {-205.f, 62.f}, {390.f, 86.f}), ui::kBoton,
+                               "icon_play", "IniciarSala")
+                     .gameObject();
+    r.cargar = &BotonConTexto(w, panel, menu, tr, "CargarSalaBtn",
+                              RectTransformDef::At({0.5f, 0.f}, {205.f, 62.f}, {390.f, 86.f}), kNaranja,
+                              "icon_refresh", "CargarPartidaOnline")
+                    .gameObject();
+    r.iniciar->SetActive(false);
+    r.cargar->SetActive(false);
+    paneles.push_back(tr);
+    panel.SetActive(false);
+    return r;
+}
+
+// The room list's entry: a button with the room's name (its first label) that joins the room.
+GameObject& EntradaSala(tg::World& w, GameObject* parent) {
+    GameObject& o = w.CreateObject("SalaSlot", parent);
+    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -34.f}, {480.f, 62.f}));
+    o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.12f, 0.22f, 0.34f, 0.96f}, .cornerRadius = 18.f});
+    tg::Button& b = o.AddComponent<tg::Button>();
+    auto& boton = o.AddComponent<BotonSala>();
+    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 0.f}, {360.f, 50.f}), "",
+                 30.f, ui::kBlanco, true);
+    ui::Panel(w, o, "SalaSlotIcono", RectTransformDef::At({1.f, 0.5f}, {-40.f, 0.f}, {38.f, 38.f}),
+              ui::kAcento, 0.f, "icon_play")
+        .SetRaycastTarget(false);
+    // The menu's click, then the join.
+    b.onClick.push_back([&w] {
+        if (GameObject* m = w.Find("CtrlMenuPrincipal"))
+            if (auto* menu = m->GetComponent<CtrlMenuPrincipal>()) menu->SonidoBoton();
+    });
+    b.AddClickCall(boton, "EntrarSala");
+    return o;
+}
+
+// The member list's entry: the member's nickname.
+GameObject& EntradaJugador(tg::World& w, GameObject* parent) {
+    GameObject& o = w.CreateObject("JugadorSlot", parent);
+    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -30.f}, {330.f, 56.f}));
+    o.AddComponent<tg::Image>(tg::ImageDef{.color = kCaja, .cornerRadius = 16.f, .raycastTarget = false});
+    ui::Etiqueta(w, o, "JugadorSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {24.f, 0.f}, {260.f, 46.f}), "",
+                 30.f, ui::kBlanco, true);
+    ui::Panel(w, o, "JugadorSlotIcono", RectTransformDef::At({0.f, 0.5f}, {30.f, 0.f}, {36.f, 36.f}),
+              ui::kBlanco, 0.f, "icon_user")
+        .SetRaycastTarget(false);
+    return o;
+}
+
 // ------------------------------------------------------------------ coin toss
 
 struct Sorteo {
     GameObject* panel = nullptr;
     tg::Text* ganador = nullptr;
     tg::Text* perdedor = nullptr;
+    GameObject* online = nullptr;
 };
 
 Sorteo PanelSorteo(tg::World& w, GameObject& canvas, std::vector<Traducido>& paneles) {
@@ -365,6 +586,10 @@ Sorteo PanelSorteo(tg::World& w, GameObject& canvas, std::vector<Traducido>& pan
     so.perdedor = &ui::Etiqueta(w, *card, "PlayerPerdedor",
                                 RectTransformDef::At({0.5f, 0.5f}, {200.f, -130.f}, {340.f, 60.f}), "", 44.f,
                                 {1.f, 1.f, 1.f, 0.8f}, true);
+    // The online toss's caption, above the card: the winner plays as player 1.
+    so.online = &Etiqueta(w, *card, tr, "SorteoText", {0.f, 296.f}, {900.f, 52.f}, 32.f, ui::kBlanco, true)
+                     .gameObject();
+    so.online->SetActive(false);
     tg::Text& empieza = Etiqueta(w, *card, tr, "EmpiezaTexto", {0.f, -206.f}, {720.f, 50.f}, 28.f, kSuave);
     auto& pulso = empieza.gameObject().AddComponent<AnimacionAlpha>();
     pulso._text = &empieza;
@@ -491,11 +716,13 @@ void ConstruirEscena(tg::World& w) {
     ui::Panel(w, fondo, "FondoVelo", RectTransformDef::Fill(), {0.02f, 0.05f, 0.08f, 0.58f})
         .SetRaycastTarget(false);
 
-    // The panels, in the order the game controller expects: the main panel is child 0. The online
-    // mode's lobby and room panels take children 1 and 2 when they come.
+    // The panels, in the order the game controller expects: the main panel, the lobby and the room are
+    // children 0, 1 and 2.
     GameObject& canvas = ui::Canvas(w, "Canvas");
     std::vector<Traducido> paneles;
     const Principal principal = PanelPrincipal(w, canvas, menu, paneles);
+    const Lobby lobby = PanelLobby(w, canvas, menu, paneles);
+    const Sala sala = PanelSala(w, canvas, menu, paneles);
     const Ajustes local = PanelAjustes(w, canvas, menu, paneles, true);
     const Ajustes unJugador = PanelAjustes(w, canvas, menu, paneles, false);
     const Sorteo sorteo = PanelSorteo(w, canvas, paneles);
@@ -518,6 +745,14 @@ void ConstruirEscena(tg::World& w) {
     menu.NombreP2Local = local.nombre2;
     menu.NombreP1UnJugador = unJugador.nombre1;
     for (tg::Image* b : unJugador.niveles) menu.BotonesNivel.emplace_back(b);
+    menu.inputNombreSala = lobby.nombreSala;
+    menu.inputNickName = lobby.apodo;
+    menu.PanelSalasUI = lobby.salas;
+    menu.PanelJugadoresUI = sala.jugadores;
+    menu.InfoSala = sala.info;
+    menu.IniciarBtn = sala.iniciar;
+    menu.CargarSalaBtn = sala.cargar;
+    menu.SorteoText = sorteo.online;
     menu.MonedaGO = sorteo.panel;
     menu.PlayerGanador = sorteo.ganador;
     menu.PlayerPerdedor = sorteo.perdedor;
@@ -527,5 +762,7 @@ void ConstruirEscena(tg::World& w) {
 
 void RegistrarEscenaMenu(tg::World& world) {
     RegistrarPlantillaControladorJuego(world);
+    world.RegisterTemplate(kPlantillaSalaSlotUI, EntradaSala);
+    world.RegisterTemplate(kPlantillaJugadorSlotUI, EntradaJugador);
     world.RegisterScene(kEscenaMenu, "menu", ConstruirEscena);
 }

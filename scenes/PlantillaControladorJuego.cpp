@@ -3,6 +3,7 @@
 #include "Mesa.h"
 #include "ads/AdsManager.h"
 #include "audio/AudioSource.h"
+#include "online/NetManager.h"
 #include "render/Material.h"
 #include "runtime/World.h"
 #include "settings/ControladorJuego.h"
@@ -45,6 +46,12 @@ tg::GameObject& Construir(tg::World& w, tg::GameObject* parent) {
     // The menu's click sound plays here, so it is not cut off when the menu scene goes.
     o.AddComponent<tg::AudioSource>();
     o.AddComponent<AdsManager>();
+    // The lobby manager, beside the game controller; the menu hands it its fields and lists.
+    auto& red = o.AddComponent<NetManager>();
+    red.CtrlJuego = &c;
+    red.SalaSlotUI = kPlantillaSalaSlotUI;
+    red.JugadorSlotUI = kPlantillaJugadorSlotUI;
+    c.netManager = &red;
     return o;
 }
 

@@ -1,6 +1,8 @@
 // The template of the persistent game-controller object (tag "GameController"), which the menu creates
 // when none exists: the game controller with its initial match settings and its lists of colours and
-// stadium pictures, the ad manager, and the audio source the menu plays its click sound on.
+// stadium pictures, the ad manager, the lobby manager, and the audio source the menu plays its click
+// sound on. The lobby manager makes its room and member entries from the two entry templates, which the
+// menu scene registers.
 //
 // Colours: entry k of the three colour lists is one colour. ColoresList[k] is the ball and flag
 // material, ColoresTacoList[k] the cue material (the cue's wood stained in the colour) and
@@ -13,5 +15,7 @@ class World;
 }
 
 inline constexpr const char* kPlantillaControladorJuego = "ControladorJuegoGO";
+inline constexpr const char* kPlantillaSalaSlotUI = "SalaSlotUI";
+inline constexpr const char* kPlantillaJugadorSlotUI = "JugadorSlotUI";
 
 void RegistrarPlantillaControladorJuego(tg::World& world);

@@ -1,9 +1,13 @@
 #include "ControladorJuego.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ClavesGuardado.h"
+#include "ClavesModoOnline.h"
+#include "MenuOnline.h"
 #include "RegistroCargado.h"
+#include "SalaOnline.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/RecordWriter.h"
@@ -28,6 +32,13 @@ ControladorJuego::ControladorJuego() {
     Method("IniciarModoLocal", &ControladorJuego::IniciarModoLocal);
     Method("CargarModoLocal", &ControladorJuego::CargarModoLocal);
     Method("EntrenamientoSalir", &ControladorJuego::EntrenamientoSalir);
+    Method("EntrarLobby", &ControladorJuego::EntrarLobby);
+    Method("CrearSala", &ControladorJuego::CrearSala);
+    Method("SalirSala", &ControladorJuego::SalirSala);
+    Method("SalirLobby", &ControladorJuego::SalirLobby);
+    Method("IniciarPartido", &ControladorJuego::IniciarPartido);
+    Method("IniciarPartidoGuardado", &ControladorJuego::IniciarPartidoGuardado);
+    Method("SorteoMoneda", &ControladorJuego::SorteoMoneda);
 }
 
 ControladorJuego* ControladorJuego::instancia(const tg::World& world) {
@@ -39,10 +50,27 @@ void ControladorJuego::Awake() {
     tg::World& mundo = gameObject().world();
     if (ControladorJuego* actual = instancia(mundo); !actual) {
         mundo.SetUnique(kRolControlador, gameObject().handle());
+        // The match settings in the automation dump (two online clients compare the toss and colours).
+        mundo.SetDumpSection("juego", [juego = tg::Ref<ControladorJuego>(this)](nlohmann::json& out) {
+            if (!juego) return;
+            out = {{"PlayerGanador", juego->PlayerGanador},
+                   {"NombrePlayer1", juego->NombrePlayer1},
+                   {"NombrePlayer2", juego->NombrePlayer2},
+                   {"GolesParaGanar", juego->GolesParaGanar},
+                   {"NumeroBolas", juego->NumeroBolas},
+                   {"EstadioIndex", juego->EstadioIndex},
+                   {"ColorP1", juego->ColorP1},
+                   {"ColorP2", juego->ColorP2},
+                   {"CargarPartida", juego->CargarPartida}};
+        });
     } else if (actual != this) {
         Destroy(gameObject());
     }
-    // Leaving a room of the online service happens here once the online mode exists.
+    // A new game controller (the menu's, after the old one was let go) starts outside any room.
+    if (netManager && netManager->EnSala()) {
+        netManager->AbandonarSala();
+        Log("Äbandonar Sala");
+    }
     gameObject().SetSurviveSceneLoads(true);
     GolesParaGanar = 3;
 }
@@ -55,7 +83,70 @@ void ControladorJuego::SetVariables() {
     SalaGO = canvas->child(2);
 }
 
-void ControladorJuego::DesconectarServidor() {}
+void ControladorJuego::DesconectarServidor() {
+    if (netManager) netManager->DesconectarServidor();
+}
+
+// ------------------------------------------------------------------ online
+
+void ControladorJuego::EntrarLobby() {
+    if (netManager) netManager->EntrarLobby();
+}
+
+void ControladorJuego::CrearSala() {
+    if (netManager) netManager->CrearSala();
+}
+
+void ControladorJuego::EntrarSala(const std::string& nombreSala) {
+    if (netManager) netManager->EntrarSala(nombreSala);
+}
+
+void ControladorJuego::SalirSala() {
+    if (netManager) netManager->SalirSala();
+}
+
+void ControladorJuego::SalirLobby() {
+    if (LobbyGO) LobbyGO->SetActive(false);
+    if (MenuPrincipalGO) MenuPrincipalGO->SetActive(true);
+    if (netManager) netManager->SalirLobby();
+}
+
+void ControladorJuego::IniciarPartido() {
+    if (!netManager) return;
+    netManager->EnviarATodos("SorteoMoneda");
+    netManager->IniciarSala();
+}
+
+void ControladorJuego::IniciarPartidoGuardado() {
+    LeerAjustes(claves::kAjustesOnline);
+    PlayerGanador = tg::Services::Of(world()).prefs().GetInt(claves::kPlayerGanadorOnline, 0);
+    if (!netManager) return;
+    netManager->EnviarATodos("ElegirGanador", PlayerGanador);
+    netManager->InvokeLoadLevel();
+}
+
+void ControladorJuego::SorteoMoneda() {
+    Log("Sorteo Moneda");
+    tg::GameObject* menuGO = Find("CtrlMenuPrincipal");
+    // Only the host draws; everybody else learns the winner from its ElegirGanador.
+    if (netManager && netManager->EsAnfitrion()) {
+        PlayerGanador = world().random().Range(1, 3);
+        netManager->EnviarATodos("ElegirGanador", PlayerGanador);
+        if (tg::GameObject* estadio = Find("PanelEstadio")) estadio->SetActive(false);
+    }
+    if (MenuOnline* menu = menuGO ? menuGO->GetComponent<MenuOnline>() : nullptr) menu->MostrarSorteoOnline();
+}
+
+void ControladorJuego::ElegirGanador(int i) {
+    PlayerGanador = i;
+    Log("Ganador del sorteo: " + std::to_string(i));
+    tg::GameObject* menuGO = Find("CtrlMenuPrincipal");
+    MenuOnline* menu = menuGO ? menuGO->GetComponent<MenuOnline>() : nullptr;
+    // Outside the menu, and for a value that names no side (a saved record without a winner), only the
+    // setting changes.
+    if (!menu || !netManager || (i != 1 && i != 2)) return;
+    menu->MostrarGanadorSorteo(netManager->ApodoDeJugador(i), netManager->ApodoDeJugador(i == 1 ? 2 : 1));
+}
 
 void ControladorJuego::IniciarModoUnJugador() {
     DesconectarServidor();

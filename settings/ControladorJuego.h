@@ -15,6 +15,7 @@
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
 
+class SalaOnline;
 namespace tg {
 class RecordWriter;
 class World;
@@ -45,6 +46,8 @@ class ControladorJuego : public tg::Behaviour {
     std::vector<std::string> ImgEstadioList;
 
     tg::ObjectRef MenuPrincipalGO, LobbyGO, SalaGO;
+    // The lobby manager on the same object (wired in the template); null in a world without one.
+    SalaOnline* netManager = nullptr;
 
     void Awake() override;
 
@@ -55,6 +58,22 @@ class ControladorJuego : public tg::Behaviour {
     void IniciarModoLocal();
     void CargarModoLocal();
     void EntrenamientoSalir();
+
+    // --- online: the lobby and room operations, forwarded to the lobby manager ---
+    void EntrarLobby();
+    void CrearSala();
+    void EntrarSala(const std::string& nombreSala);
+    void SalirSala();
+    // Back from the lobby panel to the main panel, then out of the lobby.
+    void SalirLobby();
+    // The host's start: the coin toss on every member, the match scene 8 seconds later.
+    void IniciarPartido();
+    // The host's resume: the online record's settings and toss winner, sent to every member, then the
+    // match scene at once.
+    void IniciarPartidoGuardado();
+    // Remote calls on every member of the room: the toss (drawn on the host only) and its result.
+    void SorteoMoneda();
+    void ElegirGanador(int i);
 
     // The colour material of index k, clamped into the list (a stored record may hold anything).
     // The settings rows of a saved record, read into the match settings (resume flag set), and written.
@@ -68,6 +87,6 @@ class ControladorJuego : public tg::Behaviour {
   private:
     // Brings settings read from a saved record back into the ranges the menu allows.
     void AcotarAjustes();
-    // Leaving the online service before an offline mode starts (the online mode plugs in here).
+    // Leaving the online service before an offline mode starts.
     void DesconectarServidor();
 };

@@ -225,7 +225,9 @@ TEST_F(EscapeMenu, AControllerWalksTheMenu) {
     Pad pad(w);
     ASSERT_TRUE(pad.ok());
     pad.Frame();
-    // From the middle of the screen the d-pad steps right to the two-player card; A opens it.
+    // From the middle of the screen (the two-player card, between the one-player and the online cards)
+    // the d-pad steps left and right again; A opens the card it is on.
+    pad.Tap(GamepadButton::DpadLeft);
     pad.Tap(GamepadButton::DpadRight);
     pad.Tap(GamepadButton::A);
     ASSERT_TRUE(Visible("MenuModoLocal"));

@@ -1,0 +1,503 @@
+#include "NetManager.h"
+
+#include <algorithm>
+
+#include "app/Services.h"
+#include "net/NetClient.h"
+#include "net/NetSystem.h"
+#include "online/IdentidadesRed.h"
+#include "prefs/Settings.h"
+#include "runtime/GameObject.h"
+#include "runtime/World.h"
+#include "settings/ControladorJuego.h"
+#include "settings/MenuOnline.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+using tg::net::NetReason;
+
+namespace {
+
+// The room's settings that only the host chooses, hidden from the guest.
+constexpr const char* kAjustesAnfitrion[] = {"GolesParaGanar", "NumeroBolas", "ColorBolasP1", "PanelEstadio"};
+constexpr const char* kColorInvitado = "ColorBolasP2";
+constexpr const char* kEsperaInvitado = "Mensaje (En espera...)";
+constexpr const char* kEsperaAnfitrion = "Mensaje2 (En espera...) (2)";
+constexpr float kSeparacionLista = 10.f;  // between two entries of a list, reference units
+
+// The first text label of an entry or its children.
+tg::Text* PrimeraEtiqueta(tg::GameObject& o) {
+    return o.GetComponentInChildren<tg::Text>(true);
+}
+
+// `texto` cut to at most `bytes` bytes without splitting a character.
+std::string CortarUtf8(std::string texto, size_t bytes) {
+    if (texto.size() <= bytes) return texto;
+    size_t n = bytes;
+    while (n > 0 && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) --n;
+    texto.resize(n);
+    return texto;
+}
+
+bool EnBlanco(const std::string& t) {
+    return t.find_first_not_of(' ') == std::string::npos;
+}
+
+void Mostrar(tg::GameObject* o, bool mostrar) {
+    if (o) o->SetActive(mostrar);
+}
+
+// Entry `indice` of a list goes below the ones before it, from where its template puts the first.
+void ColocarEnLista(tg::GameObject& entrada, size_t indice) {
+    if (auto* rt = entrada.GetComponent<tg::RectTransform>()) {
+        const tg::Vec2 p = rt->anchoredPosition();
+        rt->SetAnchoredPosition({p.x, p.y - float(indice) * (rt->sizeDelta().y + kSeparacionLista)});
+    }
+}
+
+}  // namespace
+
+NetManager::NetManager() {
+    Method("ConectarServidor", &NetManager::ConectarServidor);
+    Method("EntrarLobby", &NetManager::EntrarLobby);
+    Method("CrearSala", &NetManager::CrearSala);
+    Method("IniciarSala", &NetManager::IniciarSala);
+    Method("InvokeLoadLevel", &NetManager::InvokeLoadLevel);
+    Method("SalirSala", &NetManager::SalirSala);
+    Method("SalirLobby", &NetManager::SalirLobby);
+    Method("DesconectarServidor", &NetManager::DesconectarServidor);
+    Method("SetNickName", &NetManager::SetNickName);
+    Method("ActualizarListaJugadoresUI", &NetManager::ActualizarListaJugadoresUI);
+}
+
+void NetManager::RegistrarLlamadas(tg::net::RemoteMethods& methods) {
+    methods.Add("ControladorJuego", "SorteoMoneda", &ControladorJuego::SorteoMoneda);
+    methods.Add("ControladorJuego", "ElegirGanador", &ControladorJuego::ElegirGanador);
+    methods.Add("NetManager", "SetColorPl2RPC", &NetManager::SetColorPl2RPC);
+}
+
+void NetManager::Awake() {
+    Cliente();
+}
+
+void NetManager::OnDestroy() {
+    Soltar();
+}
+
+tg::net::NetClient* NetManager::Red() const {
+    auto* sistema = gameObject().world().FindSystem<tg::net::NetSystem>();
+    return sistema ? sistema->client() : nullptr;
+}
+
+tg::net::NetClient* NetManager::Cliente() {
+    tg::net::NetClient* c = Red();
+    if (c == cliente_) return c;
+    // A new client (the earlier one, if any, is gone with its system's Attach).
+    cliente_ = c;
+    if (!c || !CtrlJuego) return c;
+    // Only the world's one game controller answers the calls of its identity: a second one, which is
+    // about to destroy itself, stays out.
+    if (ControladorJuego::instancia(world()) != CtrlJuego.get()) {
+        cliente_ = nullptr;
+        return nullptr;
+    }
+    c->AddListener(this);
+    RegistrarLlamadas(c->methods());
+    // The game controller first: a call goes to the first component of the identity that has it.
+    c->objects().Bind(red::kControladorJuego, "ControladorJuego", CtrlJuego.get());
+    c->objects().Bind(red::kControladorJuego, "NetManager", this);
+    return c;
+}
+
+void NetManager::Soltar() {
+    tg::net::NetClient* c = Red();
+    if (!c || c != cliente_) return;
+    c->RemoveListener(this);
+    c->objects().Unbind(red::kControladorJuego, this);
+    if (CtrlJuego) c->objects().Unbind(red::kControladorJuego, CtrlJuego.get());
+    cliente_ = nullptr;
+}
+
+MenuOnline* NetManager::Menu() const {
+    tg::GameObject* o = Find("CtrlMenuPrincipal");
+    return o ? o->GetComponent<MenuOnline>() : nullptr;
+}
+
+// ------------------------------------------------------------------ connection
+
+std::string NetManager::Apodo() const {
+    std::string apodo;
+    if (inputNickName && !EnBlanco(inputNickName->text()))
+        apodo = inputNickName->text();
+    else if (CtrlJuego)
+        apodo = CtrlJuego->NombrePlayer1;
+    return CortarUtf8(apodo, kBytesApodo);
+}
+
+void NetManager::Conectar(tg::net::NetClient& c) {
+    const tg::Settings& s = tg::Services::Of(world()).settings();
+    tg::net::ConnectSettings ajustes;
+    ajustes.host = s.GetString("server.host");
+    ajustes.port = uint16_t(std::clamp<int64_t>(s.GetInt("server.port"), 1, 65535));
+    ajustes.version = kVersionJuego;
+    ajustes.nickname = Apodo();
+    c.Connect(ajustes);
+}
+
+void NetManager::ConectarServidor() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || c->connected() || c->connecting()) return;
+    Conectar(*c);
+}
+
+void NetManager::MenuAbierto() {
+    tg::net::NetClient* c = Cliente();
+    if (c && c->connected()) MostrarMensajeConexion("Modo Online contectado!");
+    if (!c || !c->inRoom() || !CtrlJuego || !CtrlJuego->SalaGO) return;
+    Mostrar(CtrlJuego->MenuPrincipalGO.get(), false);
+    OnJoinedRoom();
+}
+
+void NetManager::OnConnected() {
+    MostrarMensajeConexion("Modo Online contectado!");
+    // Scene synchronisation is always on: a scene the host loads through the service reaches
+    // OnLoadScene on every member.
+    if (CtrlJuego) MostrarAviso(CtrlJuego->MenuPrincipalGO, kAvisoOnline, nullptr);
+    if (lobbyPedido_) {
+        lobbyPedido_ = false;
+        if (tg::net::NetClient* c = Cliente()) c->JoinLobby();
+    }
+}
+
+void NetManager::OnConnectFailed(NetReason reason) {
+    lobbyPedido_ = false;
+    MostrarMensajeConexion("");
+    if (CtrlJuego) MostrarAviso(CtrlJuego->MenuPrincipalGO, kAvisoOnline, AvisoDeConexion(reason));
+}
+
+void NetManager::OnDisconnected(NetReason reason) {
+    lobbyPedido_ = false;
+    CancelarSorteo();
+    MostrarMensajeConexion("");
+    if (reason == NetReason::LeftOnPurpose) return;
+    // Out of the lobby and the room: back to the main panel, with the reason.
+    VolverAlMenuPrincipal();
+    if (CtrlJuego) MostrarAviso(CtrlJuego->MenuPrincipalGO, kAvisoOnline, AvisoDeConexion(reason));
+}
+
+void NetManager::MostrarMensajeConexion(const std::string& texto) {
+    if (tg::GameObject* o = Find("MensajeDeConexion"))
+        if (auto* t = o->GetComponentInChildren<tg::Text>(true)) t->SetText(texto);
+}
+
+void NetManager::DesconectarServidor() {
+    lobbyPedido_ = false;
+    if (tg::net::NetClient* c = Cliente()) c->Disconnect();
+}
+
+void NetManager::SetNickName() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !inputNickName) return;
+    c->SetNickname(CortarUtf8(inputNickName->text(), kBytesApodo));
+}
+
+// ------------------------------------------------------------------ lobby
+
+void NetManager::EntrarLobby() {
+    tg::net::NetClient* c = Cliente();
+    tg::GameObject* principal = CtrlJuego ? CtrlJuego->MenuPrincipalGO.get() : nullptr;
+    if (!c) {
+        MostrarAviso(CtrlJuego ? CtrlJuego->MenuPrincipalGO : tg::ObjectRef(), kAvisoOnline,
+                     AvisoDeConexion(NetReason::NotConnected));
+        return;
+    }
+    if (!c->connected()) {
+        // Not connected (yet, or any more): connect, and join the lobby once connected.
+        lobbyPedido_ = true;
+        if (principal) MostrarAviso(CtrlJuego->MenuPrincipalGO, kAvisoOnline, "AvisoConectando");
+        if (!c->connecting()) Conectar(*c);
+        return;
+    }
+    if (!c->inLobby()) {
+        c->JoinLobby();
+        return;
+    }
+    Mostrar(principal, false);
+    if (CtrlJuego) Mostrar(CtrlJuego->LobbyGO.get(), true);
+}
+
+void NetManager::OnJoinedLobby() {
+    if (!CtrlJuego) return;
+    MostrarAviso(CtrlJuego->MenuPrincipalGO, kAvisoOnline, nullptr);
+    MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, nullptr);
+    Mostrar(CtrlJuego->MenuPrincipalGO.get(), false);
+    Mostrar(CtrlJuego->LobbyGO.get(), true);
+}
+
+void NetManager::SalirLobby() {
+    if (tg::net::NetClient* c = Cliente()) c->LeaveLobby();
+    Log("SalirLobby");
+}
+
+void NetManager::Limpiar(const tg::ObjectRef& contenedor) {
+    tg::GameObject* o = contenedor.get();
+    if (!o) return;
+    const std::vector<tg::GameObject*> hijos = o->children();
+    for (tg::GameObject* h : hijos) {
+        h->SetParent(nullptr, false);
+        Destroy(*h);
+    }
+}
+
+void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
+    Limpiar(PanelSalasUI);
+    size_t mostradas = 0;
+    for (const tg::net::RoomInfo& sala : rooms) {
+        if (sala.open && sala.visible && PanelSalasUI && !SalaSlotUI.empty()) {
+            if (tg::GameObject* entrada = Instantiate(SalaSlotUI, PanelSalasUI.get())) {
+                if (tg::Text* t = PrimeraEtiqueta(*entrada)) t->SetText(sala.name);
+                ColocarEnLista(*entrada, mostradas++);
+            }
+        }
+        Log("Hay una sala en roomlist");
+    }
+    Log("Se actualizaron las salas");
+}
+
+// ------------------------------------------------------------------ rooms
+
+void NetManager::CrearSala() {
+    const std::string nombre =
+        inputNombreSala ? CortarUtf8(inputNombreSala->text(), kBytesNombreSala) : std::string();
+    if (tg::net::NetClient* c = Cliente()) {
+        tg::net::RoomOptions opciones;
+        opciones.visible = true;
+        opciones.open = true;
+        opciones.publishUserIds = true;
+        opciones.maxMembers = kMiembrosSala;
+        c->CreateRoom(nombre, opciones);
+    } else if (CtrlJuego) {
+        MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
+    }
+    Log("Sala creada: " + nombre);
+}
+
+void NetManager::EntrarSala(const std::string& nombreSala) {
+    if (tg::net::NetClient* c = Cliente()) {
+        c->JoinRoom(nombreSala);
+    } else if (CtrlJuego) {
+        MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
+    }
+    Log("entro a sala :" + nombreSala);
+}
+
+void NetManager::OnCreateRoomFailed(NetReason reason) {
+    if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(reason));
+}
+
+void NetManager::OnJoinRoomFailed(NetReason reason) {
+    if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(reason));
+}
+
+void NetManager::OnJoinedRoom() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->room() || !CtrlJuego) return;
+    ControladorJuego& juego = *CtrlJuego;
+    MostrarAviso(juego.LobbyGO, kAvisoLobby, nullptr);
+    Mostrar(juego.LobbyGO.get(), false);
+    Mostrar(juego.SalaGO.get(), true);
+    // Every visit of the room panel starts from the same layout: the coin of an earlier room gone, the
+    // start buttons hidden until a second member is in.
+    if (MenuOnline* menu = Menu()) {
+        menu->OcultarSorteoOnline();
+        menu->MostrarBotonesSala(false);
+    }
+    // Goals to win, ball count, the first colour and the stadium are the host's choice, the second
+    // colour the guest's. The panel may have shown the other role before, so each is set either way.
+    const bool anfitrion = c->isHost();
+    tg::GameObject* sala = juego.SalaGO.get();
+    auto buscar = [&](const char* nombre) { return sala ? sala->FindDescendant(nombre) : Find(nombre); };
+    for (const char* nombre : kAjustesAnfitrion) Mostrar(buscar(nombre), anfitrion);
+    Mostrar(buscar(kColorInvitado), !anfitrion);
+    Mostrar(buscar("AjustesAnfitrionTexto"), !anfitrion);
+    Mostrar(buscar(kEsperaInvitado), !anfitrion);
+    Mostrar(buscar(kEsperaAnfitrion), anfitrion);
+    if (tg::GameObject* info = buscar("InfoSalaNombre"))
+        if (auto* t = info->GetComponent<tg::Text>()) t->SetText(c->room()->name);
+    ActualizarListaJugadoresUI();
+}
+
+void NetManager::OnMemberEntered(const tg::net::NetMember&) {
+    ActualizarListaJugadoresUI();
+}
+
+void NetManager::OnMemberLeft(const tg::net::NetMember&, bool) {
+    // The list and the host's buttons follow the members who are still in, so a host left alone
+    // cannot start a match nobody will join.
+    ActualizarListaJugadoresUI();
+}
+
+void NetManager::ActualizarListaJugadoresUI() {
+    tg::net::NetClient* c = Cliente();
+    Limpiar(PanelJugadoresUI);
+    if (!c || !c->room()) return;
+    const tg::net::RoomState& sala = *c->room();
+    size_t i = 0;
+    for (const tg::net::NetMember& m : sala.members) {
+        if (!PanelJugadoresUI || JugadorSlotUI.empty()) break;
+        if (tg::GameObject* entrada = Instantiate(JugadorSlotUI, PanelJugadoresUI.get())) {
+            if (tg::Text* t = PrimeraEtiqueta(*entrada)) t->SetText(m.nickname);
+            ColocarEnLista(*entrada, i++);
+        }
+    }
+    const bool listos = sala.members.size() >= 2 && c->isHost();
+    if (Find("CtrlMenuPrincipal")) {
+        if (MenuOnline* menu = Menu()) menu->MostrarBotonesSala(listos);
+        tg::GameObject* panel = CtrlJuego ? CtrlJuego->SalaGO.get() : nullptr;
+        tg::GameObject* espera = panel ? panel->FindDescendant(kEsperaAnfitrion) : Find(kEsperaAnfitrion);
+        if (c->isHost()) Mostrar(espera, !listos);
+    }
+}
+
+void NetManager::IniciarSala() {
+    CancelInvoke("InvokeLoadLevel");
+    Invoke("InvokeLoadLevel", kEsperaPartido);
+}
+
+void NetManager::InvokeLoadLevel() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->isHost()) return;
+    c->SetRoomFlags(/*open=*/false, std::nullopt);
+    c->LoadScene(kEscenaOnline);
+}
+
+void NetManager::OnLoadScene(int scene) {
+    if (!world().HasScene(scene)) {
+        // Nothing to wait for: calls for that scene go on at once.
+        Log("no hay escena " + std::to_string(scene));
+        if (tg::net::NetClient* c = Cliente()) c->SceneReady();
+        return;
+    }
+    LoadScene(scene);
+}
+
+void NetManager::SalirSala() {
+    CancelarSorteo();
+    tg::net::NetClient* c = Cliente();
+    if (c && c->isHost()) c->SetRoomFlags(/*open=*/false, std::nullopt);
+    Limpiar(PanelJugadoresUI);
+    Limpiar(PanelSalasUI);
+    if (c) c->LeaveRoom();
+}
+
+void NetManager::OnLeftRoom() {
+    CancelarSorteo();
+    if (CtrlJuego) {
+        Mostrar(CtrlJuego->SalaGO.get(), false);
+        Mostrar(CtrlJuego->LobbyGO.get(), true);
+    }
+    Log("Salir de Sala");
+}
+
+void NetManager::CancelarSorteo() {
+    CancelInvoke("InvokeLoadLevel");
+    if (MenuOnline* menu = Menu()) menu->OcultarSorteoOnline();
+}
+
+void NetManager::VolverAlMenuPrincipal() {
+    if (!CtrlJuego) return;
+    Mostrar(CtrlJuego->SalaGO.get(), false);
+    Mostrar(CtrlJuego->LobbyGO.get(), false);
+    Mostrar(CtrlJuego->MenuPrincipalGO.get(), true);
+}
+
+// ------------------------------------------------------------------ the room, for the coin toss
+
+bool NetManager::EnSala() const {
+    const tg::net::NetClient* c = Red();
+    return c && c->inRoom();
+}
+
+bool NetManager::EsAnfitrion() const {
+    const tg::net::NetClient* c = Red();
+    return c && c->isHost();
+}
+
+std::string NetManager::ApodoDeJugador(int numero) const {
+    const tg::net::NetClient* c = Red();
+    const tg::net::NetMember* m = c && c->room() ? c->room()->FindMember(numero) : nullptr;
+    return m ? m->nickname : std::string();
+}
+
+void NetManager::AbandonarSala() {
+    if (tg::net::NetClient* c = Red()) c->LeaveRoom();
+}
+
+void NetManager::EnviarATodos(const char* metodo) {
+    if (tg::net::NetClient* c = Cliente()) c->Call(red::kControladorJuego, metodo);
+}
+
+void NetManager::EnviarATodos(const char* metodo, int valor) {
+    if (tg::net::NetClient* c = Cliente()) c->Call(red::kControladorJuego, metodo, {int32_t(valor)});
+}
+
+// ------------------------------------------------------------------ second colour
+
+void NetManager::SetColorPlayer2(int i) {
+    EnviarATodos("SetColorPl2RPC", i);
+}
+
+void NetManager::SetColorPl2RPC(int i) {
+    if (!CtrlJuego) return;
+    // A colour index from the other client: kept inside the colour list.
+    const int colores = int(CtrlJuego->ColoresList.size());
+    CtrlJuego->ColorP2 = colores > 0 ? std::clamp(i, 0, colores - 1) : i;
+    if (MenuOnline* menu = Menu()) menu->ActualizarColorP2();
+}
+
+// ------------------------------------------------------------------ notices
+
+void NetManager::MostrarAviso(const tg::ObjectRef& panel, const char* contenedor, const char* aviso) {
+    tg::GameObject* p = panel.get();
+    tg::GameObject* c = p ? p->FindDescendant(contenedor) : nullptr;
+    if (!c) return;
+    c->SetActive(aviso != nullptr);
+    for (tg::GameObject* h : c->children()) h->SetActive(aviso && h->name() == aviso);
+}
+
+const char* NetManager::AvisoDeConexion(NetReason reason) {
+    switch (reason) {
+        case NetReason::VersionMismatch:
+            return "AvisoVersion";
+        case NetReason::ServerFull:
+            return "AvisoServidorLleno";
+        case NetReason::ConnectionLost:
+        case NetReason::Timeout:
+        case NetReason::ServerShutdown:
+            return "AvisoConexionPerdida";
+        default:
+            return "AvisoSinServidor";
+    }
+}
+
+const char* NetManager::AvisoDeSala(NetReason reason) {
+    switch (reason) {
+        case NetReason::NameTaken:
+            return "AvisoNombreOcupado";
+        case NetReason::NameInvalid:
+            return "AvisoNombreNoValido";
+        case NetReason::NoSuchRoom:
+            return "AvisoSalaNoExiste";
+        case NetReason::RoomFull:
+            return "AvisoSalaLlena";
+        case NetReason::RoomClosed:
+            return "AvisoSalaCerrada";
+        case NetReason::RoomBufferFull:
+            return "AvisoSalaSinSitio";
+        case NetReason::TooManyRooms:
+            return "AvisoDemasiadasSalas";
+        default:
+            return "AvisoSalaError";
+    }
+}

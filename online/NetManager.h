@@ -1,0 +1,132 @@
+// The lobby manager: the game's side of the room service in the menu scene. It lives on the persistent
+// game-controller object beside the game controller, which reaches it as `netManager`, and the menu
+// calls it from its buttons. It connects to the service, enters and leaves the lobby, keeps the list of
+// open rooms, creates a two-player room or joins one by name, shows the room's members, gives the host
+// the start and resume buttons once a second member is in, loads the online match for both members
+// and keeps the second player's colour the same on both clients (`SetColorPl2RPC`).
+//
+// The service's notifications arrive on the main thread, once a frame, from the world's network
+// client (NetSystem). Failures reach the player: a connection that fails or is lost, and a room the
+// service refuses, show a short notice in the interface language (labels of the menu's panels, named
+// after the failure), and the player can try again. Without a network client in the world (a run with
+// no network at all) the online button only shows that there is no connection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/NetListener.h"
+#include "runtime/Behaviour.h"
+#include "runtime/Ref.h"
+#include "settings/SalaOnline.h"
+
+class ControladorJuego;
+class MenuOnline;
+namespace tg {
+class GameObject;
+class InputField;
+namespace net {
+class NetClient;
+class RemoteMethods;
+}  // namespace net
+}  // namespace tg
+
+class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetListener {
+  public:
+    NetManager();
+
+    // The game version given to the service; a service that expects another refuses the connection.
+    static constexpr const char* kVersionJuego = "2";
+    // Seconds from the host's start to the online match scene.
+    static constexpr double kEsperaPartido = 8.0;
+    static constexpr int kEscenaOnline = 1;
+    // The room options of the game: visible, open, user identities published, two members.
+    static constexpr int kMiembrosSala = 2;
+    // The longest nickname and room name the service takes, in bytes of UTF-8; longer typed text is
+    // cut at a character boundary before it is sent.
+    static constexpr size_t kBytesApodo = 32;
+    static constexpr size_t kBytesNombreSala = 32;
+
+    // --- wired in the template, or handed over by the menu ---
+    tg::Ref<ControladorJuego> CtrlJuego;
+    tg::Ref<tg::InputField> inputNombreSala;
+    tg::Ref<tg::InputField> inputNickName;
+    tg::ObjectRef PanelSalasUI;      // its children are the room entries
+    std::string SalaSlotUI;          // template of one room entry (a button with BotonSala and a label)
+    tg::ObjectRef PanelJugadoresUI;  // its children are the member entries
+    std::string JugadorSlotUI;       // template of one member entry (a label)
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- operations ---
+    void ConectarServidor();
+    // The menu scene has opened (again): a connected client shows the connection message, and one
+    // still in a room (back from a match that could not start) sees the room's panel, not the main one.
+    void MenuAbierto();
+    void EntrarLobby() override;
+    void CrearSala() override;
+    void EntrarSala(const std::string& nombreSala) override;
+    void IniciarSala() override;
+    void InvokeLoadLevel() override;
+    void SalirSala() override;
+    void SalirLobby() override;
+    void DesconectarServidor() override;
+    bool EnSala() const override;
+    bool EsAnfitrion() const override;
+    std::string ApodoDeJugador(int numero) const override;
+    void AbandonarSala() override;
+    void EnviarATodos(const char* metodo) override;
+    void EnviarATodos(const char* metodo, int valor) override;
+    void SetNickName();
+    void SetColorPlayer2(int i);
+    void SetColorPl2RPC(int i);
+    void ActualizarListaJugadoresUI();
+
+    // The remote calls that reach the game-controller object (its game controller and this manager),
+    // with their argument types.
+    static void RegistrarLlamadas(tg::net::RemoteMethods& methods);
+
+    // --- notifications of the service ---
+    void OnConnected() override;
+    void OnConnectFailed(tg::net::NetReason reason) override;
+    void OnDisconnected(tg::net::NetReason reason) override;
+    void OnJoinedLobby() override;
+    void OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) override;
+    void OnJoinedRoom() override;
+    void OnCreateRoomFailed(tg::net::NetReason reason) override;
+    void OnJoinRoomFailed(tg::net::NetReason reason) override;
+    void OnLeftRoom() override;
+    void OnMemberEntered(const tg::net::NetMember& member) override;
+    void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
+    void OnLoadScene(int scene) override;
+
+    // The notices of the menu's panels, by label name: the main panel's notice ("AvisoOnline") and the
+    // lobby panel's ("AvisoLobby").
+    static constexpr const char* kAvisoOnline = "AvisoOnline";
+    static constexpr const char* kAvisoLobby = "AvisoLobby";
+    static const char* AvisoDeConexion(tg::net::NetReason reason);
+    static const char* AvisoDeSala(tg::net::NetReason reason);
+
+  private:
+    // The world's network client, bound to this manager and the game controller on first use; null
+    // when the world has none.
+    tg::net::NetClient* Cliente();
+    // The world's network client as it is, bound or not; null when the world has none.
+    tg::net::NetClient* Red() const;
+    void Soltar();
+    MenuOnline* Menu() const;
+
+    void Conectar(tg::net::NetClient& cliente);
+    void MostrarAviso(const tg::ObjectRef& panel, const char* contenedor, const char* aviso);
+    void VolverAlMenuPrincipal();
+    void MostrarMensajeConexion(const std::string& texto);
+    void Limpiar(const tg::ObjectRef& contenedor);
+    void CancelarSorteo();
+    std::string Apodo() const;
+
+    tg::net::NetClient* cliente_ = nullptr;
+    bool lobbyPedido_ = false;  // the online button was pressed while not connected
+};
