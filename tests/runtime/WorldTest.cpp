@@ -319,8 +319,8 @@ struct SceneWatcher : System {
 };
 
 TEST(Scenes, BuiltHookRunsOnceTheSceneObjectsAreAwake) {
+    CallLog log;  // outlives the world: its objects still write to it when the world ends
     World w;
-    CallLog log;
     w.GetSystem<SceneWatcher>().log = &log;
     w.RegisterScene(0, "menu", [](World& world) { world.CreateObject("MenuThing"); });
     w.RegisterScene(3, "local", [&](World& world) {
