@@ -3,6 +3,7 @@
 // shared second colour, the coin toss drawn by the host alone, and every failure reaching the player.
 #include "Lobby.h"
 #include "net/NetClient.h"
+#include "scenes/PlantillaControladorJuego.h"
 #include "settings/ClavesModoOnline.h"
 
 namespace tg::test {
@@ -304,6 +305,18 @@ TEST_F(Lobby, AGuestNeverLoadsTheMatchAndConnectingTwiceChangesNothing) {
     Frames(5);
     EXPECT_TRUE(b.cliente().inRoom());
     EXPECT_EQ(b.cliente().userId(), id);
+}
+
+TEST_F(Lobby, ASecondGameControllerDestroysItselfButStillLeavesTheRoom) {
+    Jugador& a = Anfitrion();
+    ControladorJuego* primero = &a.juego();
+    ASSERT_NE(a.w.Instantiate(kPlantillaControladorJuego), nullptr);
+    Frames(5);
+    EXPECT_EQ(a.Lineas("Äbandonar Sala"), 1u);
+    EXPECT_FALSE(a.cliente().inRoom());
+    EXPECT_EQ(a.w.FindObjectsWithTag("GameController").size(), 1u);
+    EXPECT_EQ(&a.juego(), primero);
+    EXPECT_EQ(a.Lineas("Salir de Sala"), 1u) << "the first one's lobby manager still hears the service";
 }
 
 }  // namespace
