@@ -30,7 +30,8 @@ constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 }  // namespace
 
 struct EnetServerHost::Impl final : ServerOutput {
-    Impl(const ServerConfig& config, RoomServer::LogFn log) : server(config, *this, std::move(log)) {}
+    Impl(const ServerConfig& config, RoomServer::LogFn log, RoomDirectory* directory)
+        : server(config, *this, std::move(log), directory) {}
     ~Impl() override {
         if (host) enet_host_destroy(host);
     }
@@ -87,7 +88,8 @@ struct EnetServerHost::Impl final : ServerOutput {
 EnetServerHost::EnetServerHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 EnetServerHost::~EnetServerHost() = default;
 
-std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& config, RoomServer::LogFn log) {
+std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& config, RoomServer::LogFn log,
+                                                       RoomDirectory* directory) {
     auto say = [&](const std::string& line) {
         if (log) {
             log(line);
@@ -107,7 +109,7 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
     address.port = config.port;
     // A few slots beyond the limit, so a client over it is told the server is full.
     const size_t slots = config.maxPeers + 16;
-    auto impl = std::make_unique<Impl>(config, log);
+    auto impl = std::make_unique<Impl>(config, log, directory);
     impl->host = enet_host_create(&address, slots, net::kChannelCount, 0, 0);
     if (!impl->host) {
         say("cannot bind " + config.bind + ":" + std::to_string(config.port) + " (in use?)");

@@ -15,8 +15,10 @@ namespace tg::server {
 class EnetServerHost {
   public:
     // Binds config.bind:config.port (port 0: any free port). Null, with one log line, when the address
-    // cannot be bound (already in use, not an address of this machine).
-    static std::unique_ptr<EnetServerHost> Create(const ServerConfig& config, RoomServer::LogFn log = {});
+    // cannot be bound (already in use, not an address of this machine). With a `directory` (not owned,
+    // outliving the host) the service is one node of a shared lobby.
+    static std::unique_ptr<EnetServerHost> Create(const ServerConfig& config, RoomServer::LogFn log = {},
+                                                  RoomDirectory* directory = nullptr);
     ~EnetServerHost();
 
     // One round: waits up to `timeoutMs` for traffic, handles everything that arrived, ticks the room

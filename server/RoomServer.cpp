@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "protocol/Utf8.h"
@@ -49,10 +50,17 @@ bool IsSceneId(int32_t id) {
     return id > 0 && id < net::kFirstObjectId;
 }
 
+// Automatic names tried when other nodes hold the first ones.
+constexpr int kNameAttempts = 64;
+
 }  // namespace
 
-RoomServer::RoomServer(ServerConfig config, ServerOutput& output, LogFn log)
-    : config_(std::move(config)), output_(output), log_(std::move(log)), nextObjectId_(net::kFirstObjectId) {}
+RoomServer::RoomServer(ServerConfig config, ServerOutput& output, LogFn log, RoomDirectory* directory)
+    : config_(std::move(config)),
+      output_(output),
+      log_(std::move(log)),
+      directory_(directory),
+      nextObjectId_(net::kFirstObjectId) {}
 
 RoomServer::~RoomServer() = default;
 
@@ -214,15 +222,25 @@ void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
     const std::string_view token = View(hello.session_token());
     auto session = token.empty() || token.size() > net::kMaxTokenBytes ? sessions_.end()
                                                                        : sessions_.find(std::string(token));
+    // A token signed by any node of the directory brings back a user sent here from another node.
+    std::optional<RoomDirectory::Identity> signedIn;
+    if (session == sessions_.end() && directory_ && !token.empty() && token.size() <= net::kMaxTokenBytes) {
+        signedIn = directory_->CheckSession(token);
+        if (signedIn && UserConnected(signedIn->userId)) signedIn.reset();
+    }
     if (session != sessions_.end() && session->second.expires >= now) {
         peer.userId = session->second.userId;
         peer.sessionToken = session->first;
         peer.nickname = nickname.empty() ? session->second.nickname : std::string(nickname);
         sessions_.erase(session);
+    } else if (signedIn) {
+        peer.userId = signedIn->userId;
+        peer.nickname = nickname.empty() ? signedIn->nickname : std::string(nickname);
+        peer.sessionToken = NewSession(peer);
     } else {
-        peer.userId = std::to_string(nextUserId_++);
-        peer.sessionToken = NewSessionToken();
+        peer.userId = (directory_ ? directory_->UserPrefix() : "") + std::to_string(nextUserId_++);
         peer.nickname = nickname;
+        peer.sessionToken = NewSession(peer);
     }
     peer.welcomed = true;
     fbb_.Clear();
@@ -265,6 +283,21 @@ void RoomServer::OnLeaveLobby(Peer& peer) {
     SendBuilt(peer.id);
 }
 
+bool RoomServer::UserConnected(std::string_view userId) const {
+    for (const auto& [id, peer] : peers_) {
+        if (peer.welcomed && peer.userId == userId) return true;
+    }
+    return false;
+}
+
+std::string RoomServer::NewSession(const Peer& peer) const {
+    if (directory_) {
+        std::string token = directory_->SignSession({peer.userId, peer.nickname});
+        if (!token.empty()) return token;
+    }
+    return NewSessionToken();
+}
+
 std::string RoomServer::UniqueRoomName() {
     for (;;) {
         std::string name = "Sala " + std::to_string(nextRoomName_++);
@@ -288,16 +321,48 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     room->visible = message.visible();
     room->publishUserIds = message.publish_user_ids();
     room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
+    if (!ReserveName(peer, *room, name.empty())) return;
     Room& r = *room;
     rooms_.emplace(r.name, std::move(room));
     Log("room " + Quoted(r.name) + " created by user " + peer.userId);
     EnterRoom(peer, r);
 }
 
+bool RoomServer::ReserveName(Peer& peer, Room& room, bool automaticName) {
+    if (!directory_) return true;
+    for (int attempt = 1;; ++attempt) {
+        switch (directory_->Reserve(room)) {
+            case RoomDirectory::Claim::Reserved:
+                return true;
+            case RoomDirectory::Claim::Unavailable:
+                Refuse(peer, wire::Op::CreateRoom, wire::Reason::DirectoryUnavailable);
+                return false;
+            case RoomDirectory::Claim::Taken:
+                break;
+        }
+        if (!automaticName || attempt == kNameAttempts) {
+            Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
+            return false;
+        }
+        room.name = UniqueRoomName();
+    }
+}
+
 void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
     const std::string_view name = View(message.name());
     if (peer.room) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::AlreadyInRoom);
     auto it = name.size() > net::kMaxRoomNameBytes ? rooms_.end() : rooms_.find(name);
+    if (it == rooms_.end() && directory_ && name.size() <= net::kMaxRoomNameBytes) {
+        // Another node runs it: the client goes there with its signed token.
+        if (auto address = directory_->Elsewhere(name)) {
+            fbb_.Clear();
+            net::Seal(fbb_, wire::CreateRoomElsewhere(fbb_, fbb_.CreateString(name.data(), name.size()),
+                                                      fbb_.CreateString(*address)));
+            SendBuilt(peer.id);
+            Log("room " + Quoted(name) + " for user " + peer.userId + " is on the node at " + *address);
+            return;
+        }
+    }
     if (it == rooms_.end()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::NoSuchRoom);
     Room& room = *it->second;
     if (!room.open) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
@@ -359,6 +424,7 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
             std::to_string(self.number));
     }
     lobbyDirty_ = true;
+    if (directory_) directory_->Publish(room);
 }
 
 void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
@@ -382,6 +448,7 @@ void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
         net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
         SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
         Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + (lost ? " lost" : " left"));
+        if (directory_) directory_->Publish(room);
     }
     if (tellPeer && peer.inLobby) {
         const PeerId one[] = {peer.id};
@@ -393,18 +460,32 @@ void RoomServer::RemoveRoom(Room& room) {
     for (const auto& [id, object] : room.objects) objectRooms_.erase(id);
     Log("room " + Quoted(room.name) + " removed");
     lobbyDirty_ = true;
+    if (directory_) directory_->Release(room.name);
     rooms_.erase(room.name);
 }
 
 void RoomServer::SendRoomList(std::span<const PeerId> peers) {
     if (peers.empty()) return;
     fbb_.Clear();
-    std::vector<flatbuffers::Offset<wire::RoomInfo>> list;
+    std::vector<RoomDirectory::Listing> listed;
     for (const auto& [name, room] : rooms_) {
         if (!room->visible) continue;  // a hidden room is not in the list
-        if (list.size() == kMaxListedRooms) break;
-        list.push_back(wire::CreateRoomInfo(fbb_, fbb_.CreateString(name), uint8_t(room->members.size()),
-                                            room->maxMembers, room->open, room->visible));
+        if (!directory_ && listed.size() == kMaxListedRooms) break;
+        listed.push_back({name, int(room->members.size()), room->maxMembers, room->open, room->visible});
+    }
+    if (directory_) {
+        // This node's rooms as they are now, then the others' as the directory last heard them.
+        for (RoomDirectory::Listing& other : directory_->OtherRooms()) {
+            if (other.visible && !rooms_.count(other.name)) listed.push_back(std::move(other));
+        }
+        std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        if (listed.size() > kMaxListedRooms) listed.resize(kMaxListedRooms);
+    }
+    std::vector<flatbuffers::Offset<wire::RoomInfo>> list;
+    for (const RoomDirectory::Listing& r : listed) {
+        list.push_back(wire::CreateRoomInfo(fbb_, fbb_.CreateString(r.name),
+                                            uint8_t(std::clamp(r.members, 0, 255)),
+                                            uint8_t(std::clamp(r.maxMembers, 0, 255)), r.open, r.visible));
     }
     net::Seal(fbb_, wire::CreateRoomList(fbb_, fbb_.CreateVector(list)));
     for (PeerId p : peers) SendBuilt(p);
@@ -434,6 +515,7 @@ void RoomServer::OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message) {
     net::Seal(fbb_, wire::CreateRoomFlags(fbb_, room.open, room.visible));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
     lobbyDirty_ = true;
+    if (directory_) directory_->Publish(room);
 }
 
 void RoomServer::OnLoadScene(Peer& peer, const wire::LoadScene& message) {
@@ -588,6 +670,14 @@ void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
 }
 
 void RoomServer::Tick(double now) {
+    if (directory_) {
+        directory_->Tick();
+        // Another node's room came, went or changed: the lobby is pushed again.
+        if (directory_->changes() != directoryChanges_) {
+            directoryChanges_ = directory_->changes();
+            lobbyDirty_ = true;
+        }
+    }
     std::vector<PeerId> silent;
     std::vector<PeerId> lobby;
     for (auto& [id, peer] : peers_) {

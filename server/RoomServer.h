@@ -20,6 +20,7 @@
 
 #include "Peer.h"
 #include "Room.h"
+#include "RoomDirectory.h"
 #include "ServerConfig.h"
 #include "ServerOutput.h"
 #include "ServerStats.h"
@@ -32,7 +33,9 @@ class RoomServer {
     // One log line per call, without a newline. Empty: standard error.
     using LogFn = std::function<void(std::string_view)>;
 
-    RoomServer(ServerConfig config, ServerOutput& output, LogFn log = {});
+    // With a `directory` (not owned, outliving the server), the service is one node of several that
+    // share one lobby; without one it serves alone.
+    RoomServer(ServerConfig config, ServerOutput& output, LogFn log = {}, RoomDirectory* directory = nullptr);
     ~RoomServer();
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
@@ -94,12 +97,19 @@ class RoomServer {
     void LeaveRoom(Peer& peer, bool lost, bool tellPeer);
     void RemoveRoom(Room& room);
     void SendRoomList(std::span<const PeerId> peers);
+    // Reserves the new room's name in the directory (another automatic name when it is taken); false
+    // when the room cannot be made, the creator told why.
+    bool ReserveName(Peer& peer, Room& room, bool automaticName);
+    bool UserConnected(std::string_view userId) const;
+    std::string NewSession(const Peer& peer) const;
     bool IsRoomTarget(const Peer& peer, int32_t id);
     std::string UniqueRoomName();
 
     ServerConfig config_;
     ServerOutput& output_;
     LogFn log_;
+    RoomDirectory* directory_;
+    uint64_t directoryChanges_ = 0;
     flatbuffers::FlatBufferBuilder fbb_;
     std::vector<net::NetValue> args_;
     std::unordered_map<PeerId, Peer> peers_;

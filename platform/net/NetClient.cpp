@@ -1,6 +1,7 @@
 #include "NetClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 
@@ -18,6 +19,8 @@ constexpr double kPingInterval = 5.0;
 
 // The service's reasons and the client's have the same numbers.
 static_assert(uint8_t(NetReason::ServerShutdown) == uint8_t(wire::Reason::ServerShutdown));
+static_assert(uint8_t(NetReason::DirectoryUnavailable) == uint8_t(wire::Reason::DirectoryUnavailable));
+static_assert(uint8_t(wire::Reason::MAX) < uint8_t(NetReason::ConnectFailed));
 static_assert(uint8_t(NetReason::RoomBufferFull) == uint8_t(wire::Reason::RoomBufferFull));
 static_assert(uint8_t(NetOp::CreateObject) == uint8_t(wire::Op::CreateObject));
 
@@ -68,6 +71,8 @@ std::string_view ReasonText(NetReason reason) {
             return "the connection was silent too long";
         case NetReason::ServerShutdown:
             return "the server shut down";
+        case NetReason::DirectoryUnavailable:
+            return "the room directory is unreachable: no new rooms until it is back";
         case NetReason::ConnectFailed:
             return "no server answered";
         case NetReason::ConnectionLost:
@@ -135,6 +140,7 @@ void NetClient::Connect(const ConnectSettings& settings) {
     if (state_ != State::Disconnected) return;
     settings_ = settings;
     nickname_ = settings.nickname;
+    movingTo_.clear();
     triedEmbedded_ = false;
     goodbye_ = NetReason::None;
     refusedConnect_ = false;
@@ -147,12 +153,53 @@ void NetClient::Disconnect() {
     const bool wasConnected = state_ == State::Connected;
     transport_->Disconnect();
     state_ = State::Disconnected;
+    movingTo_.clear();
     ClearRoom();
     inLobby_ = false;
     if (wasConnected) Log("disconnected");
 }
 
+void NetClient::MoveTo(std::string_view room, std::string_view address) {
+    // HOST:PORT, the host possibly in brackets.
+    const size_t colon = address.rfind(':');
+    std::string host(address.substr(0, colon == std::string_view::npos ? 0 : colon));
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    int port = 0;
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = address.substr(colon + 1);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+        if (error != std::errc() || end != digits.data() + digits.size()) port = 0;
+    }
+    if (host.empty() || port <= 0 || port > 65535 || !IsBoundedUtf8(room, kMaxRoomNameBytes)) {
+        ++stats_.badMessages;
+        Notify([](NetListener& l) { l.OnJoinRoomFailed(NetReason::NoSuchRoom); });
+        return;
+    }
+    Log("the room is on another node; moving to " + host + ":" + std::to_string(port));
+    movingTo_ = room;
+    settings_.host = host;
+    settings_.port = uint16_t(port);
+    settings_.embeddedFallback = false;
+    goodbye_ = NetReason::None;
+    refusedConnect_ = false;
+    state_ = State::Connecting;
+    // Same nickname and session token: the other node knows this user from the signed token.
+    transport_->Connect(settings_.host, settings_.port);
+}
+
+void NetClient::MoveFailed(NetReason reason) {
+    movingTo_.clear();
+    state_ = State::Disconnected;
+    inLobby_ = false;
+    roomList_.clear();
+    Log("moving to " + settings_.host + ":" + std::to_string(settings_.port) +
+        " failed: " + std::string(ReasonText(reason)));
+    Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
+    Notify([](NetListener& l) { l.OnDisconnected(NetReason::ConnectionLost); });
+}
+
 void NetClient::ConnectFailed(NetReason reason) {
+    if (!movingTo_.empty()) return MoveFailed(reason);
     state_ = State::Disconnected;
     Log("connection to " + settings_.host + ":" + std::to_string(settings_.port) +
         " failed: " + std::string(ReasonText(reason)));
@@ -391,6 +438,14 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             sessionToken_ = View(w->session_token());
             nickname_ = View(w->nickname());
             Log("connected as user " + userId_);
+            if (!movingTo_.empty()) {
+                // Arrived on the room's node: back in its lobby if the player was in one, then the room.
+                flatbuffers::FlatBufferBuilder fbb;
+                if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
+                fbb.Clear();
+                SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(movingTo_))));
+                return;
+            }
             Notify([](NetListener& l) { l.OnConnected(); });
             return;
         }
@@ -402,12 +457,14 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             Notify([&](NetListener& l) { l.OnRefused(op, reason); });
             if (op == NetOp::Connect && state_ == State::Handshaking) {
                 refusedConnect_ = true;
-                state_ = State::Disconnected;
                 transport_->Disconnect();
+                if (!movingTo_.empty()) return MoveFailed(reason);
+                state_ = State::Disconnected;
                 Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
             } else if (op == NetOp::CreateRoom) {
                 Notify([&](NetListener& l) { l.OnCreateRoomFailed(reason); });
             } else if (op == NetOp::JoinRoom) {
+                movingTo_.clear();
                 Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
             }
             return;
@@ -427,6 +484,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             nickname_ = View(envelope->message_as_NicknameSet()->nickname());
             return;
         case M::LobbyJoined:
+            if (!movingTo_.empty() && inLobby_) return;  // the lobby of the node moved to, the same one
             inLobby_ = true;
             Notify([](NetListener& l) { l.OnJoinedLobby(); });
             return;
@@ -448,8 +506,14 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             Notify([&](NetListener& l) { l.OnRoomListUpdate(roomList_); });
             return;
         }
+        case M::RoomElsewhere: {
+            const wire::RoomElsewhere* e = envelope->message_as_RoomElsewhere();
+            if (room_ || !movingTo_.empty()) break;
+            return MoveTo(View(e->name()), View(e->address()));
+        }
         case M::RoomJoined: {
             const wire::RoomJoined* j = envelope->message_as_RoomJoined();
+            movingTo_.clear();
             ClearRoom();
             RoomState room;
             room.name = View(j->name());

@@ -138,6 +138,9 @@ class NetClient {
     void OnTransport(TransportEvent& event);
     void OnMessage(int channel, std::span<const uint8_t> bytes);
     void ConnectFailed(NetReason reason);
+    // The room lives on another node of the service: leaves this one and joins it there.
+    void MoveTo(std::string_view room, std::string_view address);
+    void MoveFailed(NetReason reason);
     void ConnectionEnded(NetReason reason);
     void ClearRoom();
     void HandleCall(Held held);
@@ -161,6 +164,8 @@ class NetClient {
     std::string userId_;
     std::string nickname_;
     std::string sessionToken_;  // secret: never logged, never shown
+    // The room being joined on another node while the client moves there (empty: not moving).
+    std::string movingTo_;
     double lastSent_ = 0.0;
 
     bool inLobby_ = false;

@@ -31,7 +31,8 @@ enum class NetReason : uint8_t {
     NicknameInvalid,
     Timeout,
     ServerShutdown,
-    // Client-side.
+    DirectoryUnavailable,
+    // Client-side (after a gap, so the service's list can grow).
     ConnectFailed = 100,  // nothing answered at the address
     ConnectionLost,       // the connection broke
     LeftOnPurpose,        // Disconnect()

@@ -49,7 +49,12 @@ inline bool PollUntil(const std::function<void()>& step, const std::function<boo
 // its pid when the test ends.
 class ServerProcess {
   public:
-    explicit ServerProcess(std::vector<std::string> extra = {}) : port_(FreeLoopbackPort()) {
+    explicit ServerProcess(std::vector<std::string> extra = {})
+        : ServerProcess([&](uint16_t) { return extra; }) {}
+    // Extra arguments that name the port it was given (a node advertising its own address).
+    explicit ServerProcess(const std::function<std::vector<std::string>(uint16_t port)>& extraFor)
+        : port_(FreeLoopbackPort()) {
+        const std::vector<std::string> extra = extraFor(port_);
         logPath_ = "/tmp/tg-server-" + std::to_string(::getpid()) + "-" + std::to_string(port_) + ".log";
         std::vector<std::string> args = {TG_TEST_BINARY_DIR "/server/tacogol-server", "--bind", "127.0.0.1",
                                          "--port", std::to_string(port_)};
@@ -72,10 +77,10 @@ class ServerProcess {
         ::unlink(logPath_.c_str());
     }
 
-    // Ends it by its pid; its exit status (-1 if it had to be killed).
-    int Stop() {
+    // Ends it by its pid (SIGKILL: as if it crashed); its exit status (-1 if it had to be killed).
+    int Stop(int signal = SIGTERM) {
         if (pid_ <= 0) return status_;
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
         int status = 0;
         for (int i = 0; i < 500; ++i) {
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -30,7 +30,9 @@ inline constexpr size_t kMaxTemplateBytes = 64;
 inline constexpr size_t kMaxStringArgBytes = 256;
 inline constexpr size_t kMaxArgs = 16;
 inline constexpr size_t kMaxBodies = 64;
-inline constexpr size_t kMaxTokenBytes = 64;
+// A session token signed by the nodes that share a directory: claims and MAC, in Base64url.
+inline constexpr size_t kMaxTokenBytes = 256;
+inline constexpr size_t kMaxAddressBytes = 64;
 
 // Network identities below this are fixed in the scenes (the game controller, the match controller,
 // the two sides); the service hands out identities from here up for networked objects.

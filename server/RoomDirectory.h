@@ -1,0 +1,57 @@
+// What the room service needs from a directory that several nodes of the service share: names
+// reserved across every node, this node's rooms published as they change, the other nodes' rooms
+// for the lobby, and session tokens that every node can check. A service without one serves alone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tg::server {
+
+struct Room;
+
+class RoomDirectory {
+  public:
+    enum class Claim { Reserved, Taken, Unavailable };
+    // A room another node runs, as the lobby lists it.
+    struct Listing {
+        std::string name;
+        int members = 0;
+        int maxMembers = 2;
+        bool open = true;
+        bool visible = true;
+    };
+    struct Identity {
+        std::string userId;
+        std::string nickname;
+    };
+
+    virtual ~RoomDirectory() = default;
+
+    // Reserves the room's name on every node and publishes the room; Taken when any node holds the
+    // name, Unavailable when the directory cannot be reached.
+    virtual Claim Reserve(const Room& room) = 0;
+    // Publishes changed flags or member counts of one of this node's rooms.
+    virtual void Publish(const Room& room) = 0;
+    // Frees the name of a room this node closed.
+    virtual void Release(std::string_view name) = 0;
+    // Heartbeat and the other nodes' news. Called on every tick of the service.
+    virtual void Tick() = 0;
+    // Moves whenever the list of rooms of any node changed.
+    virtual uint64_t changes() const = 0;
+    // The visible rooms of the other nodes, by name.
+    virtual std::vector<Listing> OtherRooms() const = 0;
+    // HOST:PORT of the node that runs a room this node does not run; nullopt when no node does.
+    virtual std::optional<std::string> Elsewhere(std::string_view name) const = 0;
+    // Starts this node's user identities, so that they differ from every other node's.
+    virtual std::string UserPrefix() const = 0;
+    // A session token any node of the directory accepts; empty when it cannot be made.
+    virtual std::string SignSession(const Identity& identity) const = 0;
+    // The identity of a token signed by any node of the directory, unless forged, changed or expired.
+    virtual std::optional<Identity> CheckSession(std::string_view token) const = 0;
+};
+
+}  // namespace tg::server

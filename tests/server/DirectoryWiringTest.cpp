@@ -1,0 +1,206 @@
+// The room logic as one node of a shared lobby, against a directory of the test's own: names reserved
+// before a room exists, automatic names tried again, the refusal while the directory is unreachable,
+// the other nodes' rooms in the list, a room of another node answered with its address, each change
+// published, and the identities signed tokens bring.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "RoomServer.h"
+#include "protocol/Protocol.h"
+
+namespace tg::server::test {
+namespace {
+
+class FakeDirectory final : public RoomDirectory {
+  public:
+    Claim answer = Claim::Reserved;
+    std::set<std::string> takenElsewhere;  // names other nodes hold
+    std::vector<Listing> others;
+    std::map<std::string, std::string> addresses;  // the other nodes' rooms: name -> HOST:PORT
+    std::vector<std::string> events;               // "reserve N", "publish N 2/2 open", "release N"
+    uint64_t changed = 0;
+
+    Claim Reserve(const Room& room) override {
+        events.push_back("reserve " + room.name);
+        if (answer != Claim::Reserved) return answer;
+        return takenElsewhere.count(room.name) ? Claim::Taken : Claim::Reserved;
+    }
+    void Publish(const Room& room) override {
+        events.push_back("publish " + room.name + " " + std::to_string(room.members.size()) + "/" +
+                         std::to_string(room.maxMembers) + (room.open ? " open" : " closed"));
+    }
+    void Release(std::string_view name) override { events.push_back("release " + std::string(name)); }
+    void Tick() override {}
+    uint64_t changes() const override { return changed; }
+    std::vector<Listing> OtherRooms() const override { return others; }
+    std::optional<std::string> Elsewhere(std::string_view name) const override {
+        auto it = addresses.find(std::string(name));
+        return it == addresses.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::string UserPrefix() const override { return "n1-"; }
+    // "signed:<user>:<nickname>" stands for a token any node accepts.
+    std::string SignSession(const Identity& who) const override {
+        return "signed:" + who.userId + ":" + who.nickname;
+    }
+    std::optional<Identity> CheckSession(std::string_view token) const override {
+        if (!token.starts_with("signed:")) return std::nullopt;
+        token.remove_prefix(7);
+        const size_t colon = token.find(':');
+        return Identity{std::string(token.substr(0, colon)), std::string(token.substr(colon + 1))};
+    }
+};
+
+// What the service sent to each connection, decoded again.
+struct Recorder final : ServerOutput {
+    std::map<PeerId, std::vector<std::vector<uint8_t>>> sent;
+    void Send(PeerId peer, int, std::span<const uint8_t> bytes) override {
+        sent[peer].emplace_back(bytes.begin(), bytes.end());
+    }
+    void Disconnect(PeerId) override {}
+    const wire::Envelope* Last(PeerId peer, wire::Message kind) const {
+        auto it = sent.find(peer);
+        if (it == sent.end()) return nullptr;
+        for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
+            const wire::Envelope* e = net::DecodeEnvelope(*m);
+            if (e && e->message_type() == kind) return e;
+        }
+        return nullptr;
+    }
+};
+
+class Wiring : public ::testing::Test {
+  protected:
+    FakeDirectory directory;
+    Recorder out;
+    RoomServer server{ServerConfig{}, out, [](std::string_view) {}, &directory};
+    double now = 1.0;
+    flatbuffers::FlatBufferBuilder fbb;
+
+    void Deliver(PeerId peer, std::span<const uint8_t> bytes) { server.Received(peer, 0, bytes, now); }
+    void Hello(PeerId peer, const std::string& nickname, const std::string& token = "") {
+        server.Connected(peer, "127.0.0.1:1", now);
+        fbb.Clear();
+        Deliver(peer, net::Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString(nickname),
+                                                       fbb.CreateString(token))));
+    }
+    void Create(PeerId peer, const std::string& name) {
+        fbb.Clear();
+        Deliver(peer, net::Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(name))));
+    }
+    void Join(PeerId peer, const std::string& name) {
+        fbb.Clear();
+        Deliver(peer, net::Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(name))));
+    }
+    wire::Reason Refusal(PeerId peer) const {
+        const wire::Envelope* e = out.Last(peer, wire::Message::Refusal);
+        return e ? e->message_as_Refusal()->reason() : wire::Reason::None;
+    }
+    std::string UserId(PeerId peer) const {
+        return std::string(
+            net::View(out.Last(peer, wire::Message::Welcome)->message_as_Welcome()->user_id()));
+    }
+};
+
+TEST_F(Wiring, NamesAreReservedFirstAndRefusedWithTheDirectorysReason) {
+    Hello(1, "Ana");
+    Hello(2, "Bea");
+    Hello(3, "Ceci");
+    directory.takenElsewhere = {"Mesa", "Sala 1", "Sala 2"};
+    Create(1, "Mesa");
+    EXPECT_EQ(Refusal(1), wire::Reason::NameTaken);
+    EXPECT_EQ(server.FindRoom("Mesa"), nullptr);
+
+    // An automatic name another node holds is replaced by the next one.
+    Create(2, "");
+    ASSERT_NE(server.FindRoom("Sala 3"), nullptr);
+    EXPECT_EQ(directory.events, (std::vector<std::string>{"reserve Mesa", "reserve Sala 1", "reserve Sala 2",
+                                                          "reserve Sala 3", "publish Sala 3 1/2 open"}));
+
+    directory.answer = RoomDirectory::Claim::Unavailable;
+    Create(3, "Otra");
+    EXPECT_EQ(Refusal(3), wire::Reason::DirectoryUnavailable);
+    EXPECT_EQ(server.FindRoom("Otra"), nullptr);
+    EXPECT_TRUE(server.Consistent());
+}
+
+TEST_F(Wiring, EveryChangeOfARoomIsPublishedAndItsNameFreed) {
+    Hello(1, "Ana");
+    Hello(2, "Bea");
+    Create(1, "Mesa");
+    Join(2, "Mesa");
+    fbb.Clear();
+    wire::SetRoomFlagsBuilder flags(fbb);
+    flags.add_open(false);
+    Deliver(1, net::Seal(fbb, flags.Finish()));
+    fbb.Clear();
+    Deliver(2, net::Seal(fbb, wire::CreateLeaveRoom(fbb)));
+    server.Disconnected(1, true, now);
+    EXPECT_EQ(directory.events, (std::vector<std::string>{"reserve Mesa", "publish Mesa 1/2 open",
+                                                          "publish Mesa 2/2 open", "publish Mesa 2/2 closed",
+                                                          "publish Mesa 1/2 closed", "release Mesa"}));
+}
+
+TEST_F(Wiring, TheLobbyListsOtherNodesAndSendsTheirJoinersThere) {
+    Hello(1, "Ana");
+    Hello(2, "Bea");
+    Create(1, "Mesa");
+    directory.others = {
+        {"Alta", 1, 2, true, true}, {"Oculta", 1, 2, true, false}, {"Zeta", 300, 2, false, true}};
+    directory.addresses = {{"Alta", "10.0.0.2:47820"}};
+    fbb.Clear();
+    Deliver(2, net::Seal(fbb, wire::CreateJoinLobby(fbb)));
+    const wire::RoomList* list = out.Last(2, wire::Message::RoomList)->message_as_RoomList();
+    std::vector<std::string> names;
+    for (const wire::RoomInfo* r : *list->rooms())
+        names.push_back(std::string(net::View(r->name())) + " " + std::to_string(r->members()));
+    // By name, hidden rooms left out, a member count beyond the wire's range kept in it.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alta 1", "Mesa 1", "Zeta 255"}));
+
+    // A change on another node is pushed to the lobby on the next tick.
+    const size_t before = out.sent[2].size();
+    directory.changed = 1;
+    server.Tick(now);
+    EXPECT_EQ(out.sent[2].size(), before + 1);
+
+    Join(2, "Alta");
+    const wire::Envelope* moved = out.Last(2, wire::Message::RoomElsewhere);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(net::View(moved->message_as_RoomElsewhere()->name()), "Alta");
+    EXPECT_EQ(net::View(moved->message_as_RoomElsewhere()->address()), "10.0.0.2:47820");
+    Join(2, "Nada");
+    EXPECT_EQ(Refusal(2), wire::Reason::NoSuchRoom);
+}
+
+TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
+    Hello(1, "Ana");
+    EXPECT_EQ(UserId(1), "n1-1");
+    const auto* welcome = out.Last(1, wire::Message::Welcome)->message_as_Welcome();
+    EXPECT_EQ(net::View(welcome->session_token()), "signed:n1-1:Ana");
+
+    struct Case {
+        std::string token;
+        std::string nickname;
+        std::string user;       // the identity given
+        std::string nickGiven;  // the nickname it ends up with
+    };
+    const Case cases[] = {
+        {"signed:n7-4:Bea", "", "n7-4", "Bea"},       // from another node, its signed nickname
+        {"signed:n7-5:Bea", "Bego", "n7-5", "Bego"},  // the nickname it says now wins
+        {"signed:n1-1:Ana", "Ana", "n1-2", "Ana"},    // that user is connected here: a new identity
+        {"forged", "Eva", "n1-3", "Eva"},
+    };
+    PeerId peer = 10;
+    for (const Case& c : cases) {
+        Hello(peer, c.nickname, c.token);
+        EXPECT_EQ(UserId(peer), c.user) << c.token;
+        EXPECT_EQ(net::View(out.Last(peer, wire::Message::Welcome)->message_as_Welcome()->nickname()),
+                  c.nickGiven)
+            << c.token;
+        ++peer;
+    }
+}
+
+}  // namespace
+}  // namespace tg::server::test

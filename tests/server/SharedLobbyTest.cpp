@@ -1,0 +1,216 @@
+// Three nodes of the room service sharing one lobby through Redis, all real processes on loopback
+// (Redis and tacogol-server on free ports, ended by their pids), with real ENet clients: a room made on
+// one node is joined from another, two nodes race for one name, a node that dies leaves the lobby
+// within the heartbeat's expiry, and a Redis restart loses no running match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../directory/RedisProcess.h"
+#include "../net/NetTestKit.h"
+#include "EnetTransport.h"
+#include "StartNode.h"
+
+namespace tg::server::test {
+namespace {
+
+using directory::test::RedisProcess;
+using net::test::CallReceiver;
+using net::test::EventLog;
+using net::test::kControllerId;
+
+struct Player {
+    EventLog events;
+    CallReceiver receiver;
+    std::unique_ptr<net::NetClient> client;
+
+    Player(uint16_t port, const std::string& nickname) {
+        client =
+            std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), [](std::string_view) {});
+        client->AddListener(&events);
+        CallReceiver::Register(client->methods());
+        client->objects().Bind(kControllerId, "CallReceiver", &receiver);
+        client->Connect(net::ConnectSettings{.host = "127.0.0.1",
+                                             .port = port,
+                                             .version = "2",
+                                             .nickname = nickname,
+                                             .embeddedFallback = false});
+    }
+    bool Lists(const std::string& room) const {
+        for (const net::RoomInfo& r : client->roomList()) {
+            if (r.name == room) return true;
+        }
+        return false;
+    }
+};
+
+class SharedLobby : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_GT(redis_.port(), 0);
+        char pattern[] = "/tmp/tg-lobby-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        keyFile_ = dir_ + "/session.key";
+        std::ofstream(keyFile_) << "a shared key for the test nodes, 32+ bytes\n";
+        for (int i = 0; i < 3; ++i) nodes_.push_back(StartNode(redis_.port(), keyFile_));
+    }
+    void TearDown() override {
+        players_.clear();
+        nodes_.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    Player& Join(int node, const std::string& nickname) {
+        players_.push_back(std::make_unique<Player>(nodes_[node]->port(), nickname));
+        Player& p = *players_.back();
+        EXPECT_TRUE(Until([&] { return p.client->connected(); }, 3)) << nodes_[node]->Log();
+        return p;
+    }
+    // Polls every player (and runs `step`) until `done` holds or `seconds` have passed.
+    bool Until(const std::function<void()>& step, const std::function<bool()>& done, double seconds) {
+        return PollUntil(
+            [&] {
+                for (auto& p : players_) p->client->Poll();
+                step();
+            },
+            done, seconds);
+    }
+    bool Until(const std::function<bool()>& done, double seconds) {
+        return Until([] {}, done, seconds);
+    }
+    std::string Logs() const {
+        std::string all;
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            all += "node " + std::to_string(i) + ":\n" + nodes_[i]->Log();
+        return all;
+    }
+
+    RedisProcess redis_;
+    std::string dir_;
+    std::string keyFile_;
+    std::vector<std::unique_ptr<net::test::ServerProcess>> nodes_;
+    std::vector<std::unique_ptr<Player>> players_;
+};
+
+TEST_F(SharedLobby, RoomsOfEveryNodeAreListedJoinedAndFreedWhenTheirNodeDies) {
+    enum { A, B, C };
+    Player& host = Join(A, "Ana");
+    Player& guest = Join(C, "Bea");
+    Player& watcher = Join(C, "Ceci");
+    watcher.client->JoinLobby();
+    guest.client->JoinLobby();
+
+    // A room made through node A reaches the lobby of node C, pushed.
+    host.client->CreateRoom("Mesa", net::RoomOptions{});
+    ASSERT_TRUE(Until([&] { return host.client->inRoom() && guest.Lists("Mesa"); }, 3)) << Logs();
+
+    // The guest of node C joins it: moved to node A, same identity and nickname.
+    const std::string guestId = guest.client->userId();
+    guest.client->JoinRoom("Mesa");
+    ASSERT_TRUE(Until([&] { return guest.client->inRoom() && host.client->room()->members.size() == 2; }, 5))
+        << guest.events.All() << Logs();
+    EXPECT_EQ(guest.client->userId(), guestId);
+    EXPECT_EQ(guest.client->room()->FindMember(2)->nickname, "Bea");
+    EXPECT_EQ(host.client->room()->FindMember(2)->userId, guestId);
+    // The player saw one connection and one room joined, nothing of the move.
+    EXPECT_EQ(std::count(guest.events.lines.begin(), guest.events.lines.end(), "connected"), 1)
+        << guest.events.All();
+    EXPECT_FALSE(guest.events.Has("disconnected: the connection to the server was lost"))
+        << guest.events.All();
+    // User identities of two nodes differ.
+    EXPECT_NE(host.client->userId(), guestId);
+
+    // A short exchange of the match's calls in the server's order.
+    host.client->Call(kControllerId, "SetColorPl2RPC", {int32_t(3)});
+    guest.client->Call(kControllerId, "PasarTurno");
+    ASSERT_TRUE(
+        Until([&] { return host.receiver.calls.size() == 2 && guest.receiver.calls.size() == 2; }, 3));
+    EXPECT_EQ(host.receiver.calls, guest.receiver.calls);
+
+    // Two nodes asked for the same name at the same moment: one room, one refusal.
+    Player& first = Join(A, "Dani");
+    Player& second = Join(B, "Eli");
+    first.client->CreateRoom("Duelo", net::RoomOptions{});
+    second.client->CreateRoom("Duelo", net::RoomOptions{});
+    auto refused = [](const Player& p) { return p.events.Has("create-failed: a room of that name exists"); };
+    ASSERT_TRUE(Until(
+        [&] {
+            return (first.client->inRoom() || refused(first)) && (second.client->inRoom() || refused(second));
+        },
+        3))
+        << Logs();
+    EXPECT_NE(first.client->inRoom(), second.client->inRoom());
+    EXPECT_NE(refused(first), refused(second));
+
+    // Node B dies: exactly its rooms leave the lobby within the heartbeat's expiry.
+    Player& bravo = Join(B, "Fer");
+    bravo.client->CreateRoom("Bravo", net::RoomOptions{});
+    ASSERT_TRUE(Until([&] { return watcher.Lists("Bravo") && watcher.Lists("Duelo"); }, 3)) << Logs();
+    const bool duelOnB = second.client->inRoom();
+    nodes_[B]->Stop(SIGKILL);
+    ASSERT_TRUE(Until([&] { return !watcher.Lists("Bravo"); }, 6.0 + 2.0)) << Logs();
+    EXPECT_TRUE(watcher.Lists("Mesa"));
+    EXPECT_EQ(watcher.Lists("Duelo"), !duelOnB);
+    EXPECT_TRUE(
+        Until([&] { return bravo.events.Has("disconnected: the connection to the server was lost"); }, 16))
+        << bravo.events.All();
+}
+
+TEST_F(SharedLobby, ARedisRestartLosesNoRunningMatch) {
+    Player& host = Join(0, "Ana");
+    Player& guest = Join(1, "Bea");
+    Player& late = Join(2, "Ceci");
+    guest.client->JoinLobby();
+    host.client->CreateRoom("Mesa", net::RoomOptions{});
+    ASSERT_TRUE(Until([&] { return host.client->inRoom() && guest.Lists("Mesa"); }, 3));
+    guest.client->JoinRoom("Mesa");
+    ASSERT_TRUE(Until([&] { return guest.client->inRoom() && host.client->room()->members.size() == 2; }, 5))
+        << Logs();
+
+    redis_.Stop(SIGKILL);
+    // The match goes on; a new room is refused with the reason.
+    host.client->Call(kControllerId, "SetColorPl2RPC", {int32_t(1)});
+    late.client->CreateRoom("Nueva", net::RoomOptions{});
+    ASSERT_TRUE(Until(
+        [&] {
+            return host.receiver.calls.size() == 1 && guest.receiver.calls.size() == 1 &&
+                   !late.events.lines.empty() && late.events.lines.back().starts_with("create-failed");
+        },
+        3))
+        << late.events.All() << Logs();
+    EXPECT_TRUE(
+        late.events.Has("create-failed: the room directory is unreachable: no new rooms until it is back"))
+        << late.events.All();
+
+    // Back: the match never stopped, new rooms are made again once the node has rejoined, and the
+    // directory is rebuilt from the nodes: a node started now, which knew nothing before, lists the room.
+    ASSERT_TRUE(redis_.Start());
+    guest.client->Call(kControllerId, "PasarTurno");
+    ASSERT_TRUE(
+        Until([&] { return host.receiver.calls.size() == 2 && guest.receiver.calls.size() == 2; }, 3));
+    EXPECT_EQ(host.receiver.calls, guest.receiver.calls);
+    size_t refusals = 1;
+    late.client->CreateRoom("Nueva", net::RoomOptions{});
+    EXPECT_TRUE(Until(
+        [&] {
+            const size_t now =
+                std::count_if(late.events.lines.begin(), late.events.lines.end(),
+                              [](const std::string& l) { return l.starts_with("create-failed"); });
+            if (now > refusals) {
+                refusals = now;
+                late.client->CreateRoom("Nueva", net::RoomOptions{});
+            }
+        },
+        [&] { return late.client->inRoom(); }, 5))
+        << late.events.All() << Logs();
+    nodes_.push_back(StartNode(redis_.port(), keyFile_));
+    Player& fresh = Join(3, "Dani");
+    fresh.client->JoinLobby();
+    EXPECT_TRUE(Until([&] { return fresh.Lists("Mesa") && fresh.Lists("Nueva"); }, 3))
+        << fresh.events.All() << Logs();
+}
+
+}  // namespace
+}  // namespace tg::server::test
