@@ -15,6 +15,7 @@
 #include "settings/ControladorJuego.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -203,6 +204,11 @@ void CtrlMenuPrincipal::MostrarBotonesSala(bool mostrar) {
     // Like the other resume buttons, offered only while there is a saved online match.
     const bool guardada = tg::Services::Of(world()).prefs().HasKey(claves::kPlayerGanadorOnline);
     if (CargarSalaBtn) CargarSalaBtn->SetActive(mostrar && guardada);
+    // Alone, the start button takes the middle; beside the resume button, the left of it.
+    if (auto* rt = IniciarBtn ? IniciarBtn->GetComponent<tg::RectTransform>() : nullptr) {
+        const float x = (CargarSalaBtn && guardada) ? -rt->sizeDelta().x * 0.5f - 10.f : 0.f;
+        rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+    }
 }
 
 void CtrlMenuPrincipal::MostrarSorteoOnline() {
