@@ -149,7 +149,13 @@ TEST_F(SharedLobby, RoomsOfEveryNodeAreListedJoinedAndFreedWhenTheirNodeDies) {
     bravo.client->CreateRoom("Bravo", net::RoomOptions{});
     ASSERT_TRUE(Until([&] { return watcher.Lists("Bravo") && watcher.Lists("Duelo"); }, 3)) << Logs();
     const bool duelOnB = second.client->inRoom();
+    Player& late = Join(C, "Gil");
     nodes_[B]->Stop(SIGKILL);
+    // Sent to the dead node before its heartbeat expired: the join fails, and says so.
+    late.client->JoinRoom("Bravo");
+    EXPECT_TRUE(Until([&] { return late.events.Has("join-failed: no server answered"); }, 4))
+        << late.events.All();
+    EXPECT_TRUE(late.events.Has("disconnected: the connection to the server was lost")) << late.events.All();
     ASSERT_TRUE(Until([&] { return !watcher.Lists("Bravo"); }, 6.0 + 2.0)) << Logs();
     EXPECT_TRUE(watcher.Lists("Mesa"));
     EXPECT_EQ(watcher.Lists("Duelo"), !duelOnB);
