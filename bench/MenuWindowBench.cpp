@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "MundoEnVentana.h"
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "frontend/CtrlMenuPrincipal.h"
@@ -152,17 +153,8 @@ void BenchSwitch(int runs) {
         return;
     }
     tg::PreferencesStore prefs = tg::PreferencesStore::InMemory();
-    const tg::Settings& settings = tg::Settings::Defaults();
-    tg::World world{1};
-    world.console().SetEcho(false);
-    tg::Services::Of(world).SetPrefs(&prefs);
-    tg::Services::Of(world).SetSettings(&settings);
-    tg::TextShaper shaper;
-    tg::TextCache cache(shaper);
-    world.GetSystem<tg::UISystem>().SetTextShaper(&shaper);
-    renderer.SetTextCache(&cache);
-    world.SetScreenSize({float(window.width()), float(window.height())});
-    RegisterGameContent(world);
+    MundoEnVentana enVentana(window, renderer, prefs, 1);
+    tg::World& world = enVentana.world;
     world.LoadSceneNow(0);
     auto frame = [&] {
         world.Advance(1.0 / 60.0);
@@ -173,7 +165,7 @@ void BenchSwitch(int runs) {
     // The menu's first second, as the game runs it: idle frames open the other scripts' fonts.
     renderer.PrepareAhead();
     for (int i = 0; i < 60; ++i) {
-        shaper.PrepareFontsStep();
+        enVentana.shaper.PrepareFontsStep();
         frame();
     }
     CtrlMenuPrincipal* menu = world.Find("CtrlMenuPrincipal")->GetComponent<CtrlMenuPrincipal>();

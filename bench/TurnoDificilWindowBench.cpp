@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "MundoEnVentana.h"
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
@@ -97,18 +98,9 @@ int main(int argc, char** argv) {
     }
     tg::PreferencesStore prefs = tg::PreferencesStore::InMemory();
     EscribirPartido(prefs, nivel);
-    const tg::Settings& settings = tg::Settings::Defaults();
-    tg::World world{7};
-    world.console().SetEcho(false);
+    MundoEnVentana enVentana(window, renderer, prefs, 7);
+    tg::World& world = enVentana.world;
     world.console().SetRecording(true);
-    tg::Services::Of(world).SetPrefs(&prefs);
-    tg::Services::Of(world).SetSettings(&settings);
-    tg::TextShaper shaper;
-    tg::TextCache cache(shaper);
-    world.GetSystem<tg::UISystem>().SetTextShaper(&shaper);
-    renderer.SetTextCache(&cache);
-    world.SetScreenSize({float(window.width()), float(window.height())});
-    RegisterGameContent(world);
     world.LoadSceneNow(0);
     world.Advance(1.0 / 60.0);
     tg::GameObject* gc = world.FindWithTag("GameController");
