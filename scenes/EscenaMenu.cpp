@@ -70,6 +70,14 @@ tg::Button& Boton(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, con
     return Sonoro(b, menu);
 }
 
+// A panel's way back, in its top-left corner; Escape clicks it.
+void BotonAtras(tg::World& w, GameObject& panel, CtrlMenuPrincipal& menu, const std::string& name,
+                const char* method) {
+    Boton(w, panel, menu, name, RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
+          ui::kBotonOscuro, "icon_back", method)
+        .SetGoesBack(true);
+}
+
 // A small square button showing a chevron: "‹" steps back, "›" steps forward.
 tg::Button& Flecha(tg::World& w, GameObject& parent, CtrlMenuPrincipal& menu, const std::string& name,
                    Vec2 pos, Vec2 size, bool siguiente, const char* method) {
@@ -273,9 +281,7 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     GameObject& panel = *a.panel;
     Traducido tr = Traducir(panel);
 
-    Boton(w, panel, menu, "Atras" + s + "Btn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
-          ui::kBotonOscuro, "icon_back", "VolverMenuPrincipal")
-        .SetGoesBack(true);
+    BotonAtras(w, panel, menu, "Atras" + s + "Btn", "VolverMenuPrincipal");
     tr.Add(ui::Etiqueta(w, panel, "Titulo" + s,
                         RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
                         true));
@@ -378,9 +384,7 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
     l.panel = &ui::Nodo(w, canvas, "PanelLobby", RectTransformDef::Fill());
     GameObject& panel = *l.panel;
     Traducido tr = Traducir(panel);
-    Boton(w, panel, menu, "SalirLobbyBtn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
-          ui::kBotonOscuro, "icon_back", "SalirLobby")
-        .SetGoesBack(true);
+    BotonAtras(w, panel, menu, "SalirLobbyBtn", "SalirLobby");
     tr.Add(ui::Etiqueta(w, panel, "TituloLobby",
                         RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
                         true));
@@ -437,9 +441,7 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
     r.panel = &ui::Nodo(w, canvas, "PanelSala", RectTransformDef::Fill());
     GameObject& panel = *r.panel;
     Traducido tr = Traducir(panel);
-    Boton(w, panel, menu, "SalirSalaBtn", RectTransformDef::At({0.f, 1.f}, {74.f, -56.f}, {100.f, 74.f}),
-          ui::kBotonOscuro, "icon_back", "SalirSala")
-        .SetGoesBack(true);
+    BotonAtras(w, panel, menu, "SalirSalaBtn", "SalirSala");
     r.info = &ui::Nodo(w, panel, "InfoSala", RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {860.f, 80.f}));
     Etiqueta(w, *r.info, tr, "TituloSala", {-150.f, 0.f}, {280.f, 70.f}, 50.f, ui::kAcento, true);
     ui::Etiqueta(w, *r.info, "InfoSalaNombre",
