@@ -125,8 +125,11 @@ TEST(NivelSolo, LaColocacionDificilCumpleLasReglas) {
                     << donde << " in " << z->name();
             }
         }
-        for (GameObject* o : m.w.FindObjectsWithTag("Bola"))
-            if (o != b) EXPECT_GT(glm::distance(o->position(), p), 2.f * r) << donde;
+        for (GameObject* o : m.w.FindObjectsWithTag("Bola")) {
+            if (o != b) {
+                EXPECT_GT(glm::distance(o->position(), p), 2.f * r) << donde;
+            }
+        }
     }
     EXPECT_TRUE(m.c().BolasPosicionadas);
     // None of the three layouts: the spots are chosen.

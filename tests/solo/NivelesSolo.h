@@ -64,7 +64,6 @@ class LadoHumanoPorNivel {
             busqueda.Empezar(mesa);
             const OpcionTiro o = busqueda.Esperar();
             if (o.indice >= 0 && Elegir(bolas[size_t(o.tiro.bola)])) {
-                const Vec3 b = bolas[size_t(o.tiro.bola)]->position();
                 const Vec3 d = glm::normalize(Vec3(o.tiro.direccion.x, 0.f, o.tiro.direccion.z));
                 if (o.tiro.efecto != 0.f) m_.host().Joystick("EfectoBola", {o.tiro.efecto, 0.f});
                 return Golpear(d, o.tiro.potencia);
