@@ -5,7 +5,8 @@
 // turns nothing, whoever presses it).
 //
 //   Escape, controller B or Start   clicks the frontmost button in view marked goesBack (ButtonDef)
-//   wheel                           holds a cue-turn button for kWheelSeconds per notch (away: left)
+//   wheel                           holds a cue-turn button for kWheelSeconds per notch (away: left);
+//                                   over a scroll view the run loop scrolls it instead (UISystem)
 //   left stick, sideways            holds a cue-turn button while pushed
 //                                   (both only while the `aiming` widget is in view)
 //   right and left trigger          raise and lower the power slider, full range in kPowerSeconds

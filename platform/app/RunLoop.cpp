@@ -165,7 +165,8 @@ bool RunLoop::Impl::Pump() {
                 break;
             }
             case WindowEventType::Wheel:
-                DesktopInput::Of(world).Wheel(e.wheel.y);
+                // Over a scroll view the wheel scrolls it; elsewhere it turns the cue.
+                if (!ui.Scroll(e.position, e.wheel.y)) DesktopInput::Of(world).Wheel(e.wheel.y);
                 break;
             case WindowEventType::TextInput:
                 ui.PushTextInput(e.text);

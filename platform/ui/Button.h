@@ -59,6 +59,7 @@ class Button : public Widget {
 
   protected:
     bool HandlesPointer() const override { return true; }
+    bool YieldsDragToScroll() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerMove(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e, bool over) override;

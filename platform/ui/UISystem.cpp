@@ -12,6 +12,7 @@
 #include "ui/Canvas.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
+#include "ui/ScrollView.h"
 #include "ui/UiPainter.h"
 #include "ui/Widget.h"
 
@@ -21,6 +22,24 @@ namespace {
 
 using ui::Finite;
 using ui::ForEachWidget;
+
+bool Clips(const GameObject& o) {
+    bool clips = false;
+    ForEachWidget(o, [&](Widget& w) {
+        clips = w.ClipsChildren() && w.shown();
+        return clips;
+    });
+    return clips;
+}
+
+// The nearest scroll view on `o` or above it within its canvas.
+ScrollView* ScrollViewOf(GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (auto* v = o->GetComponent<ScrollView>(); v && v->shown()) return v;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -72,7 +91,9 @@ std::vector<Canvas*> UISystem::canvases() const {
 
 bool UISystem::HitWalk(GameObject& o, const UiFrame& frame, Vec2 point, UiHit& out) {
     const std::vector<GameObject*>& kids = o.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    // Outside a clipping rect nothing below it can be hit.
+    const bool outside = Clips(o) && !frame.CanvasRect().Contains(point);
+    for (auto it = kids.rbegin(); it != kids.rend() && !outside; ++it) {
         GameObject& c = **it;
         if (!c.alive() || !c.activeInHierarchy() || c.GetComponent<Canvas>()) continue;
         if (HitWalk(c, RectTransform::ChildFrame(frame, c), point, out)) return true;
@@ -96,10 +117,13 @@ void UISystem::PaintWalk(GameObject& o, const UiFrame& frame, UiPainter& painter
         w.Paint(painter, context, frame);
         return false;
     });
+    const bool clips = Clips(o);
+    if (clips) painter.PushClip(context.screen.CanvasRectToScreen(frame.CanvasRect()));
     for (GameObject* c : o.children()) {
         if (!c->alive() || !c->activeInHierarchy() || c->GetComponent<Canvas>()) continue;
         PaintWalk(*c, RectTransform::ChildFrame(frame, *c), painter, context);
     }
+    if (clips) painter.PopClip();
 }
 
 UiHit UISystem::HitTest(Vec2 screenPoint) const {
@@ -294,7 +318,37 @@ void UISystem::PointerMove(int id, Vec2 screenPoint) {
     const PointerEvent ev = MakeEvent(id, screenPoint, it->second);
     it->second.last = screenPoint;
     Widget* w = it->second.target.get();
-    if (w && w->shown()) w->OnPointerMove(ev);
+    if (!w || !w->shown()) return;
+    if (ScrollView* view = ScrollTakingDrag(*w, it->second, screenPoint)) {
+        // The press becomes a scroll: the view takes the pointer from where it went down, and the
+        // button lets go without a click. Nothing of `it` is used once callbacks may have run.
+        it->second.target.Reset(view);
+        PointerEvent start = MakeEvent(id, it->second.press, it->second);
+        start.delta = Vec2(0.f);
+        w->OnPointerCancel(ev);
+        Widget* v = view;
+        v->OnPointerDown(start);
+        v->OnPointerMove(ev);
+        return;
+    }
+    w->OnPointerMove(ev);
+}
+
+ScrollView* UISystem::ScrollTakingDrag(const Widget& w, const Pointer& p, Vec2 screenPoint) const {
+    if (!w.YieldsDragToScroll()) return nullptr;
+    ScrollView* view = ScrollViewOf(w.gameObject().parent());
+    if (!view) return nullptr;
+    const float moved = glm::length(screenPoint - p.press) / screen().scale();
+    return moved > view->dragThreshold() ? view : nullptr;
+}
+
+bool UISystem::Scroll(Vec2 screenPoint, float notches) {
+    if (!Finite(screenPoint) || !std::isfinite(notches)) return false;
+    const UiHit hit = HitTest(screenPoint);
+    ScrollView* view = hit ? ScrollViewOf(hit.object) : nullptr;
+    if (!view) return false;
+    view->Wheel(notches);
+    return true;
 }
 
 void UISystem::PointerUp(int id, Vec2 screenPoint) {

@@ -29,6 +29,7 @@ namespace tg {
 
 class Canvas;
 class GameObject;
+class ScrollView;
 class InputField;
 class TextShaper;
 class UiPainter;
@@ -64,6 +65,10 @@ class UISystem : public System {
     // Dispatches the queued events now (BeginFrame does this each frame).
     void DispatchPending();
     size_t pendingEvents() const { return queue_.size(); }
+
+    // Mouse wheel notches (positive away from the user) at a screen point: the scroll view under it
+    // scrolls, at once. False when there is none (the wheel may then mean something else).
+    bool Scroll(Vec2 screen, float notches);
 
     // Keys pressed while no input field has the focus (e.g. Escape as "back").
     std::vector<std::function<void(UiKey)>> onUnhandledKey;
@@ -125,6 +130,9 @@ class UISystem : public System {
     static bool HitWalk(GameObject& object, const UiFrame& frame, Vec2 canvasPoint, UiHit& out);
     static void PaintWalk(GameObject& object, const UiFrame& frame, UiPainter& painter,
                           const UiPaintContext& context);
+    // The scroll view that `widget` lies inside, if any, when the pointer moved far enough from its
+    // press to scroll it; the pointer then belongs to the view.
+    ScrollView* ScrollTakingDrag(const Widget& widget, const Pointer& pointer, Vec2 screen) const;
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     void Process(const UiInputEvent& e);

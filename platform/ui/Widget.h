@@ -29,6 +29,8 @@ class Widget : public Component {
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     // The object is active in the scene.
     bool shown() const;
+    // Whatever is below this widget's object is painted and hit only inside its rect (ScrollView).
+    virtual bool ClipsChildren() const { return false; }
 
     UiFrame Frame() const;
     UiRect CanvasRect() const { return Frame().CanvasRect(); }
@@ -58,6 +60,9 @@ class Widget : public Component {
     virtual void OnPointerCancel(const PointerEvent&) {}
     // Emits this widget's shapes; the frame is the object's.
     virtual void Paint(UiPainter&, const UiPaintContext&, const UiFrame&) {}
+    // A press on this widget inside a ScrollView turns into a scroll once the pointer moves away far
+    // enough: the widget gets OnPointerCancel and the view the pointer (Button).
+    virtual bool YieldsDragToScroll() const { return false; }
     // Ranking of `kind` when several widgets share an object: the highest names the object.
     virtual int kindRank() const { return 2; }
     virtual void DumpFields(nlohmann::json& /*widget*/) const {}
