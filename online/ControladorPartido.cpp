@@ -68,7 +68,8 @@ bool ControladorPartido::Enviar(std::string_view method, std::vector<NetValue> a
 }
 
 bool ControladorPartido::Activo() const {
-    return playerActivo && playerActivo == playerCtrlID;
+    // While its line is down (or the snapshot has not come) this client moves nothing.
+    return !reconectando_ && playerActivo && playerActivo == playerCtrlID;
 }
 
 LadoPartido* ControladorPartido::Lado1() const {
@@ -179,6 +180,7 @@ void ControladorPartido::Start() {
 
 void ControladorPartido::Update(float dt) {
     ControladorPartidoBase::Update(dt);
+    if (estadoDebido_ && MesaEnReposo()) EnviarEstado();
     if (BolasPosicionadas || terminado_) return;
     if (ColocaJugadorText) {
         const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();
@@ -510,6 +512,8 @@ void ControladorPartido::AbandonarPartidaOnline() {
 }
 
 void ControladorPartido::InvokeLoadScene() {
+    // Back to the menu while the line is down: the client stops trying to come back.
+    if (tg::net::NetClient* c = EnlaceRed::Cliente(world()); c && c->reconnecting()) c->Disconnect();
     LoadScene(kEscenaMenu);
 }
 
@@ -547,13 +551,238 @@ void ControladorPartido::MiembroVuelve() {
 }
 
 void ControladorPartido::SinConexion() {
+    reconectando_ = estadoEsperado_ = false;
+    Mostrar(AvisoReconexion, false);
     if (terminado_) return;
     esperando_ = true;
     if (AvisoEsperaText)
         AvisoEsperaText->SetText(Mensaje(world(), "Sin conexion con el servidor",
                                          "Sem conexão com o servidor", "No connection to the server"));
     Mostrar(AvisoEspera, true);
-    Mostrar(AvisoEsperaBotones, true);
+    BotonesDeEspera(true, true);
+}
+
+void ControladorPartido::MiembroDeVuelta() {
+    MiembroVuelve();
+    if (terminado_ || sinLado_) return;
+    estadoDebido_ = true;
+    estadoDebidoDesde_ = world().time();
+}
+
+void ControladorPartido::AsientoLiberado() {
+    if (terminado_ || sinLado_) return;
+    // The room service no longer keeps the seat: the choice comes now, whatever is left of the wait.
+    esperando_ = true;
+    Mostrar(AvisoEspera, true);
+    CancelInvoke("FinDeEspera");
+    FinDeEspera();
+}
+
+void ControladorPartido::Reconectando() {
+    if (terminado_ || sinLado_) return;
+    reconectando_ = true;
+    estadoEsperado_ = false;
+    Log("Reconectando");
+    // The turn of this client that the drop cut short is void: nothing it would send can arrive.
+    CancelInvoke("ComprobarInicio");
+    if (playerCtrlID) playerCtrlID->AnularTurno();
+    if (auto* cuerpos = gameObject().GetComponent<CuerposRed>()) cuerpos->Detener();
+    if (AvisoEsperaText) AvisoEsperaText->SetText("");
+    Mostrar(AvisoEspera, true);
+    Mostrar(AvisoReconexion, true);
+    // The player may give up at once and go back to the menu; taking the win is for the one who stayed.
+    BotonesDeEspera(true, false);
+}
+
+void ControladorPartido::BotonesDeEspera(bool mostrar, bool tomarVictoria) {
+    Mostrar(AvisoEsperaBotones, mostrar);
+    if (tg::GameObject* tomar =
+            AvisoEsperaBotones ? AvisoEsperaBotones->FindDescendant("TomarVictoriaBtn") : nullptr)
+        tomar->SetActive(tomarVictoria);
+}
+
+void ControladorPartido::Reincorporado() {
+    if (!reconectando_) return;
+    estadoEsperado_ = true;
+    bolasEstado_ = 0;
+    Log("De vuelta en la sala");
+}
+
+bool ControladorPartido::MesaEnReposo() const {
+    const tg::net::NetClient* cliente = EnlaceRed::Cliente(world());
+    if (!cliente || !cliente->connected() || reconectando_) return false;
+    // What this client sent comes back before the snapshot is taken, so the snapshot holds it (after a
+    // few seconds a call the service refused is no longer waited for).
+    if (cliente->callsInFlight() > 0 && world().time() - estadoDebidoDesde_ < 5.0) return false;
+    if (IsInvoking("ComprobarInicio") || IsInvoking("PasarTurno")) return false;
+    if (playerCtrlID && playerCtrlID->TurnoPendiente()) return false;
+    if (const auto* cuerpos = gameObject().GetComponent<CuerposRed>(); cuerpos && cuerpos->transmitiendo())
+        return false;
+    std::vector<tg::GameObject*> cuerpos = FindObjectsWithTag("Bola");
+    if (BolaFutbol && BolaFutbol->activeInHierarchy()) cuerpos.push_back(BolaFutbol.get());
+    for (tg::GameObject* o : cuerpos)
+        if (const auto* body = o->GetComponent<tg::Body>(); body && glm::length(body->velocity()) > 0.02f)
+            return false;
+    return true;
+}
+
+void ControladorPartido::EnviarEstado() {
+    estadoDebido_ = false;
+    if (!player1 || !player2) return;
+    auto v = [](tg::Vec3 p) { return tg::net::NetVec3{p.x, p.y, p.z}; };
+    const int turno = playerActivo == player1 ? 1 : playerActivo == player2 ? 2 : 0;
+    Enviar("EstadoPartido",
+           {int32_t(turno), PartidoIniciado, BolasPosicionadas, Player1BolasPos, Player2BolasPos,
+            int32_t(player1->GolesActuales), int32_t(player2->GolesActuales),
+            int32_t(player1->golesAnteriores), int32_t(player2->golesAnteriores), player1->DobleTurno,
+            player2->DobleTurno, player1->FaltaAFavor, player2->FaltaAFavor, int32_t(NumeroBolas)});
+    if (BolaFutbol) Enviar("EstadoFutbol", {BolaFutbol->activeSelf(), v(BolaFutbol->position())});
+    int n = 0;
+    for (tg::GameObject* o : world().objects()) {
+        const auto* bola = o && o->tag() == "Bola" && o->networkId() ? o->GetComponent<Bola>() : nullptr;
+        const PlayerCtrl* lado = bola ? bola->playerCtrl.get() : nullptr;
+        if (!lado) continue;
+        Enviar("EstadoBola", {int32_t(o->networkId()), int32_t(lado == player1.get() ? 1 : 2),
+                              v(o->position()), v(bola->PosInicial), bola->Posicionada, o->activeSelf()});
+        ++n;
+    }
+    Enviar("FinEstado", {int32_t(n)});
+    Log("Estado del partido enviado");
+}
+
+PlayerCtrl* ControladorPartido::LadoNumero(int lado) const {
+    return lado == 1 ? player1.get() : lado == 2 ? player2.get() : nullptr;
+}
+
+namespace {
+// A spot of the snapshot: finite, and no further from the table than the balls that wait beside it.
+bool PuntoSano(const tg::net::NetVec3& p, tg::Vec3& out) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    out = {std::clamp(p.x, -mesa::kLargo, mesa::kLargo), std::clamp(p.y, -10.f, 10.f),
+           std::clamp(p.z, -mesa::kAncho, mesa::kAncho)};
+    return true;
+}
+}  // namespace
+
+void ControladorPartido::EstadoPartido(int turno, bool iniciado, bool posicionadas, bool p1Pos, bool p2Pos,
+                                       int goles1, int goles2, int anteriores1, int anteriores2, bool doble1,
+                                       bool doble2, bool favor1, bool favor2, int numeroBolas) {
+    if (!estadoEsperado_ || !player1 || !player2) return;
+    if (iniciado && !PartidoIniciado) {
+        // Play started while this client was away.
+        EmpezarJuego();
+        Mostrar(ColocarBolaBtn, false);
+        if (ColocaJugadorText) ColocaJugadorText->gameObject().SetActive(false);
+        PartidoIniciado = true;
+    }
+    if (PlayerCtrl* activo = LadoNumero(turno)) playerActivo = activo;
+    BolasPosicionadas = posicionadas;
+    Player1BolasPos = p1Pos;
+    Player2BolasPos = p2Pos;
+    const int g1 = std::clamp(goles1, 0, GolesParaGanar), g2 = std::clamp(goles2, 0, GolesParaGanar);
+    player1->GolesActuales = g1;
+    player2->GolesActuales = g2;
+    player1->golesAnteriores = std::clamp(anteriores1, 0, g1);
+    player2->golesAnteriores = std::clamp(anteriores2, 0, g2);
+    player1->DobleTurno = doble1;
+    player2->DobleTurno = doble2;
+    // A side's own re-placement after a rival's foul is carried out by its own ball's entry below.
+    for (PlayerCtrl* p : {player1.get(), player2.get()})
+        if (p != playerCtrlID.get()) p->FaltaAFavor = p == player1.get() ? favor1 : favor2;
+    if (playerCtrlID && !(playerCtrlID == player1 ? favor1 : favor2)) playerCtrlID->FaltaAFavor = false;
+    favorPropio_ = playerCtrlID && (playerCtrlID == player1 ? favor1 : favor2);
+    if (numeroBolas >= 1 && numeroBolas <= kMaxBolasPorLado) NumeroBolas = numeroBolas;
+}
+
+void ControladorPartido::EstadoFutbol(bool activo, const tg::net::NetVec3& posicion) {
+    tg::Vec3 p;
+    if (!estadoEsperado_ || !BolaFutbol || !PuntoSano(posicion, p)) return;
+    BolaFutbol->SetActive(activo);
+    if (auto* body = BolaFutbol->GetComponent<tg::Body>()) body->Halt();
+    BolaFutbol->SetPosition(p);
+    if (auto* col = BolaFutbol->GetComponent<tg::SphereCollider>()) col->SetEnabled(true);
+}
+
+void ControladorPartido::EstadoBola(int id, int lado, const tg::net::NetVec3& posicion,
+                                    const tg::net::NetVec3& inicial, bool posicionada, bool activa) {
+    tg::Vec3 p, p0;
+    if (!estadoEsperado_ || bolasEstado_ >= EnlaceRed::kMaxBolasEnRed) return;
+    tg::GameObject* o = id > red::kBolaFutbol ? world().FindByNetworkId(uint32_t(id)) : nullptr;
+    auto* bola = o && o->tag() == "Bola" ? o->GetComponent<Bola>() : nullptr;
+    PlayerCtrl* dueno = LadoNumero(lado);
+    if (!bola || !dueno || !PuntoSano(posicion, p) || !PuntoSano(inicial, p0)) {
+        Log("EstadoBola rechazado");
+        return;
+    }
+    // A ball keeps the side it has; a copy made while this client was away learns it here (never
+    // this client's own side, whose balls it made itself).
+    if (!bola->playerCtrl && dueno != playerCtrlID.get()) bola->playerCtrl = dueno;
+    if (bola->playerCtrl.get() != dueno) {
+        Log("EstadoBola rechazado");
+        return;
+    }
+    ++bolasEstado_;
+    o->SetActive(activa);
+    if (auto* body = o->GetComponent<tg::Body>()) body->Halt();
+    o->SetPosition(p);
+    bola->PosInicial = p0;
+    if (dueno != playerCtrlID.get()) {
+        bola->Posicionada = posicionada;
+        return;
+    }
+    // This client's own ball: its placement is its own to know, except the ball a rival's foul handed
+    // back while this client was away, which waits to be placed again.
+    if (favorPropio_ && !posicionada && !dueno->FaltaAFavor)
+        if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
+            arco->DevolverAlDueno(*o, *bola, *dueno);
+}
+
+void ControladorPartido::FinEstado(int bolas) {
+    if (!estadoEsperado_) return;
+    if (bolas != bolasEstado_) Log("FinEstado: faltan bolas");
+    const bool reportada = playerCtrlID == player1 ? Player1BolasPos : Player2BolasPos;
+    estadoEsperado_ = reconectando_ = esperando_ = false;
+    if (EnlaceRed* e = enlace()) e->EsperarEstado(false);
+    Mostrar(AvisoReconexion, false);
+    Mostrar(AvisoEspera, false);
+    BotonesDeEspera(false, true);
+    Mostrar(GolCartel, false);
+    Mostrar(SilbatoCartel, false);
+    Log("Estado del partido recibido");
+    ActualizarUI();
+    if (PartidoIniciado) ControladorPartidoBase::ComprobarGanador();
+    if (!terminado_) Retomar(reportada);
+}
+
+void ControladorPartido::Retomar(bool colocadaReportada) {
+    if (!player1 || !player2 || !playerCtrlID) return;
+    player1->gameObject().SetActive(false);
+    player2->gameObject().SetActive(false);
+    marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola}, false);
+    if (!Activo()) return;
+    PlayerCtrl& propio = *playerCtrlID;
+    propio.gameObject().SetActive(true);
+    if (BolasPosicionadas && PartidoIniciado) {
+        // The shot the drop cut short is struck again from where the table stands.
+        propio.PrepararTiro();
+        if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
+        return;
+    }
+    if (propio.FaltaAFavor) {
+        TurnoDeColocacion(propio);
+        return;
+    }
+    if (!PartidoIniciado) {
+        const bool p2 = &propio == player2.get();
+        Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
+        Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+    }
+    // A ball put down in this turn whose turn never passed: its spot and the side's report go out
+    // again and the turn ends as it would have.
+    if (!propio.PuedoPosicionar) {
+        propio.RetomarColocacion(colocadaReportada);
+        Invoke("ComprobarInicio", 2.0);
+    }
 }
 
 void ControladorPartido::FinDeEspera() {

@@ -12,6 +12,13 @@
 // (the rival's); the goal and foul signs are English; the winner check runs once per relayed
 // ComprobarGanador. Where the rules leave a fault the controller mends it: a toss winner who is no
 // member of the room sends both players back to the room, a member who drops is waited for.
+//
+// A member whose line drops comes back within the grace period: the client that stayed keeps the
+// match (its own shot is judged as usual) and, once its table is at rest with nothing of its own in
+// flight, sends the match as it stands on the call channel (EstadoPartido, EstadoFutbol, one
+// EstadoBola per ball, FinEstado). The client that came back rebuilds its table from it; a turn of
+// its own that the drop cut short (a shot or a placement not yet passed) is void and played again
+// from the snapshot, since the calls it could not send never reached the other client.
 #pragma once
 
 #include <string>
@@ -47,6 +54,7 @@ class ControladorPartido : public ControladorPartidoBase {
     tg::ObjectRef AvisoEspera;
     tg::Ref<tg::Text> AvisoEsperaText;
     tg::ObjectRef AvisoEsperaBotones;  // take the win / back to the menu, after the grace period
+    tg::ObjectRef AvisoReconexion;     // this client's own line dropped: it is coming back
 
     void Awake() override;
     void Start() override;
@@ -76,6 +84,14 @@ class ControladorPartido : public ControladorPartidoBase {
     void DarDobleTurnoAP2();
     // The striker's rest spot of one body (a ball or the football, by identity), before the judgement.
     void EstadoReposo(int cuerpo, const tg::net::NetVec3& posicion);
+    // The snapshot of the match for a member who came back; only that member applies it.
+    void EstadoPartido(int turno, bool iniciado, bool posicionadas, bool p1Pos, bool p2Pos, int goles1,
+                       int goles2, int anteriores1, int anteriores2, bool doble1, bool doble2, bool favor1,
+                       bool favor2, int numeroBolas);
+    void EstadoFutbol(bool activo, const tg::net::NetVec3& posicion);
+    void EstadoBola(int id, int lado, const tg::net::NetVec3& posicion, const tg::net::NetVec3& inicial,
+                    bool posicionada, bool activa);
+    void FinEstado(int bolas);
 
     // --- local operations ---
     void SoltarBola();
@@ -105,6 +121,13 @@ class ControladorPartido : public ControladorPartidoBase {
     // The other member left or lost its connection, and came back.
     void MiembroFuera(const std::string& nombre);
     void MiembroVuelve();
+    // The member whose seat was held is back (it is owed the snapshot), or its seat was freed.
+    void MiembroDeVuelta();
+    void AsientoLiberado();
+    // This client's own line dropped during the match, and it is back in the room.
+    void Reconectando();
+    void Reincorporado();
+    bool reconectando() const { return reconectando_; }
     // The connection of this client ended.
     void SinConexion();
 
@@ -123,6 +146,20 @@ class ControladorPartido : public ControladorPartidoBase {
     void EnviarPartidoGuardado();
     void VolverALaSala(const std::string& motivo);
     void FinDeEspera();
+    // Nothing of this client's turn is pending or in flight and the table stands still.
+    bool MesaEnReposo() const;
+    void EnviarEstado();
+    // The buttons under the waiting notice; taking the win is offered to the player who stayed.
+    void BotonesDeEspera(bool mostrar, bool tomarVictoria);
+    // After the snapshot: this client carries on with the turn it holds.
+    void Retomar(bool colocadaReportada);
+    PlayerCtrl* LadoNumero(int lado) const;
     bool sinLado_ = false;
     bool esperando_ = false;
+    bool reconectando_ = false;    // this client's line is down, or it waits for the snapshot
+    bool estadoEsperado_ = false;  // back in the room: the snapshot is to be applied
+    bool estadoDebido_ = false;    // the other member came back: it is owed the snapshot
+    double estadoDebidoDesde_ = 0.0;
+    int bolasEstado_ = 0;
+    bool favorPropio_ = false;  // the snapshot hands one of this client's balls back for placing
 };

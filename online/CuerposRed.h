@@ -37,6 +37,8 @@ class CuerposRed : public tg::Behaviour {
     // The table stops and every body's rest spot goes out reliably.
     void EnviarReposo();
     bool transmitiendo() const { return transmitiendo_; }
+    // The shot's stream stops without a rest spot (the line dropped).
+    void Detener() { transmitiendo_ = false; }
 
     // The states the other client streamed.
     void Recibir(std::span<const tg::net::NetBodyState> bodies);

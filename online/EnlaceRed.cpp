@@ -16,6 +16,8 @@ namespace {
 tg::net::NetVec3 ARed(tg::Vec3 v) {
     return {v.x, v.y, v.z};
 }
+// The controller's class while a member who came back waits for the match's snapshot.
+constexpr const char* kClaseEsperandoEstado = "ControladorPartidoEsperandoEstado";
 }  // namespace
 
 tg::net::NetClient* EnlaceRed::Cliente(const tg::World& world) {
@@ -54,6 +56,14 @@ void EnlaceRed::Registrar(tg::net::NetClient& client) {
     m.Add(k, "DarDobleTurnoAP1", &C::DarDobleTurnoAP1);
     m.Add(k, "DarDobleTurnoAP2", &C::DarDobleTurnoAP2);
     m.Add(k, "EstadoReposo", &C::EstadoReposo);
+    // The snapshot of the match for a member who came back, under both names of the controller: the
+    // one it answers while it waits for the snapshot takes nothing else.
+    for (const char* clase : {k, kClaseEsperandoEstado}) {
+        m.Add(clase, "EstadoPartido", &C::EstadoPartido);
+        m.Add(clase, "EstadoFutbol", &C::EstadoFutbol);
+        m.Add(clase, "EstadoBola", &C::EstadoBola);
+        m.Add(clase, "FinEstado", &C::FinEstado);
+    }
     m.Add("Bola", "EstablecerPlayer", &Bola::EstablecerPlayer);
     m.Add("Bola", "EstablecerPosicion", &Bola::EstablecerPosicion);
 }
@@ -87,6 +97,8 @@ void EnlaceRed::Start() {
 void EnlaceRed::OnDestroy() {
     tg::net::NetClient* client = Cliente(world());
     if (!client || !escuchando_) return;
+    // Leaving the match while the line is down gives up coming back into it.
+    if (client->reconnecting()) client->Disconnect();
     client->RemoveListener(this);
     for (int32_t id : enlazados_) client->objects().UnbindAll(id);
     escuchando_ = false;
@@ -134,19 +146,23 @@ void EnlaceRed::DestruirBola(int32_t id) const {
     if (tg::net::NetClient* c = Cliente(world())) c->Destroy(id);
 }
 
-void EnlaceRed::OnObjectCreated(const tg::net::NetObjectInfo& object) {
+bool EnlaceRed::CopiaValida(const tg::net::NetObjectInfo& object) const {
     // The other client may make only balls, for itself, as many as a match holds, on the table.
     const tg::Vec3 p{object.position.x, object.position.y, object.position.z};
     const bool sano = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
                       std::abs(p.x) < 100.f && std::abs(p.y) < 100.f && std::abs(p.z) < 100.f;
-    if (object.templateName != red::kPlantillaBola || !sano || object.owner == MiNumero() ||
-        world().FindByNetworkId(uint32_t(object.id)) ||
-        int(FindObjectsWithTag("Bola").size()) >= kMaxBolasEnRed) {
+    return object.templateName == red::kPlantillaBola && sano && object.owner != MiNumero() &&
+           object.id > red::kBolaFutbol && !world().FindByNetworkId(uint32_t(object.id)) &&
+           int(FindObjectsWithTag("Bola").size()) < kMaxBolasEnRed;
+}
+
+void EnlaceRed::OnObjectCreated(const tg::net::NetObjectInfo& object) {
+    if (!CopiaValida(object)) {
         ++rechazadas_;
         Log("Copia de objeto rechazada");
         return;
     }
-    HacerBola(object.id, p);
+    HacerBola(object.id, {object.position.x, object.position.y, object.position.z});
 }
 
 void EnlaceRed::OnObjectDestroyed(int32_t id) {
@@ -158,11 +174,62 @@ void EnlaceRed::OnBodyStates(int32_t, std::span<const tg::net::NetBodyState> bod
     if (auto* cuerpos = gameObject().GetComponent<CuerposRed>()) cuerpos->Recibir(bodies);
 }
 
+std::string EnlaceRed::NombreDe(const tg::net::NetMember& member) {
+    return member.nickname.empty() ? (member.number == 1 ? "Jugador 2" : "Jugador 1") : member.nickname;
+}
+
 void EnlaceRed::OnMemberLeft(const tg::net::NetMember& member, bool) {
     auto* c = gameObject().GetComponent<ControladorPartido>();
     if (!c) return;
-    c->MiembroFuera(member.nickname.empty() ? (member.number == 1 ? "Jugador 2" : "Jugador 1")
-                                            : member.nickname);
+    if (member.away)
+        c->AsientoLiberado();  // the seat held for it is free: it is not coming back
+    else
+        c->MiembroFuera(NombreDe(member));
+}
+
+void EnlaceRed::OnMemberAway(const tg::net::NetMember& member) {
+    if (auto* c = gameObject().GetComponent<ControladorPartido>()) c->MiembroFuera(NombreDe(member));
+}
+
+void EnlaceRed::OnMemberBack(const tg::net::NetMember&) {
+    if (auto* c = gameObject().GetComponent<ControladorPartido>()) c->MiembroDeVuelta();
+}
+
+void EnlaceRed::OnReconnecting() {
+    if (auto* c = gameObject().GetComponent<ControladorPartido>()) c->Reconectando();
+}
+
+void EnlaceRed::EsperarEstado(bool esperar) {
+    tg::net::NetClient* client = Cliente(world());
+    auto* c = gameObject().GetComponent<ControladorPartido>();
+    if (!client || !c) return;
+    client->objects().UnbindAll(red::kControladorPartido);
+    client->objects().Bind(red::kControladorPartido, esperar ? kClaseEsperandoEstado : "ControladorPartido",
+                           c);
+}
+
+void EnlaceRed::OnRejoined(std::span<const tg::net::NetObjectInfo> live) {
+    tg::net::NetClient* client = Cliente(world());
+    auto* c = gameObject().GetComponent<ControladorPartido>();
+    if (!client || !c) return;
+    // The balls removed while this client was away go; those made meanwhile are copied.
+    std::vector<tg::GameObject*> sobran;
+    for (tg::GameObject* o : world().objects()) {
+        if (!o || o->tag() != "Bola" || o->networkId() <= uint32_t(red::kBolaFutbol)) continue;
+        const bool vive = std::any_of(live.begin(), live.end(), [&](const tg::net::NetObjectInfo& l) {
+            return uint32_t(l.id) == o->networkId();
+        });
+        if (!vive) sobran.push_back(o);
+    }
+    for (tg::GameObject* o : sobran) {
+        client->objects().UnbindAll(int32_t(o->networkId()));
+        Destroy(*o);
+    }
+    for (const tg::net::NetObjectInfo& l : live)
+        if (!world().FindByNetworkId(uint32_t(l.id)) && CopiaValida(l))
+            HacerBola(l.id, {l.position.x, l.position.y, l.position.z});
+    EsperarEstado(true);
+    c->Reincorporado();
 }
 
 void EnlaceRed::OnMemberEntered(const tg::net::NetMember&) {

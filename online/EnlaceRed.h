@@ -6,10 +6,16 @@
 // through Enviar, to every member of the room, this client included: a sender applies its own call
 // only when the service relays it back, in the server's order with every other call.
 //
+// A member whose line drops comes back into the same seat (the room service holds it): its link then
+// puts the table's balls in line with the room's live objects (removing those destroyed meanwhile,
+// copying those made meanwhile) and, until the match's snapshot from the client that stayed has
+// arrived, answers only the snapshot's calls; the calls before it are in the snapshot already.
+//
 // With no room (the scene opened on its own) nothing is sent and nothing arrives.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,12 +63,24 @@ class EnlaceRed : public tg::Behaviour, public tg::net::NetListener {
     void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
     void OnMemberEntered(const tg::net::NetMember& member) override;
     void OnDisconnected(tg::net::NetReason reason) override;
+    void OnMemberAway(const tg::net::NetMember& member) override;
+    void OnMemberBack(const tg::net::NetMember& member) override;
+    void OnReconnecting() override;
+    void OnRejoined(std::span<const tg::net::NetObjectInfo> live) override;
+
+    // While true, the match controller answers only the calls of the snapshot.
+    void EsperarEstado(bool esperar);
 
     uint64_t copiasRechazadas() const { return rechazadas_; }
 
   private:
     void Registrar(tg::net::NetClient& client);
     tg::GameObject* HacerBola(int32_t id, tg::Vec3 posicion);
+    // A copy of another member's object that this match accepts: a ball, of another member, on the
+    // table, within the match's count.
+    bool CopiaValida(const tg::net::NetObjectInfo& object) const;
+    // The name under which the other member is shown while it is away.
+    static std::string NombreDe(const tg::net::NetMember& member);
     std::vector<int32_t> enlazados_;
     bool escuchando_ = false;
     uint64_t rechazadas_ = 0;

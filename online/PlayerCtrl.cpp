@@ -126,6 +126,26 @@ void PlayerCtrl::SoltarBola() {
     if (PlayerBolasPosicionadas) EnviarColocadas();
 }
 
+bool PlayerCtrl::TurnoPendiente() const {
+    return IsInvoking("ComprobarTurno") || IsInvoking("invokeGolValido") || IsInvoking("invokeGolInvalido");
+}
+
+void PlayerCtrl::AnularTurno() {
+    for (const char* paso : {"ComprobarTurno", "invokeGolValido", "invokeGolInvalido"}) CancelInvoke(paso);
+    GolInvalido = GolEnContra = false;
+    OcultarControlesDeTiro();
+}
+
+void PlayerCtrl::RetomarColocacion(bool reportada) {
+    ControladorPartido* c = CtrlPartido.get();
+    EnlaceRed* e = c ? c->enlace() : nullptr;
+    if (!e) return;
+    for (tg::GameObject* b : FindObjectsWithTag("Bola"))
+        if (Bola* bola = BolaDe(b); bola && bola->playerCtrl.get() == this && bola->Posicionada)
+            e->Enviar(int32_t(b->networkId()), "EstablecerPosicion", {ARed(bola->PosInicial)});
+    if (PlayerBolasPosicionadas && !reportada) EnviarColocadas();
+}
+
 void PlayerCtrl::ListaParaTiro() {
     BolasList.clear();
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))

@@ -3,8 +3,10 @@
 #include "CableadoPartido.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
+#include "Traduccion.h"
 #include "Widgets.h"
 #include "audio/AudioSource.h"
+#include "frontend/TextosIdiomas.h"
 #include "match/BolaFutbol.h"
 #include "online/Arco.h"
 #include "online/Bola.h"
@@ -76,6 +78,15 @@ void ConstruirEscena(tg::World& w) {
     ui::Boton(w, botones, "VolverMenuBtn", RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {270.f, 60.f}),
               {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", &c, "InvokeLoadScene");
     botones.SetActive(false);
+    // This client's own line dropped: the notice while it comes back, in the interface language.
+    GameObject& reconexion = ui::Nodo(w, aviso.gameObject(), "AvisoReconexion",
+                                      RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}));
+    Traducido tr = Traducir(reconexion);
+    tr.Add(ui::Etiqueta(w, reconexion, "AvisoReconexionTexto", RectTransformDef::Fill(), "", 32.f,
+                        ui::kBlanco, true));
+    Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                       [&w](std::string_view line) { w.console().Engine(line); }));
+    reconexion.SetActive(false);
     aviso.gameObject().SetActive(false);
 
     // The drag area's handler, the two sides, then the wiring of the controller.
@@ -106,6 +117,7 @@ void ConstruirEscena(tg::World& w) {
     c.AvisoEspera = &aviso.gameObject();
     c.AvisoEsperaText = &avisoTexto;
     c.AvisoEsperaBotones = &botones;
+    c.AvisoReconexion = &reconexion;
 
     // The goals: goal 1 (-x) is side 1's, goal 2 (+x) side 2's.
     auto& arco1 = mesa.redArco1->AddComponent<Arco>();

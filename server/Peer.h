@@ -18,6 +18,7 @@ struct Peer {
     double lastHeard = 0.0;
     bool welcomed = false;  // said hello with the right version
     bool closing = false;   // refused or timed out; waiting for the transport to close it
+    bool timedOut = false;  // closed for silence: its connection counts as lost
     std::string userId;
     std::string nickname;
     std::string sessionToken;  // secret: never published, never logged

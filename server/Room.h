@@ -16,7 +16,15 @@ namespace tg::server {
 struct Room {
     struct Member {
         int32_t number;
-        PeerId peer;
+        PeerId peer;  // 0 while the seat is held
+        // A seat held for a member whose connection was lost during a match: who may take it back,
+        // until when, and what it had (its nickname and its block of object identities).
+        bool held = false;
+        double heldUntil = 0.0;
+        std::string userId;
+        std::string nickname;
+        int32_t firstObjectId = 0;
+        int32_t objectIdCount = 0;
     };
     // One message of the replay log, already encoded as it was relayed.
     struct Entry {
@@ -33,7 +41,7 @@ struct Room {
     bool visible = true;
     bool publishUserIds = true;
     uint8_t maxMembers = 2;
-    std::vector<Member> members;  // in joining order, so numbers ascend
+    std::vector<Member> members;  // in joining order, so numbers ascend; held seats included
     int32_t nextNumber = 1;       // member numbers are never reused within a room
     int32_t hostNumber = 0;
     int32_t scene = -1;
@@ -42,6 +50,17 @@ struct Room {
     size_t bufferedCalls = 0;
     // A call could not be kept: a member joining now would miss it, so joiners are refused.
     bool bufferOverflowed = false;
+
+    bool HasHeldSeat() const {
+        for (const Member& m : members)
+            if (m.held) return true;
+        return false;
+    }
+    size_t LiveMembers() const {
+        size_t n = 0;
+        for (const Member& m : members) n += !m.held;
+        return n;
+    }
 };
 
 }  // namespace tg::server

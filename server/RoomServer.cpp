@@ -78,7 +78,7 @@ void RoomServer::SendBuilt(PeerId peer, int channel) {
 
 void RoomServer::SendToRoom(const Room& room, std::span<const uint8_t> bytes, int channel, PeerId except) {
     for (const Room::Member& m : room.members) {
-        if (m.peer != except) output_.Send(m.peer, channel, bytes);
+        if (m.peer && m.peer != except) output_.Send(m.peer, channel, bytes);
     }
 }
 
@@ -125,7 +125,15 @@ void RoomServer::Disconnected(PeerId id, bool lost, double now) {
     auto it = peers_.find(id);
     if (it == peers_.end()) return;
     Peer& peer = it->second;
-    if (peer.room) LeaveRoom(peer, lost, false);
+    lost = lost || peer.timedOut;
+    if (peer.room) {
+        // A match in progress waits for a member whose line dropped, if anyone is left to wait.
+        const Room& room = *peer.room;
+        if (lost && room.scene >= 0 && config_.rejoinGrace > 0.0 && room.LiveMembers() > 1)
+            HoldSeat(peer, now);
+        else
+            LeaveRoom(peer, lost, false);
+    }
     if (peer.inLobby) peer.inLobby = false;
     if (peer.welcomed && sessions_.size() < config_.maxPeers * 2) {
         sessions_[peer.sessionToken] = Session{peer.userId, peer.nickname, now + config_.sessionKeep};
@@ -365,7 +373,10 @@ void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
     }
     if (it == rooms_.end()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::NoSuchRoom);
     Room& room = *it->second;
-    if (!room.open) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
+    for (Room::Member& m : room.members)
+        if (m.held && m.userId == peer.userId) return RejoinRoom(peer, room, m);
+    // A held seat keeps the room closed to anyone else.
+    if (!room.open || room.HasHeldSeat()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
     if (room.members.size() >= room.maxMembers)
         return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomFull);
     if (room.bufferOverflowed || room.bufferedCalls >= config_.maxBufferedCalls) {
@@ -398,19 +409,7 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
     room.members.push_back(self);
 
-    fbb_.Clear();
-    std::vector<flatbuffers::Offset<wire::Member>> members;
-    for (const Room::Member& m : room.members) {
-        const Peer& p = peers_.at(m.peer);
-        const bool showId = room.publishUserIds || m.peer == peer.id;
-        members.push_back(wire::CreateMember(fbb_, m.number, fbb_.CreateString(p.nickname),
-                                             fbb_.CreateString(showId ? p.userId : "")));
-    }
-    net::Seal(fbb_, wire::CreateRoomJoined(fbb_, fbb_.CreateString(room.name), room.open, room.visible,
-                                           room.publishUserIds, room.maxMembers, self.number, room.hostNumber,
-                                           fbb_.CreateVector(members), room.scene, peer.firstObjectId,
-                                           peer.objectIdCount));
-    SendBuilt(peer.id);
+    SendRoomJoined(peer, room, false);
     if (room.scene >= 0) {
         fbb_.Clear();
         net::Seal(fbb_, wire::CreateSceneLoad(fbb_, room.scene));
@@ -439,20 +438,126 @@ void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
         SendBuilt(peer.id);
     }
     lobbyDirty_ = true;
-    if (room.members.empty()) {
-        RemoveRoom(room);
+    if (room.LiveMembers() == 0) {
+        RemoveRoom(room);  // a seat held for nobody left to play with goes with it
     } else {
-        // The host's flag passes to the lowest member number.
-        if (room.hostNumber == number) room.hostNumber = room.members.front().number;
-        fbb_.Clear();
-        net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
-        SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+        MemberGone(room, number, lost);
         Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + (lost ? " lost" : " left"));
-        if (directory_) directory_->Publish(room);
     }
     if (tellPeer && peer.inLobby) {
         const PeerId one[] = {peer.id};
         SendRoomList(one);
+    }
+}
+
+void RoomServer::MemberGone(Room& room, int32_t number, bool lost) {
+    // The host's flag passes to the lowest number of a member who is there.
+    if (room.hostNumber == number)
+        for (const Room::Member& m : room.members)
+            if (!m.held) {
+                room.hostNumber = m.number;
+                break;
+            }
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    if (directory_) directory_->Publish(room);
+}
+
+void RoomServer::SendRoomJoined(const Peer& peer, const Room& room, bool rejoined) {
+    fbb_.Clear();
+    std::vector<flatbuffers::Offset<wire::Member>> members;
+    for (const Room::Member& m : room.members) members.push_back(MemberEntry(room, m, peer.id));
+    net::Seal(fbb_, wire::CreateRoomJoined(fbb_, fbb_.CreateString(room.name), room.open, room.visible,
+                                           room.publishUserIds, room.maxMembers, peer.number, room.hostNumber,
+                                           fbb_.CreateVector(members), room.scene, peer.firstObjectId,
+                                           peer.objectIdCount, rejoined));
+    SendBuilt(peer.id);
+}
+
+flatbuffers::Offset<wire::Member> RoomServer::MemberEntry(const Room& room, const Room::Member& m,
+                                                          PeerId self) {
+    const Peer* p = m.held ? nullptr : &peers_.at(m.peer);
+    const std::string& nickname = p ? p->nickname : m.nickname;
+    const std::string& userId = p ? p->userId : m.userId;
+    const bool showId = room.publishUserIds || m.peer == self;
+    return wire::CreateMember(fbb_, m.number, fbb_.CreateString(nickname),
+                              fbb_.CreateString(showId ? userId : ""));
+}
+
+void RoomServer::HoldSeat(Peer& peer, double now) {
+    Room& room = *peer.room;
+    for (Room::Member& m : room.members) {
+        if (m.peer != peer.id) continue;
+        m.peer = 0;
+        m.held = true;
+        m.heldUntil = now + config_.rejoinGrace;
+        m.userId = peer.userId;
+        m.nickname = peer.nickname;
+        m.firstObjectId = peer.firstObjectId;
+        m.objectIdCount = peer.objectIdCount;
+    }
+    const int32_t number = peer.number;
+    peer.room = nullptr;
+    peer.number = 0;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, true, room.hostNumber, true));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + " lost, seat held for " +
+        std::to_string(int(config_.rejoinGrace)) + " s");
+    lobbyDirty_ = true;
+    if (directory_) directory_->Publish(room);
+}
+
+void RoomServer::RejoinRoom(Peer& peer, Room& room, Room::Member& seat) {
+    seat.held = false;
+    seat.peer = peer.id;
+    peer.room = &room;
+    peer.number = seat.number;
+    peer.firstObjectId = seat.firstObjectId;
+    peer.objectIdCount = seat.objectIdCount;
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateMemberBack(fbb_, seat.number));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()}, net::kReliableChannel, peer.id);
+
+    SendRoomJoined(peer, room, true);
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateSceneLoad(fbb_, room.scene));
+    SendBuilt(peer.id);
+    // The objects alive now, without the calls: the member applied those it saw, and the match's own
+    // account of what it missed comes from the members who stayed.
+    for (const Room::Entry& e : room.log)
+        if (!e.isCall) output_.Send(peer.id, net::kReliableChannel, e.bytes);
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateRejoinDone(fbb_));
+    SendBuilt(peer.id);
+    Log("room " + Quoted(room.name) + ": user " + peer.userId + " came back as member " +
+        std::to_string(seat.number));
+    lobbyDirty_ = true;
+    if (directory_) directory_->Publish(room);
+}
+
+void RoomServer::FreeExpiredSeats(double now) {
+    std::vector<Room*> expired;
+    for (auto& [name, room] : rooms_)
+        for (const Room::Member& m : room->members)
+            if (m.held && m.heldUntil <= now) {
+                expired.push_back(room.get());
+                break;
+            }
+    for (Room* room : expired) {
+        std::vector<int32_t> freed;
+        for (const Room::Member& m : room->members)
+            if (m.held && m.heldUntil <= now) freed.push_back(m.number);
+        std::erase_if(room->members, [&](const Room::Member& m) { return m.held && m.heldUntil <= now; });
+        lobbyDirty_ = true;
+        for (int32_t number : freed)
+            Log("room " + Quoted(room->name) + ": seat of member " + std::to_string(number) + " freed");
+        if (room->LiveMembers() == 0) {
+            RemoveRoom(*room);
+            continue;
+        }
+        for (int32_t number : freed) MemberGone(*room, number, true);
     }
 }
 
@@ -692,8 +797,10 @@ void RoomServer::Tick(double now) {
     for (PeerId id : silent) {
         ++stats_.timedOut;
         Log("connection " + std::to_string(id) + " timed out");
+        peers_.at(id).timedOut = true;
         Close(peers_.at(id), wire::Reason::Timeout);
     }
+    FreeExpiredSeats(now);
     if (lobbyDirty_) {
         std::sort(lobby.begin(), lobby.end());  // the same order every run
         SendRoomList(lobby);
@@ -722,17 +829,21 @@ bool RoomServer::Consistent() const {
         }
         bool hostFound = false;
         int32_t last = 0;
+        if (room->LiveMembers() == 0) return false;
         for (const Room::Member& m : room->members) {
-            auto p = peers_.find(m.peer);
-            if (m.number <= last || p == peers_.end() || p->second.room != room.get() ||
-                p->second.number != m.number) {
-                return false;
+            if (m.number <= last) return false;
+            if (m.held) {
+                if (m.peer != 0 || m.userId.empty()) return false;
+            } else {
+                auto p = peers_.find(m.peer);
+                if (p == peers_.end() || p->second.room != room.get() || p->second.number != m.number)
+                    return false;
             }
             last = m.number;
             hostFound = hostFound || m.number == room->hostNumber;
         }
         if (!hostFound || last >= room->nextNumber) return false;
-        members += room->members.size();
+        members += room->LiveMembers();
     }
     size_t inRooms = 0;
     for (const auto& [id, peer] : peers_) inRooms += peer.room != nullptr;

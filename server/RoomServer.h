@@ -95,6 +95,18 @@ class RoomServer {
     Room* HostedRoom(Peer& peer, wire::Op op);
     void EnterRoom(Peer& peer, Room& room);
     void LeaveRoom(Peer& peer, bool lost, bool tellPeer);
+    // The connection of a member of a room in a match was lost: its seat waits for it.
+    void HoldSeat(Peer& peer, double now);
+    // The user of a held seat is back: the seat, its number and its objects are the peer's again.
+    void RejoinRoom(Peer& peer, Room& room, Room::Member& seat);
+    // Held seats whose grace period is over are freed as a leave would free them.
+    void FreeExpiredSeats(double now);
+    // Tells the room's members that `number` left, and passes the host's flag when it was the host's.
+    void MemberGone(Room& room, int32_t number, bool lost);
+    // A member's entry in RoomJoined: number, nickname and (when published or its own) user identity.
+    flatbuffers::Offset<wire::Member> MemberEntry(const Room& room, const Room::Member& m, PeerId self);
+    // The room as the member `peer` finds it on entering, or on coming back into its seat.
+    void SendRoomJoined(const Peer& peer, const Room& room, bool rejoined);
     void RemoveRoom(Room& room);
     void SendRoomList(std::span<const PeerId> peers);
     // Reserves the new room's name in the directory (another automatic name when it is taken); false

@@ -32,6 +32,9 @@ struct ServerConfig {
     double idleTimeout = 30.0;
     // How long a session token brings back the same user after its connection ends.
     double sessionKeep = 600.0;
+    // How long the seat of a member whose connection was lost during a match (a scene was loaded) is
+    // held for it: its number, its objects, and the room closed to anyone else. 0: freed at once.
+    double rejoinGrace = 60.0;
 };
 
 }  // namespace tg::server

@@ -1,5 +1,5 @@
 // tacogol-server: the room service of the online mode, as a program of its own.
-//   tacogol-server [--bind ADDRESS] [--port N] [--max-rooms N] [--max-peers N]
+//   tacogol-server [--bind ADDRESS] [--port N] [--max-rooms N] [--max-peers N] [--rejoin-grace S]
 //                  [--directory redis://HOST:PORT --advertise HOST:PORT --session-key-file PATH
 //                   [--password-file PATH]]
 // With --directory the node shares one lobby with every node of the same Redis. Logs one line per
@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-peers", config.maxPeers, "connections held at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    app.add_option("--rejoin-grace", config.rejoinGrace,
+                   "seconds the seat of a member whose connection dropped during a match is held for it")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     auto* directory = app.add_option("--directory", shared.url, "shared room directory, redis://HOST:PORT");
     app.add_option("--advertise", shared.advertise, "HOST:PORT at which clients reach this node")
         ->needs(directory);

@@ -52,7 +52,7 @@ void LoopbackNetwork::Step(double dt) {
     for (auto& link : links) {
         if (link->connecting) {
             link->connecting = false;
-            if (listening_) {
+            if (listening_ && !link->unreachable) {
                 link->connected = true;
                 link->toClient.push_back({TransportEvent::Kind::Connected});
                 server_.Connected(link->id, "loopback:" + std::to_string(link->id), now_);
@@ -88,6 +88,12 @@ void LoopbackNetwork::Step(double dt) {
 void LoopbackTransport::Connect(const std::string&, uint16_t) {
     Disconnect();
     link_ = network_.Open();
+    link_->unreachable = cut_;
+}
+
+void LoopbackTransport::SetCut(bool cut) {
+    cut_ = cut;
+    if (cut && link_ && link_->connected) network_.Sever(link_->id);
 }
 
 void LoopbackTransport::Send(int channel, std::span<const uint8_t> bytes) {

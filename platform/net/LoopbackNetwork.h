@@ -52,6 +52,7 @@ class LoopbackNetwork final : private server::ServerOutput {
         bool connected = false;
         bool leaving = false;      // the client left on purpose
         bool serverClose = false;  // the server asked to close it
+        bool unreachable = false;  // made while its client was cut off: connecting fails
         std::deque<TransportEvent> toClient;
         std::deque<std::pair<int, std::vector<uint8_t>>> toServer;
     };
@@ -80,10 +81,14 @@ class LoopbackTransport final : public ClientTransport {
 
     // The server's name for this connection (0 before the first Connect).
     server::PeerId peer() const { return link_ ? link_->id : 0; }
+    // Cuts this client off the network, as a dead line would: its connection is lost (Sever) and
+    // connecting again fails until the line is restored.
+    void SetCut(bool cut);
 
   private:
     LoopbackNetwork& network_;
     std::shared_ptr<LoopbackNetwork::Link> link_;
+    bool cut_ = false;
 };
 
 }  // namespace tg::net

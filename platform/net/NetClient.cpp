@@ -16,6 +16,8 @@ namespace {
 
 // A connection with nothing to say sends a ping this often, well inside the service's idle timeout.
 constexpr double kPingInterval = 5.0;
+// The live objects a rejoin may list (a room holds no more than the service's bound).
+constexpr size_t kMaxLiveObjects = 1024;
 
 // The service's reasons and the client's have the same numbers.
 static_assert(uint8_t(NetReason::ServerShutdown) == uint8_t(wire::Reason::ServerShutdown));
@@ -137,7 +139,7 @@ void NetClient::SendReliable(std::span<const uint8_t> bytes) {
 // ---- connection
 
 void NetClient::Connect(const ConnectSettings& settings) {
-    if (state_ != State::Disconnected) return;
+    if (state_ != State::Disconnected || rejoining_) return;
     settings_ = settings;
     nickname_ = settings.nickname;
     movingTo_.clear();
@@ -149,10 +151,11 @@ void NetClient::Connect(const ConnectSettings& settings) {
 }
 
 void NetClient::Disconnect() {
-    if (state_ == State::Disconnected) return;
+    if (state_ == State::Disconnected && !rejoining_) return;
     const bool wasConnected = state_ == State::Connected;
     transport_->Disconnect();
     state_ = State::Disconnected;
+    rejoining_ = false;
     movingTo_.clear();
     ClearRoom();
     inLobby_ = false;
@@ -199,6 +202,10 @@ void NetClient::MoveFailed(NetReason reason) {
 }
 
 void NetClient::ConnectFailed(NetReason reason) {
+    if (rejoining_) {
+        state_ = State::Disconnected;  // tried again later
+        return;
+    }
     if (!movingTo_.empty()) return MoveFailed(reason);
     state_ = State::Disconnected;
     Log("connection to " + settings_.host + ":" + std::to_string(settings_.port) +
@@ -214,6 +221,44 @@ void NetClient::ConnectionEnded(NetReason reason) {
     Log("connection ended: " + std::string(ReasonText(reason)));
     if (wasInRoom) Notify([](NetListener& l) { l.OnLeftRoom(); });
     Notify([&](NetListener& l) { l.OnDisconnected(reason); });
+}
+
+bool NetClient::CanRejoin(NetReason reason) const {
+    return room_ && room_->scene >= 0 && reason != NetReason::ServerShutdown &&
+           reason != NetReason::VersionMismatch;
+}
+
+void NetClient::StartRejoin() {
+    rejoining_ = true;
+    rejoinCollecting_ = false;
+    rejoinUntil_ = Now() + kRejoinSeconds;
+    nextAttempt_ = Now();
+    state_ = State::Disconnected;
+    triedEmbedded_ = true;  // the room is on the server that was there
+    bodySequences_.clear();
+    ownCallsInFlight_ = 0;
+    Log("connection lost during a match; coming back into the room");
+    Notify([](NetListener& l) { l.OnReconnecting(); });
+}
+
+void NetClient::ContinueRejoin() {
+    if (!rejoining_) return;
+    if (Now() > rejoinUntil_) return GiveUpRejoin(NetReason::ConnectionLost);
+    if (state_ != State::Disconnected || Now() < nextAttempt_) return;
+    nextAttempt_ = Now() + kRetrySeconds;
+    goodbye_ = NetReason::None;
+    refusedConnect_ = false;
+    state_ = State::Connecting;
+    transport_->Connect(settings_.host, settings_.port);
+}
+
+void NetClient::GiveUpRejoin(NetReason reason) {
+    rejoining_ = false;
+    rejoinCollecting_ = false;
+    rejoinObjects_.clear();
+    transport_->Disconnect();
+    Log("could not come back into the room: " + std::string(ReasonText(reason)));
+    ConnectionEnded(NetReason::ConnectionLost);
 }
 
 void NetClient::SetNickname(std::string_view nickname) {
@@ -290,6 +335,9 @@ void NetClient::SceneReady() {
 
 void NetClient::ClearRoom() {
     room_.reset();
+    rejoinCollecting_ = false;
+    rejoinObjects_.clear();
+    ownCallsInFlight_ = 0;
     held_.clear();
     ownObjects_.clear();
     bodySequences_.clear();
@@ -346,6 +394,7 @@ bool NetClient::Call(int32_t target, std::string_view method, std::vector<NetVal
         return false;
     }
     SendReliable(bytes);
+    ++ownCallsInFlight_;
     return true;
 }
 
@@ -368,6 +417,7 @@ void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
 void NetClient::Poll() {
     TransportEvent event;
     while (transport_->Poll(event)) OnTransport(event);
+    ContinueRejoin();
     FlushHeld();
     SendPingIfQuiet();
 }
@@ -409,7 +459,15 @@ void NetClient::OnTransport(TransportEvent& event) {
         case TransportEvent::Kind::Disconnected: {
             const NetReason reason = goodbye_ != NetReason::None ? goodbye_ : NetReason::ConnectionLost;
             goodbye_ = NetReason::None;
-            if (state_ == State::Connected) return ConnectionEnded(reason);
+            if (rejoining_) {
+                if (reason == NetReason::ServerShutdown) return GiveUpRejoin(reason);
+                state_ = State::Disconnected;  // this attempt ended; the next one follows
+                return;
+            }
+            if (state_ == State::Connected) {
+                if (CanRejoin(reason)) return StartRejoin();
+                return ConnectionEnded(reason);
+            }
             if (state_ == State::Handshaking) {
                 state_ = State::Disconnected;
                 if (!refusedConnect_)
@@ -438,6 +496,14 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             sessionToken_ = View(w->session_token());
             nickname_ = View(w->nickname());
             Log("connected as user " + userId_);
+            if (rejoining_ && room_) {
+                // Back on the service: the room next (with the lobby first if the player was in it).
+                flatbuffers::FlatBufferBuilder fbb;
+                if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
+                fbb.Clear();
+                SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(room_->name))));
+                return;
+            }
             if (!movingTo_.empty()) {
                 // Arrived on the room's node: back in its lobby if the player was in one, then the room.
                 flatbuffers::FlatBufferBuilder fbb;
@@ -454,6 +520,14 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             const NetReason reason = FromWire(r->reason());
             const NetOp op = r->op() <= wire::Op::MAX ? static_cast<NetOp>(r->op()) : NetOp::Connect;
             Log(std::string("refused ") + wire::EnumNameOp(r->op()) + ": " + std::string(ReasonText(reason)));
+            if (rejoining_ && op == NetOp::Connect && state_ == State::Handshaking) {
+                refusedConnect_ = true;
+                transport_->Disconnect();
+                state_ = State::Disconnected;
+                if (reason == NetReason::VersionMismatch) GiveUpRejoin(reason);
+                return;
+            }
+            if (rejoining_ && op == NetOp::JoinRoom) return GiveUpRejoin(reason);  // the seat is gone
             Notify([&](NetListener& l) { l.OnRefused(op, reason); });
             if (op == NetOp::Connect && state_ == State::Handshaking) {
                 refusedConnect_ = true;
@@ -484,7 +558,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             nickname_ = View(envelope->message_as_NicknameSet()->nickname());
             return;
         case M::LobbyJoined:
-            if (!movingTo_.empty() && inLobby_) return;  // the lobby of the node moved to, the same one
+            if ((!movingTo_.empty() || rejoining_) && inLobby_) return;  // the same lobby as before
             inLobby_ = true;
             Notify([](NetListener& l) { l.OnJoinedLobby(); });
             return;
@@ -513,6 +587,31 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         }
         case M::RoomJoined: {
             const wire::RoomJoined* j = envelope->message_as_RoomJoined();
+            if (rejoining_ && room_ && j->rejoined()) {
+                // The same room, number and objects: the scene stays, what is held stays.
+                room_->open = j->open();
+                room_->visible = j->visible();
+                room_->publishUserIds = j->publish_user_ids();
+                room_->maxMembers = j->max_members();
+                room_->myNumber = j->my_number();
+                room_->hostNumber = j->host_number();
+                room_->members.clear();
+                if (const auto* members = j->members()) {
+                    for (const wire::Member* m : *members) {
+                        room_->members.push_back(NetMember{m->number(), std::string(View(m->nickname())),
+                                                           std::string(View(m->user_id()))});
+                    }
+                }
+                std::sort(room_->members.begin(), room_->members.end(),
+                          [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
+                nextObjectId_ = std::max(nextObjectId_, j->first_object_id());
+                endObjectId_ = j->first_object_id() + std::max(0, j->object_id_count());
+                rejoinCollecting_ = true;
+                rejoinObjects_.clear();
+                Log("back in the room as member " + std::to_string(room_->myNumber));
+                return;
+            }
+            rejoining_ = false;
             movingTo_.clear();
             ClearRoom();
             RoomState room;
@@ -562,6 +661,16 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         }
         case M::MemberLeft: {
             const wire::MemberLeft* m = envelope->message_as_MemberLeft();
+            if (m->held()) {
+                NetMember* away = nullptr;
+                for (NetMember& x : room_->members)
+                    if (x.number == m->number()) away = &x;
+                if (!away) break;
+                away->away = true;
+                const NetMember member = *away;
+                Notify([&](NetListener& l) { l.OnMemberAway(member); });
+                return;
+            }
             NetMember gone;
             if (const NetMember* found = room_->FindMember(m->number())) gone = *found;
             gone.number = m->number();
@@ -575,6 +684,26 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             }
             return;
         }
+        case M::MemberBack: {
+            const int32_t number = envelope->message_as_MemberBack()->number();
+            NetMember* back = nullptr;
+            for (NetMember& x : room_->members)
+                if (x.number == number && x.away) back = &x;
+            if (!back) break;
+            back->away = false;
+            const NetMember member = *back;
+            Notify([&](NetListener& l) { l.OnMemberBack(member); });
+            return;
+        }
+        case M::RejoinDone: {
+            if (!rejoinCollecting_) break;
+            rejoinCollecting_ = false;
+            rejoining_ = false;
+            const std::vector<NetObjectInfo> live = std::move(rejoinObjects_);
+            rejoinObjects_.clear();
+            Notify([&](NetListener& l) { l.OnRejoined(live); });
+            return;
+        }
         case M::RoomFlags: {
             const wire::RoomFlags* f = envelope->message_as_RoomFlags();
             room_->open = f->open();
@@ -584,6 +713,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         }
         case M::SceneLoad: {
             const int scene = envelope->message_as_SceneLoad()->scene();
+            if (rejoinCollecting_ && scene == room_->scene) return;  // the scene this client has
             room_->scene = scene;
             loading_ = true;
             bodySequences_.clear();
@@ -592,6 +722,13 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         }
         case M::CreateObject: {
             const wire::CreateObject* c = envelope->message_as_CreateObject();
+            if (rejoinCollecting_) {
+                if (rejoinObjects_.size() < kMaxLiveObjects)
+                    rejoinObjects_.push_back(
+                        NetObjectInfo{c->id(), c->owner(), std::string(View(c->template_name())),
+                                      net::FromWire(c->position()), net::FromWire(c->rotation())});
+                return;
+            }
             if (ownObjects_.count(c->id())) return;  // made here already, at Instantiate
             Held h{Held::Kind::Create, Now()};
             h.object = NetObjectInfo{c->id(), c->owner(), std::string(View(c->template_name())),
@@ -607,6 +744,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             const wire::Call* c = envelope->message_as_Call();
             Held h{Held::Kind::Call, Now()};
             h.info = CallInfo{c->sender(), c->target()};
+            if (c->sender() == room_->myNumber && ownCallsInFlight_ > 0) --ownCallsInFlight_;
             h.method = View(c->method());
             if (ReadArgs(c->args_type(), c->args(), h.args) != ArgsResult::Ok) {
                 ++stats_.droppedCalls;

@@ -12,6 +12,11 @@
 // real socket, the client starts the room service in this process on a thread, bound to loopback only,
 // and connects to it; if that port is taken by another process that started at the same moment, it
 // connects to that one instead.
+//
+// Coming back: when the connection drops while a scene of the room is loaded (a match), the client
+// keeps the room and connects again every kRetrySeconds with its session token, for up to
+// kRejoinSeconds (the service holds the seat as long), and asks for the room; the service lets the
+// same user back in with its number and objects, without replaying the calls (OnRejoined).
 #pragma once
 
 #include <cstdint>
@@ -59,6 +64,9 @@ class NetClient {
 
     // How long a call for an unknown identity waits.
     static constexpr double kHoldSeconds = 5.0;
+    // How long the client tries to get back into its room after a drop during a match, and how often.
+    static constexpr double kRejoinSeconds = 60.0;
+    static constexpr double kRetrySeconds = 2.0;
 
     explicit NetClient(std::unique_ptr<ClientTransport> transport, LogFn log = {}, ClockFn clock = {});
     ~NetClient();
@@ -79,6 +87,8 @@ class NetClient {
     void Disconnect();
     bool connecting() const { return state_ == State::Connecting || state_ == State::Handshaking; }
     bool connected() const { return state_ == State::Connected; }
+    // The connection dropped during a match and the client is getting back into its room.
+    bool reconnecting() const { return rejoining_; }
     // True when this client started the room service in this process.
     bool hostsEmbeddedServer() const { return embedded_ != nullptr; }
     const std::string& userId() const { return userId_; }
@@ -121,6 +131,8 @@ class NetClient {
     // a value is beyond the protocol's bounds.
     bool Call(int32_t target, std::string_view method, std::vector<NetValue> args = {});
     void SendBodyStates(std::span<const NetBodyState> bodies);
+    // Calls this client sent that the service has not relayed back yet (it relays them in order).
+    size_t callsInFlight() const { return ownCallsInFlight_; }
 
     const NetClientStats& stats() const { return stats_; }
 
@@ -142,6 +154,11 @@ class NetClient {
     void MoveTo(std::string_view room, std::string_view address);
     void MoveFailed(NetReason reason);
     void ConnectionEnded(NetReason reason);
+    // The way back into the room after a drop during a match.
+    bool CanRejoin(NetReason reason) const;
+    void StartRejoin();
+    void ContinueRejoin();
+    void GiveUpRejoin(NetReason reason);
     void ClearRoom();
     void HandleCall(Held held);
     void FlushHeld();
@@ -167,6 +184,12 @@ class NetClient {
     // The room being joined on another node while the client moves there (empty: not moving).
     std::string movingTo_;
     double lastSent_ = 0.0;
+    bool rejoining_ = false;
+    bool rejoinCollecting_ = false;  // between the RoomJoined of a rejoin and its RejoinDone
+    double rejoinUntil_ = 0.0;
+    double nextAttempt_ = 0.0;
+    std::vector<NetObjectInfo> rejoinObjects_;
+    size_t ownCallsInFlight_ = 0;
 
     bool inLobby_ = false;
     std::vector<RoomInfo> roomList_;

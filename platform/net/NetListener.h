@@ -29,6 +29,17 @@ class NetListener {
     virtual void OnLeftRoom() {}
     virtual void OnMemberEntered(const NetMember& /*member*/) {}
     virtual void OnMemberLeft(const NetMember& /*member*/, bool /*lost*/) {}
+    // During a match: another member's connection dropped and the service holds its seat for it (it
+    // stays in the member list, marked away), then it came back into it. A seat that is not taken
+    // back in time ends with OnMemberLeft.
+    virtual void OnMemberAway(const NetMember& /*member*/) {}
+    virtual void OnMemberBack(const NetMember& /*member*/) {}
+    // This client's connection dropped during a match: it keeps the room and tries to get back into
+    // it with its session token (calls are not sent meanwhile). OnRejoined follows when it is back with
+    // its number and objects: `live` are the room's networked objects now (the scene's own ones kept,
+    // none replayed); otherwise OnLeftRoom and OnDisconnected, when the seat is gone or time is up.
+    virtual void OnReconnecting() {}
+    virtual void OnRejoined(std::span<const NetObjectInfo> /*live*/) {}
     virtual void OnHostChanged(int32_t /*hostNumber*/) {}
     virtual void OnRoomFlagsChanged(bool /*open*/, bool /*visible*/) {}
     // Every refusal, including those above (a host-only action from a guest, a bad nickname).

@@ -74,6 +74,7 @@ struct NetMember {
     int32_t number = 0;    // starts at 1, never reused within a room
     std::string nickname;  // valid UTF-8, bounded by the service
     std::string userId;    // empty when the room does not publish identities
+    bool away = false;     // its connection dropped during a match; its seat is held for it
 };
 
 // The room this client is in.

@@ -50,6 +50,14 @@ class EventLog : public NetListener {
     void OnMemberLeft(const NetMember& m, bool lost) override {
         Add("member-left " + std::to_string(m.number) + (lost ? " lost" : ""));
     }
+    void OnMemberAway(const NetMember& m) override { Add("away " + std::to_string(m.number)); }
+    void OnMemberBack(const NetMember& m) override { Add("back " + std::to_string(m.number)); }
+    void OnReconnecting() override { Add("reconnecting"); }
+    void OnRejoined(std::span<const NetObjectInfo> live) override {
+        std::string line = "rejoined:";
+        for (const NetObjectInfo& o : live) line += " " + std::to_string(o.id);
+        Add(line);
+    }
     void OnHostChanged(int32_t host) override { Add("host " + std::to_string(host)); }
     void OnRoomFlagsChanged(bool open, bool visible) override {
         Add(std::string("flags") + (open ? " open" : " closed") + (visible ? " visible" : " hidden"));

@@ -143,6 +143,13 @@ class DosMundos : public ::testing::Test {
         }
     }
 
+    // Both sides' balls at the spots most tests play from, placement over, side 1 to strike.
+    void ColocarLasDeSiempre() {
+        ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
+                     {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+        ASSERT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    }
+
     // The striking client selects its ball nearest `desde`, aims at `hacia`, sets the power and strikes.
     void Tirar(Vec3 desde, Vec3 hacia, float potencia = 300.f) {
         ClienteOnline& k = Activo();

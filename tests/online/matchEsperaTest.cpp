@@ -1,5 +1,6 @@
 // The other member leaving or its line dropping: the remaining player is told whom it waits for and
-// nothing hangs; after the grace period it may take the win or go back to the menu.
+// nothing hangs; after the grace period it may take the win or go back to the menu. The one whose line
+// dropped says it is coming back, and may go back to the menu at once.
 #include "matchDosMundos.h"
 #include "ui/Text.h"
 
@@ -11,13 +12,18 @@ TEST_F(DosMundos, ADroppedMemberIsWaitedForThenTheWinCanBeTaken) {
     Abrir();
     ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
                  {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
-    net->Sever(b->transporte->inner().peer());
+    b->transporte->inner().SetCut(true);  // and its line stays down: it cannot come back
     Pasos(0.5);
     ASSERT_TRUE(a->w.Find("AvisoEspera"));
     EXPECT_EQ(a->w.Find("AvisoEsperaTexto")->GetComponent<Text>()->text(), "waiting for Beto…");
     EXPECT_FALSE(a->w.Find("TomarVictoriaBtn")) << "not before the grace period";
     ASSERT_TRUE(b->w.Find("AvisoEspera")) << "the dropped client says so too";
+    ASSERT_TRUE(b->w.Find("AvisoReconexionTexto")) << "while it tries to come back";
+    EXPECT_EQ(b->w.Find("AvisoReconexionTexto")->GetComponent<Text>()->text(),
+              "Conexión perdida, reconectando…")
+        << "a panel's text, in Spanish when no language is stored";
     EXPECT_TRUE(b->w.Find("VolverMenuBtn")) << "and can go back to the menu at once";
+    EXPECT_FALSE(b->w.Find("TomarVictoriaBtn")) << "the win is for the one who stayed";
     Pasos(60.5);
     ASSERT_TRUE(a->w.Find("TomarVictoriaBtn"));
     Ok(Dedo(*a).Click("TomarVictoriaBtn"));
@@ -25,18 +31,23 @@ TEST_F(DosMundos, ADroppedMemberIsWaitedForThenTheWinCanBeTaken) {
     EXPECT_TRUE(a->c().partidoTerminado());
     EXPECT_TRUE(a->w.Find("FinalPartidoCartel"));
     EXPECT_EQ(a->w.Find("Player1Nombre")->GetComponent<Text>()->text(), "Ana");
+    EXPECT_FALSE(b->red().reconnecting()) << "the dropped client gave up when the seat's time was up";
+    EXPECT_FALSE(b->w.Find("AvisoReconexionTexto"));
     Ok(Dedo(*b).Click("VolverMenuBtn"));
     Pasos(0.1);
     EXPECT_EQ(b->w.sceneIndex(), 0);
 }
 
-TEST_F(DosMundos, TheWaitingNoticeFollowsTheInterfaceLanguage) {
+TEST_F(DosMundos, TheWaitingNoticesFollowTheInterfaceLanguage) {
     Conectar();
     a->prefs->SetString("Idioma", "Español");
+    b->prefs->SetString("Idioma", "Frances");
     Abrir();
-    b->red().LeaveRoom();
+    b->transporte->inner().SetCut(true);
     Pasos(0.5);
     EXPECT_EQ(a->w.Find("AvisoEsperaTexto")->GetComponent<Text>()->text(), "Esperando a Beto…");
+    EXPECT_EQ(b->w.Find("AvisoReconexionTexto")->GetComponent<Text>()->text(),
+              "Connexion perdue, reconnexion…");
 }
 
 }  // namespace

@@ -10,16 +10,12 @@
 namespace tg::test {
 namespace {
 
-const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
-const std::vector<Vec3> kP2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
-
 class Reglas : public DosMundos {
   protected:
     void SetUp() override {
         Conectar();
         Abrir();
-        ColocarTodas(kP1, kP2);
-        ASSERT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+        ColocarLasDeSiempre();
     }
     // On the striker's table (the authority during its shot) the football lies at `at`.
     void Futbol(Vec3 at) {
