@@ -13,6 +13,7 @@
 #include "settings/MenuOnline.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
+#include "ui/ScrollView.h"
 #include "ui/Text.h"
 
 using tg::net::NetReason;
@@ -262,6 +263,9 @@ void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
         }
         Log("Hay una sala en roomlist");
     }
+    // A list that got shorter is not left scrolled past its end.
+    if (tg::GameObject* vista = PanelSalasUI ? PanelSalasUI->parent() : nullptr)
+        if (auto* scroll = vista->GetComponent<tg::ScrollView>()) scroll->ScrollBy(0.f);
     Log("Se actualizaron las salas");
 }
 
@@ -307,35 +311,79 @@ void NetManager::OnJoinedRoom() {
     MostrarAviso(juego.LobbyGO, kAvisoLobby, nullptr);
     Mostrar(juego.LobbyGO.get(), false);
     Mostrar(juego.SalaGO.get(), true);
+    MostrarAviso(juego.SalaGO, kAvisoSala, nullptr);
     // Every visit of the room panel starts from the same layout: the coin of an earlier room gone, the
     // start buttons hidden until a second member is in.
     if (MenuOnline* menu = Menu()) {
         menu->OcultarSorteoOnline();
         menu->MostrarBotonesSala(false);
     }
+    MostrarRolEnSala();
+    tg::GameObject* sala = juego.SalaGO.get();
+    if (tg::GameObject* info = sala ? sala->FindDescendant("InfoSalaNombre") : Find("InfoSalaNombre"))
+        if (auto* t = info->GetComponent<tg::Text>()) t->SetText(c->room()->name);
+    ActualizarListaJugadoresUI();
+}
+
+void NetManager::MostrarRolEnSala() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->room() || !CtrlJuego) return;
     // Goals to win, ball count, the first colour and the stadium are the host's choice, the second
     // colour the guest's. The panel may have shown the other role before, so each is set either way.
     const bool anfitrion = c->isHost();
-    tg::GameObject* sala = juego.SalaGO.get();
+    tg::GameObject* sala = CtrlJuego->SalaGO.get();
     auto buscar = [&](const char* nombre) { return sala ? sala->FindDescendant(nombre) : Find(nombre); };
     for (const char* nombre : kAjustesAnfitrion) Mostrar(buscar(nombre), anfitrion);
     Mostrar(buscar(kColorInvitado), !anfitrion);
     Mostrar(buscar("AjustesAnfitrionTexto"), !anfitrion);
     Mostrar(buscar(kEsperaInvitado), !anfitrion);
     Mostrar(buscar(kEsperaAnfitrion), anfitrion);
-    if (tg::GameObject* info = buscar("InfoSalaNombre"))
-        if (auto* t = info->GetComponent<tg::Text>()) t->SetText(c->room()->name);
-    ActualizarListaJugadoresUI();
 }
 
 void NetManager::OnMemberEntered(const tg::net::NetMember&) {
+    // A new member is in: the news of the one who left is old.
+    if (CtrlJuego) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, nullptr);
     ActualizarListaJugadoresUI();
 }
 
 void NetManager::OnMemberLeft(const tg::net::NetMember&, bool) {
+    // A toss in the air needs both members: it is called off, and the one left is told why.
+    if (SorteoEnCurso()) {
+        AnularSorteo();
+        if (CtrlJuego) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, kAvisoSorteoCancelado);
+    }
     // The list and the host's buttons follow the members who are still in, so a host left alone
     // cannot start a match nobody will join.
     ActualizarListaJugadoresUI();
+}
+
+void NetManager::OnHostChanged(int32_t) {
+    // The host left and this client may have taken its place: the room's panel follows the new role
+    // (the host's settings, and its start buttons once a second member is in).
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->inRoom() || !CtrlJuego || !CtrlJuego->SalaGO) return;
+    // A host that leaves closes its room behind it; the one who stays waits for a new second player,
+    // so a room that never started a match opens again.
+    if (c->isHost() && !c->room()->open && c->room()->scene < 0) c->SetRoomFlags(/*open=*/true, std::nullopt);
+    MostrarRolEnSala();
+    ActualizarListaJugadoresUI();
+}
+
+bool NetManager::SorteoEnCurso() const {
+    return IsInvoking("InvokeLoadLevel") || Find("SorteoText") != nullptr;
+}
+
+void NetManager::AnularSorteo() {
+    if (!SorteoEnCurso()) return;
+    CancelarSorteo();
+    Log("Sorteo anulado");
+    // The host's toss also hid its stadium choice: the role's panel comes back whole.
+    MostrarRolEnSala();
+    ActualizarListaJugadoresUI();
+    // The calls of the toss stay in the room's buffer for whoever joins later; the host's "no winner"
+    // after them calls the replayed toss off on the joiner too.
+    tg::net::NetClient* c = Cliente();
+    if (c && c->isHost()) EnviarATodos("ElegirGanador", 0);
 }
 
 void NetManager::ActualizarListaJugadoresUI() {
@@ -428,6 +476,14 @@ std::string NetManager::ApodoDeJugador(int numero) const {
     const tg::net::NetClient* c = Red();
     const tg::net::NetMember* m = c && c->room() ? c->room()->FindMember(numero) : nullptr;
     return m ? m->nickname : std::string();
+}
+
+std::vector<int> NetManager::NumerosDeMiembros() const {
+    std::vector<int> numeros;
+    const tg::net::NetClient* c = Red();
+    if (c && c->room())
+        for (const tg::net::NetMember& m : c->room()->members) numeros.push_back(int(m.number));
+    return numeros;
 }
 
 void NetManager::AbandonarSala() {

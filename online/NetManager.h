@@ -77,6 +77,8 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     bool EnSala() const override;
     bool EsAnfitrion() const override;
     std::string ApodoDeJugador(int numero) const override;
+    std::vector<int> NumerosDeMiembros() const override;
+    void AnularSorteo() override;
     void AbandonarSala() override;
     void EnviarATodos(const char* metodo) override;
     void EnviarATodos(const char* metodo, int valor) override;
@@ -101,12 +103,16 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void OnLeftRoom() override;
     void OnMemberEntered(const tg::net::NetMember& member) override;
     void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
+    void OnHostChanged(int32_t hostNumber) override;
     void OnLoadScene(int scene) override;
 
-    // The notices of the menu's panels, by label name: the main panel's notice ("AvisoOnline") and the
-    // lobby panel's ("AvisoLobby").
+    // The notices of the menu's panels, by label name: the main panel's notice ("AvisoOnline"), the
+    // lobby panel's ("AvisoLobby") and the room panel's ("AvisoSala").
     static constexpr const char* kAvisoOnline = "AvisoOnline";
     static constexpr const char* kAvisoLobby = "AvisoLobby";
+    static constexpr const char* kAvisoSala = "AvisoSala";
+    // The room's notice when a member left while the coin was in the air.
+    static constexpr const char* kAvisoSorteoCancelado = "AvisoSorteoCancelado";
     static const char* AvisoDeConexion(tg::net::NetReason reason);
     static const char* AvisoDeSala(tg::net::NetReason reason);
 
@@ -125,6 +131,10 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void MostrarMensajeConexion(const std::string& texto);
     void Limpiar(const tg::ObjectRef& contenedor);
     void CancelarSorteo();
+    // The room's panel for this client's role (host or guest), which can change while it is shown.
+    void MostrarRolEnSala();
+    // The coin of an online toss is shown, or the host's match load is pending.
+    bool SorteoEnCurso() const;
     std::string Apodo() const;
 
     tg::net::NetClient* cliente_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "frontend/AnimacionAlpha.h"
 #include "frontend/CtrlMenuPrincipal.h"
+#include "frontend/DisposicionVertical.h"
 #include "frontend/EfectoGirar.h"
 #include "frontend/IdiomaManager.h"
 #include "frontend/Idiomas.h"
@@ -22,6 +23,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
+#include "ui/ScrollView.h"
 
 using tg::GameObject;
 using tg::RectTransformDef;
@@ -48,6 +50,7 @@ constexpr const char* kAvisosOnline[] = {"AvisoConectando", "AvisoSinServidor", 
 constexpr const char* kAvisosLobby[] = {"AvisoNombreOcupado",   "AvisoNombreNoValido", "AvisoSalaNoExiste",
                                         "AvisoSalaLlena",       "AvisoSalaCerrada",    "AvisoSalaSinSitio",
                                         "AvisoDemasiadasSalas", "AvisoSalaError"};
+constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado};
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
@@ -286,16 +289,27 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
                         RectTransformDef::At({0.5f, 1.f}, {0.f, -56.f}, {760.f, 80.f}), "", 58.f, ui::kAcento,
                         true));
 
-    // The two sides: a name (the computer's is fixed) and a colour each.
+    // In a portrait window the two sides' cards go side by side on top, the match's card under them.
+    auto& vertical = panel.AddComponent<DisposicionVertical>();
+    vertical.AltoVertical = 1240.f;
+    GameObject* cards[2] = {nullptr, nullptr};
+
+    // The two sides: a name (the computer's is fixed) and a colour each. In single-player the
+    // computer's card also holds its level, under the colour, so both cards move the colour up.
+    struct Filas {
+        float titulo, nombre, colorTexto, muestra, lado;
+    };
+    const Filas f = local ? Filas{170.f, 104.f, 30.f, -80.f, 132.f} : Filas{178.f, 118.f, 58.f, -26.f, 112.f};
     for (int j = 1; j <= 2; ++j) {
         const std::string n = std::to_string(j);
         const std::string lado = local || j == 1 ? "P" + n : "IA";
         GameObject& card =
             Tarjeta(w, panel, "Tarjeta" + lado + s, {j == 1 ? -420.f : 420.f, 4.f}, {340.f, 430.f});
-        Etiqueta(w, card, tr, "Titulo" + lado + s, {0.f, 170.f}, {300.f, 54.f}, 40.f, ui::kBlanco, true);
+        cards[j - 1] = &card;
+        Etiqueta(w, card, tr, "Titulo" + lado + s, {0.f, f.titulo}, {300.f, 54.f}, 40.f, ui::kBlanco, true);
         if (local || j == 1) {
             tg::InputField& campo =
-                CampoNombre(w, card, "Nombre" + lado + s, {0.f, 104.f}, j == 1 ? "Player 1" : "Player 2");
+                CampoNombre(w, card, "Nombre" + lado + s, {0.f, f.nombre}, j == 1 ? "Player 1" : "Player 2");
             (j == 1 ? a.nombre1 : a.nombre2) = &campo;
             tg::Ref<CtrlMenuPrincipal> m(&menu);
             tg::Ref<tg::InputField> c(&campo);
@@ -309,19 +323,20 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
         } else {
             tg::Image& caja =
                 ui::Panel(w, card, "NombreIA" + s,
-                          RectTransformDef::At({0.5f, 0.5f}, {0.f, 104.f}, {290.f, 60.f}), kCaja, 16.f);
+                          RectTransformDef::At({0.5f, 0.5f}, {0.f, f.nombre}, {290.f, 60.f}), kCaja, 16.f);
             ui::Etiqueta(w, caja.gameObject(), "NombreIATexto", RectTransformDef::Fill(8.f),
                          CtrlMenuPrincipal::kNombreIA, 30.f, kSuave, true);
         }
-        Etiqueta(w, card, tr, "Color" + lado + s + "Texto", {0.f, 30.f}, {300.f, 46.f}, 28.f, kSuave);
+        Etiqueta(w, card, tr, "Color" + lado + s + "Texto", {0.f, f.colorTexto}, {300.f, 46.f}, 28.f, kSuave);
+        // The ball's shadow at its foot.
         ui::Panel(w, card, "Sombra" + lado + s,
-                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -146.f}, {124.f, 30.f}), {1.f, 1.f, 1.f, 0.8f},
-                  0.f, "shadow")
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, f.muestra - f.lado * 0.5f}, {124.f, 30.f}),
+                  {1.f, 1.f, 1.f, 0.8f}, 0.f, "shadow")
             .SetRaycastTarget(false);
-        Muestra(w, card, j, {0.f, -80.f}, 132.f);
-        Flecha(w, card, menu, "ColorAnterior" + lado + s + "Btn", {-124.f, -80.f}, {64.f, 72.f}, false,
+        Muestra(w, card, j, {0.f, f.muestra}, f.lado);
+        Flecha(w, card, menu, "ColorAnterior" + lado + s + "Btn", {-124.f, f.muestra}, {64.f, 72.f}, false,
                j == 1 ? "ColorAnteriorP1" : "ColorAnteriorP2");
-        Flecha(w, card, menu, "ColorSiguiente" + lado + s + "Btn", {124.f, -80.f}, {64.f, 72.f}, true,
+        Flecha(w, card, menu, "ColorSiguiente" + lado + s + "Btn", {124.f, f.muestra}, {64.f, 72.f}, true,
                j == 1 ? "ColorSiguienteP1" : "ColorSiguienteP2");
     }
 
@@ -342,27 +357,37 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     Flecha(w, ajustes, menu, "EstadioSiguiente" + s + "Btn", {170.f, -136.f}, {56.f, 72.f}, true,
            "EstadioSiguiente");
 
-    // The computer's level, under its card: one button per level, the chosen one lit.
+    // The computer's level, at the foot of its card under a caption: one button per level, easy to hard
+    // from left to right, the chosen one lit.
     if (!local) {
         struct Nivel {
             const char* boton;
             const char* metodo;
             float x;
         };
-        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", 420.f},
-                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 540.f},
-                                 {"NivelFacilUnJugadorBtn", "NivelFacil", 300.f}};
+        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", 0.f},
+                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 106.f},
+                                 {"NivelFacilUnJugadorBtn", "NivelFacil", -106.f}};
+        Etiqueta(w, *cards[1], tr, "NivelUnJugadorTexto", {0.f, -124.f}, {300.f, 38.f}, 26.f, kSuave);
         for (const Nivel& n : niveles) {
-            tg::Button& b = BotonConTexto(w, panel, menu, tr, n.boton,
-                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -250.f}, {112.f, 52.f}),
+            tg::Button& b = BotonConTexto(w, *cards[1], menu, tr, n.boton,
+                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -174.f}, {100.f, 52.f}),
                                           ui::kBotonOscuro, "", n.metodo);
             a.niveles.push_back(b.gameObject().GetComponent<tg::Image>());
         }
     }
 
-    BotonConTexto(w, panel, menu, tr, "Jugar" + s + "Btn",
-                  RectTransformDef::At({0.5f, 0.f}, {0.f, 66.f}, {400.f, 94.f}), ui::kBoton, "icon_play",
-                  local ? "ModoLocal" : "ModoUnJugador");
+    tg::Button& jugar = BotonConTexto(w, panel, menu, tr, "Jugar" + s + "Btn",
+                                      RectTransformDef::At({0.5f, 0.f}, {0.f, 66.f}, {400.f, 94.f}),
+                                      ui::kBoton, "icon_play", local ? "ModoLocal" : "ModoUnJugador");
+    // Portrait: the two cards side by side over the match's card, each grown to fill the height.
+    vertical.Agregar(*cards[0], {{0.5f, 0.5f}, {-185.f, 245.f}});
+    vertical.Agregar(*cards[1], {{0.5f, 0.5f}, {185.f, 245.f}});
+    vertical.Agregar(ajustes, {{0.5f, 0.5f}, {0.f, -245.f}});
+    vertical.Agregar(jugar.gameObject(), {{0.5f, 0.f}, {0.f, 90.f}});
+    if (GameObject* t = panel.FindChild("Titulo" + s)) vertical.Agregar(*t, {{0.5f, 1.f}, {0.f, -56.f}});
+    if (GameObject* b = panel.FindChild("Atras" + s + "Btn"))
+        vertical.Agregar(*b, {{0.f, 1.f}, {74.f, -56.f}});
     paneles.push_back(tr);
     panel.SetActive(false);
     return a;
@@ -406,8 +431,14 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
 
     GameObject& lista = Tarjeta(w, panel, "TarjetaSalas", {300.f, -10.f}, {540.f, 470.f});
     Etiqueta(w, lista, tr, "SalasTexto", {0.f, 190.f}, {480.f, 44.f}, 30.f, ui::kBlanco, true);
-    l.salas =
-        &ui::Nodo(w, lista, "PanelSalasUI", RectTransformDef::At({0.5f, 0.5f}, {0.f, -24.f}, {500.f, 380.f}));
+    // The entries hang in a scroll view: a long list scrolls inside the card (drag, wheel) and an entry
+    // scrolled out of it cannot be pressed.
+    GameObject& vista =
+        ui::Nodo(w, lista, "ListaSalas", RectTransformDef::At({0.5f, 0.5f}, {0.f, -24.f}, {500.f, 380.f}));
+    auto& scroll =
+        vista.AddComponent<tg::ScrollView>(tg::ScrollViewDef{.wheelStep = 72.f, .bottomPadding = 6.f});
+    l.salas = &ui::Nodo(w, vista, "PanelSalasUI", RectTransformDef::Fill());
+    scroll.SetContent(*l.salas);
     paneles.push_back(tr);
     panel.SetActive(false);
     return l;
@@ -500,6 +531,8 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
                     .gameObject();
     r.iniciar->SetActive(false);
     r.cargar->SetActive(false);
+    // Where the start button goes: the news of a member who left while the coin was in the air.
+    Avisos(w, panel, tr, NetManager::kAvisoSala, {0.f, -296.f}, {780.f, 66.f}, kAvisosSala);
     paneles.push_back(tr);
     panel.SetActive(false);
     return r;

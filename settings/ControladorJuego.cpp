@@ -130,7 +130,11 @@ void ControladorJuego::SorteoMoneda() {
     tg::GameObject* menuGO = Find("CtrlMenuPrincipal");
     // Only the host draws; everybody else learns the winner from its ElegirGanador.
     if (netManager && netManager->EsAnfitrion()) {
-        PlayerGanador = world().random().Range(1, 3);
+        // One of the room's two members, with equal chance: members 1 and 2 in a room whose members
+        // never changed, whoever holds the room's two numbers otherwise.
+        const int k = world().random().Range(1, 3);
+        const std::vector<int> miembros = netManager->NumerosDeMiembros();
+        PlayerGanador = miembros.size() >= 2 ? miembros[size_t(k - 1)] : k;
         netManager->EnviarATodos("ElegirGanador", PlayerGanador);
         if (tg::GameObject* estadio = Find("PanelEstadio")) estadio->SetActive(false);
     }
@@ -142,10 +146,21 @@ void ControladorJuego::ElegirGanador(int i) {
     Log("Ganador del sorteo: " + std::to_string(i));
     tg::GameObject* menuGO = Find("CtrlMenuPrincipal");
     MenuOnline* menu = menuGO ? menuGO->GetComponent<MenuOnline>() : nullptr;
-    // Outside the menu, and for a value that names no side (a saved record without a winner), only the
-    // setting changes.
-    if (!menu || !netManager || (i != 1 && i != 2)) return;
-    menu->MostrarGanadorSorteo(netManager->ApodoDeJugador(i), netManager->ApodoDeJugador(i == 1 ? 2 : 1));
+    // Outside the menu only the setting changes.
+    if (!menu || !netManager) return;
+    // The loser is the room's other member. A winner who is no longer in the room, a room left with
+    // one member, or the host's "no winner" (0, sent when its toss was called off) leave no match to
+    // play: the toss is called off rather than shown with a missing name.
+    const std::vector<int> miembros = netManager->NumerosDeMiembros();
+    const bool enSala = std::find(miembros.begin(), miembros.end(), i) != miembros.end();
+    int otro = 0;
+    for (int m : miembros)
+        if (m != i) otro = m;
+    if (!enSala || miembros.size() != 2) {
+        netManager->AnularSorteo();
+        return;
+    }
+    menu->MostrarGanadorSorteo(netManager->ApodoDeJugador(i), netManager->ApodoDeJugador(otro));
 }
 
 void ControladorJuego::IniciarModoUnJugador() {

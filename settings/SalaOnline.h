@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class SalaOnline {
   public:
@@ -26,6 +27,12 @@ class SalaOnline {
     virtual bool EsAnfitrion() const = 0;
     // The nickname of the room's member with that number; empty when there is none.
     virtual std::string ApodoDeJugador(int numero) const = 0;
+    // The member numbers of the room, ascending. The service never gives a number twice in one room,
+    // so once a member has left and another joined they are no longer 1 and 2.
+    virtual std::vector<int> NumerosDeMiembros() const = 0;
+    // The toss can no longer lead to a match (a member it names has left): the coin goes and the
+    // room's panel comes back, and nothing loads. Nothing happens when no online toss is running.
+    virtual void AnularSorteo() = 0;
     // Leaves the room without touching the menu's panels.
     virtual void AbandonarSala() = 0;
     // A remote call to the game-controller object of every member, this client included, in the

@@ -5,6 +5,7 @@
 #include "net/NetClient.h"
 #include "scenes/PlantillaControladorJuego.h"
 #include "settings/ClavesModoOnline.h"
+#include "ui/UiAutomation.h"
 
 namespace tg::test {
 namespace {
@@ -132,20 +133,127 @@ TEST_F(Lobby, TheHostStartsTheTossDrawsTheWinnerAloneAndBothLoadTheMatch) {
     EXPECT_FALSE(b.Visible("IniciarBtn"));
 }
 
-TEST_F(Lobby, AMemberWhoJoinsDuringTheTossLearnsTheWinnerFromTheBufferedCall) {
+TEST_F(Lobby, AMemberWhoJoinsAfterACalledOffTossSeesTheRoomAndTheNextTossNamesIt) {
     Jugador& a = Anfitrion();
     Jugador& b = Invitado();
     Click(a, "IniciarBtn");
-    const int ganador = a.juego().PlayerGanador;
-    // The guest drops out (the coin covers its buttons) and another player takes its place.
+    // The guest drops out (the coin covers its buttons): the toss is off, and another player takes its
+    // place. The calls of the old toss reach the newcomer from the room's buffer, the host's "no winner"
+    // last.
     red.Sever(b.transporte->peer());
     Frames(5);
     EXPECT_TRUE(b.Visible("AvisoConexionPerdida"));
     Jugador& c = Invitado("Caro");
     ASSERT_TRUE(c.cliente().inRoom());
+    EXPECT_EQ(c.juego().PlayerGanador, 0);
+    EXPECT_FALSE(c.Visible("MonedaGO")) << "a replayed toss that was called off";
+    EXPECT_TRUE(c.Visible("TarjetaJugadores"));
+    EXPECT_FALSE(a.Visible("AvisoSorteoCancelado")) << "old news once a new member is in";
+
+    // The host starts again: members 1 and 3 now, and the toss names them both.
+    ASSERT_TRUE(a.Visible("IniciarBtn"));
+    Click(a, "IniciarBtn");
+    const int ganador = a.juego().PlayerGanador;
+    ASSERT_TRUE(ganador == 1 || ganador == 3) << ganador;
     EXPECT_EQ(c.juego().PlayerGanador, ganador);
-    EXPECT_TRUE(c.Visible("MonedaGO"));
-    EXPECT_EQ(a.juego().PlayerGanador, ganador) << "nobody but the host drew";
+    for (Jugador* j : {&a, &c}) {
+        EXPECT_TRUE(j->Visible("MonedaGO"));
+        EXPECT_EQ(j->Texto("PlayerGanador"), ganador == 1 ? "Ana" : "Caro");
+        EXPECT_EQ(j->Texto("PlayerPerdedor"), ganador == 1 ? "Caro" : "Ana");
+    }
+    Segundos(8.5);
+    EXPECT_EQ(c.cliente().room()->scene, NetManager::kEscenaOnline);
+}
+
+// The toss needs both members: whoever leaves while the coin is in the air, by the button or by a
+// lost connection, the one who stays is back in the room with the reason, and nothing loads.
+TEST_F(Lobby, AMemberWhoLeavesDuringTheTossCallsItOffForTheOneWhoStays) {
+    struct Caso {
+        const char* sala;
+        bool seVaElAnfitrion, perdido;
+    };
+    const Caso casos[] = {
+        {"Guest leaves", false, false},
+        {"Guest lost", false, true},
+        {"Host leaves", true, false},
+        {"Host lost", true, true},
+    };
+    for (const Caso& k : casos) {
+        Jugador& a = Anfitrion(k.sala);
+        Jugador& b = Nuevo();
+        AlLobby(b, "Beto");
+        b.juego().EntrarSala(k.sala);
+        Frames(5);
+        ASSERT_TRUE(a.Visible("IniciarBtn")) << k.sala;
+        Click(a, "IniciarBtn");
+        ASSERT_TRUE(b.Visible("MonedaGO")) << k.sala;
+        Jugador& sale = k.seVaElAnfitrion ? a : b;
+        Jugador& queda = k.seVaElAnfitrion ? b : a;
+        if (k.perdido)
+            red.Sever(sale.transporte->peer());
+        else
+            sale.juego().SalirSala();
+        Frames(5);
+        ASSERT_TRUE(queda.cliente().isHost()) << k.sala;
+        EXPECT_FALSE(queda.Visible("MonedaGO")) << k.sala;
+        EXPECT_TRUE(queda.Visible("PanelSala")) << k.sala;
+        EXPECT_TRUE(queda.Visible("TarjetaJugadores")) << k.sala;
+        EXPECT_TRUE(queda.Visible("PanelEstadio")) << k.sala << ": the host's settings are back";
+        EXPECT_FALSE(queda.Visible("IniciarBtn")) << k.sala;
+        ASSERT_TRUE(queda.Visible("AvisoSorteoCancelado")) << k.sala;
+        EXPECT_NE(queda.Texto("AvisoSorteoCancelado"), "") << k.sala << ": translated";
+        EXPECT_EQ(queda.Lineas("Sorteo anulado"), 1u) << k.sala;
+        Segundos(9);
+        EXPECT_EQ(queda.cliente().room()->scene, -1) << k.sala << ": no match for one";
+        queda.juego().SalirSala();
+        Frames(5);
+    }
+}
+
+// The host leaves and the guest takes its place: the room's panel is laid out for the host, the room
+// takes a new second player, and the new host starts the match.
+TEST_F(Lobby, TheGuestWhoBecomesHostGetsTheHostsPanel) {
+    struct Caso {
+        const char* sala;
+        bool perdido;
+    };
+    for (const Caso& k : {Caso{"Left by button", false}, Caso{"Host lost", true}}) {
+        Jugador& a = Anfitrion(k.sala);
+        Jugador& b = Nuevo();
+        AlLobby(b, "Beto");
+        b.juego().EntrarSala(k.sala);
+        Frames(5);
+        if (k.perdido)
+            red.Sever(a.transporte->peer());
+        else
+            Click(a, "SalirSalaBtn");
+        Frames(5);
+        ASSERT_TRUE(b.cliente().isHost()) << k.sala;
+        EXPECT_EQ(b.Entradas("PanelJugadoresUI"), std::vector<std::string>{"Beto"}) << k.sala;
+        for (const Vista& v : kVistas)
+            EXPECT_EQ(b.Visible(v.objeto), v.anfitrionSolo) << k.sala << ", new host alone: " << v.objeto;
+        EXPECT_TRUE(b.cliente().room()->open) << k.sala << ": a second player can come in";
+        b.prefs.SetInt(claves::kPlayerGanadorOnline, 2);  // a saved online match to offer beside the start
+
+        Jugador& c = Nuevo();
+        AlLobby(c, "Caro");
+        c.juego().EntrarSala(k.sala);
+        Frames(5);
+        ASSERT_TRUE(c.cliente().inRoom()) << k.sala;
+        for (const Vista& v : kVistas) {
+            EXPECT_EQ(b.Visible(v.objeto), v.anfitrion) << k.sala << ", new host: " << v.objeto;
+            EXPECT_EQ(c.Visible(v.objeto), v.invitado) << k.sala << ", its guest: " << v.objeto;
+        }
+        Click(b, "IniciarBtn");
+        const int ganador = b.juego().PlayerGanador;
+        EXPECT_TRUE(ganador == 2 || ganador == 3) << k.sala << ": " << ganador;
+        for (Jugador* j : {&b, &c}) {
+            EXPECT_EQ(j->Texto("PlayerGanador"), ganador == 2 ? "Beto" : "Caro") << k.sala;
+            EXPECT_EQ(j->Texto("PlayerPerdedor"), ganador == 2 ? "Caro" : "Beto") << k.sala;
+        }
+        Segundos(8.5);
+        EXPECT_EQ(c.cliente().room()->scene, NetManager::kEscenaOnline) << k.sala;
+    }
 }
 
 TEST_F(Lobby, TheRoomListShowsOnlyTheOpenVisibleRoomsOfTheLatestNotice) {
@@ -173,6 +281,63 @@ TEST_F(Lobby, TheRoomListShowsOnlyTheOpenVisibleRoomsOfTheLatestNotice) {
         ASSERT_EQ(a.Lineas("Se actualizaron las salas"), 1u) << c.nombre;
         EXPECT_EQ(a.w.console().recorded().back(), "Se actualizaron las salas") << c.nombre;
     }
+}
+
+// More rooms than the card holds: the list scrolls inside it, by the wheel and by a drag that starts on
+// an entry (which then joins nothing), and only the entries in view can be pressed.
+TEST_F(Lobby, ALongRoomListScrollsInsideItsCardAndOnlyEntriesInViewJoin) {
+    Jugador& a = Nuevo();
+    AlLobby(a, "Ana");
+    std::vector<RoomInfo> salas;
+    for (int i = 1; i <= 9; ++i) salas.push_back({"Sala " + std::to_string(i), 1, 2, true, true});
+    a.lobby().OnRoomListUpdate(salas);
+    Frames(1);
+    ASSERT_EQ(a.Entradas("PanelSalasUI").size(), 9u);
+    GameObject* panel = a.w.Find("PanelSalasUI");
+    ASSERT_NE(panel, nullptr);
+    auto entrada = [&](int i) { return panel->children()[size_t(i - 1)]; };
+    auto& ui = UiAutomation::Of(a.w);
+    // Pressing an entry asks to join its room (none of these exists on the service).
+    auto entra = [&](int i) {
+        a.w.console().ClearRecorded();
+        const bool ok = ui.Click(*entrada(i)).ok;
+        Frames(2);
+        return ok && a.Lineas("entro a sala :Sala " + std::to_string(i)) == 1u;
+    };
+    const UiRect tarjeta = a.w.Find("TarjetaSalas")->GetComponent<tg::Image>()->ScreenRect();
+    auto dentro = [&](int i) {
+        const UiRect r = entrada(i)->GetComponent<tg::Image>()->ScreenRect();
+        return r.y >= tarjeta.y && r.y + r.height <= tarjeta.y + tarjeta.height;
+    };
+
+    // At the top: the first five in view, the last ones below the card and out of reach.
+    EXPECT_TRUE(entra(1));
+    EXPECT_TRUE(entra(5));
+    EXPECT_FALSE(entra(7));
+    EXPECT_FALSE(entra(9));
+    // The wheel over the list brings the last ones up.
+    UISystem& sistema = a.w.GetSystem<UISystem>();
+    const Vec2 lista = sistema.ScreenPointOf(*a.w.Find("ListaSalas"));
+    EXPECT_TRUE(sistema.Scroll(lista, -20.f));
+    Frames(1);
+    EXPECT_TRUE(dentro(9));
+    EXPECT_TRUE(entra(9));
+    EXPECT_FALSE(entra(1));
+    // A drag that starts on an entry scrolls back up and joins nothing.
+    a.w.console().ClearRecorded();
+    const Vec2 desde = sistema.ScreenToReference(sistema.ScreenPointOf(*entrada(6)));
+    ASSERT_TRUE(ui.Drag(*entrada(6), desde + Vec2(0.f, 600.f)).ok);
+    Frames(2);
+    EXPECT_EQ(a.Lineas("entro a sala :"), 0u);
+    EXPECT_TRUE(entra(1));
+    EXPECT_FALSE(entra(9));
+
+    // Scrolled to the end, a shorter list comes back into view whole.
+    sistema.Scroll(lista, -20.f);
+    a.lobby().OnRoomListUpdate({salas[0], salas[1]});
+    Frames(1);
+    EXPECT_TRUE(entra(1));
+    EXPECT_TRUE(entra(2));
 }
 
 TEST_F(Lobby, RefusedRoomsShowTheReasonAndKeepTheLobby) {

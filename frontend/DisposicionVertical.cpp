@@ -1,0 +1,49 @@
+#include "DisposicionVertical.h"
+
+#include <algorithm>
+
+#include "runtime/GameObject.h"
+#include "runtime/World.h"
+#include "ui/RectTransform.h"
+#include "ui/UiScreen.h"
+
+void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical) {
+    auto* rt = objeto.GetComponent<tg::RectTransform>();
+    if (!rt) return;
+    Elemento e;
+    e.objeto.Reset(&objeto);
+    e.apaisada = {rt->anchorMin(), rt->anchoredPosition()};
+    e.vertical = vertical;
+    e.escalaApaisada = objeto.localScale().x;
+    elementos_.push_back(e);
+}
+
+float DisposicionVertical::EscalaPara(tg::Vec2 canvas) const {
+    if (!(canvas.x > 0.f) || canvas.y < canvas.x * kProporcionVertical) return 0.f;
+    return std::clamp(canvas.y / AltoVertical, 1.f, EscalaMaxima);
+}
+
+void DisposicionVertical::OnEnable() {
+    escala_ = -1.f;
+    Aplicar();
+}
+
+void DisposicionVertical::Update(float) {
+    Aplicar();
+}
+
+void DisposicionVertical::Aplicar() {
+    const float s = EscalaPara(tg::UiScreen::Of(world()).canvasSize());
+    if (s == escala_) return;
+    escala_ = s;
+    for (Elemento& e : elementos_) {
+        tg::GameObject* o = e.objeto.get();
+        auto* rt = o ? o->GetComponent<tg::RectTransform>() : nullptr;
+        if (!rt) continue;
+        const Colocacion& c = s > 0.f ? e.vertical : e.apaisada;
+        const float escala = s > 0.f ? s : e.escalaApaisada;
+        rt->SetAnchors(c.ancla, c.ancla);
+        rt->SetAnchoredPosition(s > 0.f ? c.posicion * s : c.posicion);
+        o->SetLocalScale({escala, escala, 1.f});
+    }
+}

@@ -1,0 +1,49 @@
+// Lays a menu panel out again for a window taller than wide. The panels are drawn for the landscape
+// reference screen (1280 x 720); in a portrait window the same panel would be a thin strip across the
+// middle of a tall screen. Each listed object keeps the place the scene gave it (the landscape one) and
+// has a second one for portrait windows: an anchor and a position for a scale of 1, both grown by one
+// scale `s` that fills the height (between 1 and `EscalaMaxima`). The place follows the window's shape
+// while the panel is shown, from the moment it opens.
+#pragma once
+
+#include <vector>
+
+#include "runtime/Behaviour.h"
+#include "runtime/Math.h"
+#include "runtime/Ref.h"
+
+class DisposicionVertical : public tg::Behaviour {
+  public:
+    // A portrait window: canvas height over width at least this.
+    static constexpr float kProporcionVertical = 1.2f;
+
+    struct Colocacion {
+        tg::Vec2 ancla{0.5f, 0.5f};  // the point of the parent the object is placed from
+        tg::Vec2 posicion{0.f};      // for a scale of 1, reference units
+    };
+
+    // The height the portrait arrangement takes at scale 1, reference units, and its largest scale
+    // (bounded by the width the widest row needs).
+    float AltoVertical = 1000.f;
+    float EscalaMaxima = 1.6f;
+
+    // `objeto` gets `vertical` in portrait windows and its current place otherwise.
+    void Agregar(tg::GameObject& objeto, Colocacion vertical);
+
+    // The scale of the portrait arrangement for a canvas of that size; 0 when the canvas is not portrait.
+    float EscalaPara(tg::Vec2 canvas) const;
+
+    void OnEnable() override;
+    void Update(float dt) override;
+
+  private:
+    struct Elemento {
+        tg::ObjectRef objeto;
+        Colocacion apaisada, vertical;
+        float escalaApaisada = 1.f;
+    };
+    void Aplicar();
+
+    std::vector<Elemento> elementos_;
+    float escala_ = -1.f;  // the scale applied last (0: landscape); -1 before the first
+};
