@@ -228,6 +228,18 @@ void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
 
     // A known, unexpired token of a user who is not connected now brings that user back.
     const std::string_view token = View(hello.session_token());
+    // The user of a connection still open here says hello again: its line died and this end has not
+    // noticed yet. The old connection is taken as lost (a match holds its seat), so it comes back.
+    if (!token.empty()) {
+        PeerId stale = 0;
+        for (const auto& [id, other] : peers_)
+            if (id != peer.id && other.welcomed && other.sessionToken == token) stale = id;
+        if (stale) {
+            Log("connection " + std::to_string(stale) + " replaced by connection " + std::to_string(peer.id));
+            output_.Disconnect(stale);
+            Disconnected(stale, true, now);
+        }
+    }
     auto session = token.empty() || token.size() > net::kMaxTokenBytes ? sessions_.end()
                                                                        : sessions_.find(std::string(token));
     // A token signed by any node of the directory brings back a user sent here from another node.

@@ -130,6 +130,51 @@ TEST_F(Rejoin, AfterTheGracePeriodTheSeatIsFreedAndTheOtherIsHost) {
     EXPECT_TRUE(net_->server().Consistent());
 }
 
+// The line dies on the guest's side and it comes back before the service has noticed: its hello with
+// its token takes over from the connection the service still holds, which counts as lost.
+TEST_F(Rejoin, AClientBackBeforeTheServiceNoticedTheDropTakesOverItsOldConnection) {
+    StartNetwork();
+    std::map<server::PeerId, std::string> tokens;
+    net_->SetTap([&](server::PeerId peer, int, std::span<const uint8_t> bytes) {
+        if (const wire::Envelope* e = DecodeEnvelope(bytes); e && e->message_as_Welcome())
+            tokens[peer] = View(e->message_as_Welcome()->session_token());
+    });
+    TestClient& host = AddClient("Ana");
+    TestClient& guest = AddClient("Luis");
+    StartMatch(host, guest);
+    const std::string token = tokens[guest.transport->peer()];
+
+    // The guest's program now speaks from a new connection; the old one is silent, not closed.
+    auto back = net_->CreateTransport();
+    back->Connect("127.0.0.1", 0);
+    net_->Step(0.02);
+    flatbuffers::FlatBufferBuilder fbb;
+    back->Send(kReliableChannel,
+               Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Luis"),
+                                           fbb.CreateString(token))));
+    fbb.Clear();
+    back->Send(kReliableChannel, Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString("Sala"))));
+    std::vector<wire::Message> got;
+    for (int i = 0; i < 5; ++i) {
+        net_->Step(0.02);
+        host.client->Poll();
+        TransportEvent event;
+        while (back->Poll(event))
+            if (const wire::Envelope* e = DecodeEnvelope(event.bytes)) {
+                got.push_back(e->message_type());
+                if (const wire::RoomJoined* j = e->message_as_RoomJoined()) {
+                    EXPECT_TRUE(j->rejoined());
+                    EXPECT_EQ(j->my_number(), 2);
+                }
+            }
+    }
+    EXPECT_NE(std::find(got.begin(), got.end(), wire::Message::RejoinDone), got.end());
+    EXPECT_TRUE(host.events.Has("away 2")) << host.events.All();
+    EXPECT_TRUE(host.events.Has("back 2"));
+    EXPECT_TRUE(ServerLogMentions("replaced by connection"));
+    EXPECT_TRUE(net_->server().Consistent());
+}
+
 // Only the user who held the seat gets it back: a forged token, another user's token and an expired
 // one are each a different user, for whom the room stays closed.
 TEST_F(Rejoin, OnlyTheTokenOfTheUserWhoHeldTheSeatGetsItBack) {
