@@ -228,12 +228,15 @@ void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
 
     // A known, unexpired token of a user who is not connected now brings that user back.
     const std::string_view token = View(hello.session_token());
-    // The user of a connection still open here says hello again: its line died and this end has not
-    // noticed yet. The old connection is taken as lost (a match holds its seat), so it comes back.
+    // The user of a connection still open here, in a match, says hello again: its line died and this
+    // end has not noticed yet. The old connection is taken as lost (the match holds its seat), so the
+    // user comes back into it. Outside a match a second connection with the token is a new user.
     if (!token.empty()) {
         PeerId stale = 0;
         for (const auto& [id, other] : peers_)
-            if (id != peer.id && other.welcomed && other.sessionToken == token) stale = id;
+            if (id != peer.id && other.welcomed && other.sessionToken == token && other.room &&
+                other.room->scene >= 0)
+                stale = id;
         if (stale) {
             Log("connection " + std::to_string(stale) + " replaced by connection " + std::to_string(peer.id));
             output_.Disconnect(stale);

@@ -103,6 +103,33 @@ TEST_F(Reconexion, TheStrikersShotCutShortByTheDropIsStruckAgainFromWhereTheTabl
     EXPECT_EQ(b->ladoActivo(), 2);
 }
 
+// During placement: the guest drops right after putting a ball down, before its turn passed (the
+// call that would pass it never leaves); back in its seat it sends that ball's spot again and passes
+// the turn, and placement goes on to the first shot.
+TEST_F(DosMundos, ADropDuringPlacementLeavesNoBallOrTurnBehind) {
+    Conectar();
+    Abrir();
+    Colocar(-1.5f, 0.f);  // the host's first ball; the guest's turn
+    Colocar(1.5f, 0.8f, 0.3);
+    b->transporte->inner().SetCut(true);
+    Pasos(3.0);
+    EXPECT_EQ(a->ladoActivo(), 2) << "the turn has not passed: its call could not leave";
+    b->transporte->inner().SetCut(false);
+    Pasos(net::NetClient::kRetrySeconds + 4.0);
+    EXPECT_EQ(a->ladoActivo(), 1);
+    ExpectAcuerdo("after coming back");
+    GameObject* puesta = b->Bolas(2).at(0);
+    EXPECT_LT(glm::distance(a->w.FindByNetworkId(puesta->networkId())->GetComponent<Bola>()->PosInicial,
+                            puesta->GetComponent<Bola>()->PosInicial),
+              0.01f)
+        << "both hold the ball's kick-off spot";
+    ColocarTodas({{-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}}, {{2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    ExpectAcuerdo("after placement");
+    ExpectMismasPosiciones("after placement");
+    EXPECT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    EXPECT_TRUE(a->w.Find("GolpearBolaBtn")) << "the host strikes first";
+}
+
 // The calls of the snapshot change nothing on a client that is not waiting for one (a hostile peer,
 // or the stayer hearing its own), and a returning client checks every value it is sent.
 TEST_F(Reconexion, ASnapshotIsAppliedOnlyByTheClientThatCameBackAndOnlyWithSaneValues) {
