@@ -2,8 +2,9 @@
 
 namespace tg::net {
 
-LoopbackNetwork::LoopbackNetwork(server::ServerConfig config, server::RoomServer::LogFn log)
-    : server_(std::move(config), *this, std::move(log)) {}
+LoopbackNetwork::LoopbackNetwork(server::ServerConfig config, server::RoomServer::LogFn log,
+                                 server::RoomDirectory* directory)
+    : server_(std::move(config), *this, std::move(log), directory) {}
 
 LoopbackNetwork::~LoopbackNetwork() = default;
 

@@ -21,7 +21,9 @@ class LoopbackTransport;
 
 class LoopbackNetwork final : private server::ServerOutput {
   public:
-    explicit LoopbackNetwork(server::ServerConfig config = {}, server::RoomServer::LogFn log = {});
+    // With a `directory` (not owned, outliving the network), its server is one node of a shared lobby.
+    explicit LoopbackNetwork(server::ServerConfig config = {}, server::RoomServer::LogFn log = {},
+                             server::RoomDirectory* directory = nullptr);
     ~LoopbackNetwork() override;
 
     // A client's end; the network must outlive it. Any host and port reach the one server.

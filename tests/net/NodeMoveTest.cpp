@@ -1,0 +1,269 @@
+// A player told that its room lives on another node of the service: two in-memory nodes at two ports
+// of 127.0.0.1 share a small directory of the test's own, and the client, told RoomElsewhere by one,
+// moves to the other with its nickname and signed identity and joins the room there, with nothing of
+// the move shown to the game. An address that is not HOST:PORT is refused without dialling it, and a
+// move that cannot be carried out reports that the join failed.
+#include <map>
+#include <optional>
+
+#include "NetTestKit.h"
+#include "Room.h"
+#include "RoomDirectory.h"
+
+namespace tg::net::test {
+namespace {
+
+constexpr uint16_t kPortA = 47001;
+constexpr uint16_t kPortB = 47002;
+
+std::string AddressOf(uint16_t port) {
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+// What both nodes see: each name with the port of the node that holds it, and the other node's rooms
+// in every lobby. A token is "signed" when it carries the shared mark, which only the nodes make.
+struct SharedRooms {
+    std::map<std::string, uint16_t, std::less<>> owners;
+    std::map<std::string, server::RoomDirectory::Listing, std::less<>> listings;
+    uint64_t changes = 0;
+    // When set, every node gives this address for another node's room.
+    std::optional<std::string> forcedAddress;
+};
+
+class NodeDirectory final : public server::RoomDirectory {
+  public:
+    NodeDirectory(SharedRooms& shared, uint16_t port) : shared_(shared), port_(port) {}
+
+    Claim Reserve(const server::Room& room) override {
+        if (shared_.owners.contains(room.name)) return Claim::Taken;
+        shared_.owners[room.name] = port_;
+        Publish(room);
+        return Claim::Reserved;
+    }
+    void Publish(const server::Room& room) override {
+        shared_.listings[room.name] = {room.name, int(room.members.size()), room.maxMembers, room.open,
+                                       room.visible};
+        ++shared_.changes;
+    }
+    void Release(std::string_view name) override {
+        shared_.owners.erase(std::string(name));
+        shared_.listings.erase(std::string(name));
+        ++shared_.changes;
+    }
+    void Tick() override {}
+    uint64_t changes() const override { return shared_.changes; }
+    std::vector<Listing> OtherRooms() const override {
+        std::vector<Listing> rooms;
+        for (const auto& [name, listing] : shared_.listings) {
+            if (shared_.owners.at(name) != port_) rooms.push_back(listing);
+        }
+        return rooms;
+    }
+    std::optional<std::string> Elsewhere(std::string_view name) const override {
+        auto it = shared_.owners.find(name);
+        if (it == shared_.owners.end() || it->second == port_) return std::nullopt;
+        return shared_.forcedAddress ? *shared_.forcedAddress : AddressOf(it->second);
+    }
+    std::string UserPrefix() const override { return std::to_string(port_) + "-"; }
+    std::string SignSession(const Identity& who) const override {
+        return std::string(kMark) + who.userId + "\n" + who.nickname;
+    }
+    std::optional<Identity> CheckSession(std::string_view token) const override {
+        if (!token.starts_with(kMark)) return std::nullopt;
+        token.remove_prefix(kMark.size());
+        const size_t cut = token.find('\n');
+        return Identity{std::string(token.substr(0, cut)), std::string(token.substr(cut + 1))};
+    }
+
+  private:
+    static constexpr std::string_view kMark = "shared-mark\n";
+    SharedRooms& shared_;
+    uint16_t port_;
+};
+
+// The client's way to the nodes: each port of 127.0.0.1 leads to its in-memory service, anything else
+// answers nothing. Every address the client dials is written down.
+class NodesTransport final : public ClientTransport {
+  public:
+    NodesTransport(std::map<uint16_t, LoopbackNetwork*> nodes, std::vector<std::string>& dialled)
+        : nodes_(std::move(nodes)), dialled_(dialled) {}
+
+    void Connect(const std::string& host, uint16_t port) override {
+        dialled_.push_back(host + ":" + std::to_string(port));
+        link_.reset();
+        auto it = nodes_.find(port);
+        if (host != "127.0.0.1" || it == nodes_.end()) {
+            unanswered_ = true;
+            return;
+        }
+        link_ = it->second->CreateTransport();
+        link_->Connect(host, port);
+    }
+    void Send(int channel, std::span<const uint8_t> bytes) override {
+        if (link_) link_->Send(channel, bytes);
+    }
+    void Disconnect() override { link_.reset(); }
+    bool Poll(TransportEvent& event) override {
+        if (unanswered_) {
+            unanswered_ = false;
+            event = TransportEvent{TransportEvent::Kind::ConnectFailed};
+            return true;
+        }
+        return link_ && link_->Poll(event);
+    }
+
+  private:
+    std::map<uint16_t, LoopbackNetwork*> nodes_;
+    std::vector<std::string>& dialled_;
+    std::unique_ptr<LoopbackTransport> link_;
+    bool unanswered_ = false;
+};
+
+struct Player {
+    std::vector<std::string> dialled;
+    EventLog events;
+    CallReceiver receiver;
+    std::unique_ptr<NetClient> client;
+};
+
+class NodeMove : public ::testing::Test {
+  protected:
+    Player& Connect(uint16_t port, const std::string& nickname) {
+        auto p = std::make_unique<Player>();
+        auto transport = std::make_unique<NodesTransport>(
+            std::map<uint16_t, LoopbackNetwork*>{{kPortA, &nodeA_}, {kPortB, &nodeB_}}, p->dialled);
+        p->client = std::make_unique<NetClient>(
+            std::move(transport), [](std::string_view) {}, [this] { return nodeA_.now(); });
+        p->client->AddListener(&p->events);
+        CallReceiver::Register(p->client->methods());
+        p->client->objects().Bind(kControllerId, "CallReceiver", &p->receiver);
+        p->client->Connect(ConnectSettings{.host = "127.0.0.1",
+                                           .port = port,
+                                           .version = "2",
+                                           .nickname = nickname,
+                                           .embeddedFallback = false});
+        players_.push_back(std::move(p));
+        Run(0.1);
+        EXPECT_TRUE(players_.back()->client->connected());
+        return *players_.back();
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.02) {
+            nodeA_.Step(0.02);
+            nodeB_.Step(0.02);
+            for (auto& p : players_) p->client->Poll();
+        }
+    }
+    size_t Count(const Player& p, const std::string& line) const {
+        return size_t(std::count(p.events.lines.begin(), p.events.lines.end(), line));
+    }
+    // Ana hosts "Mesa" on node A; Bea waits in the lobby of node B, which lists it.
+    std::pair<Player*, Player*> HostOnAGuestOnB() {
+        Player& host = Connect(kPortA, "Ana");
+        Player& guest = Connect(kPortB, "Bea");
+        guest.client->JoinLobby();
+        host.client->CreateRoom("Mesa", RoomOptions{});
+        Run(0.1);
+        EXPECT_TRUE(host.client->inRoom());
+        EXPECT_EQ(guest.events.lines.back(), "rooms: Mesa(1/2)");
+        return {&host, &guest};
+    }
+
+    SharedRooms shared_;
+    NodeDirectory directoryA_{shared_, kPortA};
+    NodeDirectory directoryB_{shared_, kPortB};
+    LoopbackNetwork nodeA_{server::ServerConfig{}, [](std::string_view) {}, &directoryA_};
+    LoopbackNetwork nodeB_{server::ServerConfig{}, [](std::string_view) {}, &directoryB_};
+    std::vector<std::unique_ptr<Player>> players_;
+};
+
+TEST_F(NodeMove, TheGuestMovesToTheRoomsNodeAsTheSameUserAndJoinsIt) {
+    auto [host, guest] = HostOnAGuestOnB();
+    const std::string guestId = guest->client->userId();
+    ASSERT_TRUE(guestId.starts_with(std::to_string(kPortB) + "-")) << guestId;
+
+    guest->client->JoinRoom("Mesa");
+    Run(0.2);
+    ASSERT_TRUE(guest->client->inRoom()) << guest->events.All();
+    EXPECT_EQ(guest->dialled, (std::vector<std::string>{AddressOf(kPortB), AddressOf(kPortA)}));
+    // Node A took the identity node B signed: same user, same nickname, seen so by the host.
+    EXPECT_EQ(guest->client->userId(), guestId);
+    EXPECT_EQ(guest->client->nickname(), "Bea");
+    ASSERT_EQ(host->client->room()->members.size(), 2u);
+    EXPECT_EQ(host->client->room()->FindMember(2)->nickname, "Bea");
+    EXPECT_EQ(host->client->room()->FindMember(2)->userId, guestId);
+    // The game heard one connection, one lobby and one room; nothing of the move.
+    EXPECT_EQ(Count(*guest, "connected"), 1u) << guest->events.All();
+    EXPECT_EQ(Count(*guest, "lobby"), 1u) << guest->events.All();
+    EXPECT_EQ(Count(*guest, "joined"), 1u) << guest->events.All();
+    for (const std::string& line : guest->events.lines) {
+        EXPECT_FALSE(line.starts_with("disconnected") || line.starts_with("join-failed") ||
+                     line.starts_with("refused"))
+            << line;
+    }
+    // Node B let the guest go; node A runs the room for both.
+    EXPECT_EQ(nodeB_.server().peerCount(), 0u);
+    EXPECT_EQ(nodeA_.server().FindRoom("Mesa")->members.size(), 2u);
+
+    host->client->Call(kControllerId, "SetColorPl2RPC", {int32_t(4)});
+    guest->client->Call(kControllerId, "PasarTurno");
+    Run(0.1);
+    const std::vector<std::string> both = {"SetColorPl2RPC 4", "PasarTurno"};
+    EXPECT_EQ(host->receiver.calls, both);
+    EXPECT_EQ(guest->receiver.calls, both);
+}
+
+TEST_F(NodeMove, AnAddressThatIsNotHostAndPortIsRefusedWithoutDiallingIt) {
+    auto [host, guest] = HostOnAGuestOnB();
+    const char* bad[] = {"",
+                         "127.0.0.1",
+                         "127.0.0.1:",
+                         ":47001",
+                         "127.0.0.1:0",
+                         "127.0.0.1:65536",
+                         "127.0.0.1:47001x",
+                         "127.0.0.1:-1"};
+    for (const char* address : bad) {
+        SCOPED_TRACE(address);
+        shared_.forcedAddress = address;
+        const size_t failures = Count(*guest, "join-failed: there is no such room");
+        guest->client->JoinRoom("Mesa");
+        Run(0.1);
+        EXPECT_EQ(Count(*guest, "join-failed: there is no such room"), failures + 1) << guest->events.All();
+        EXPECT_EQ(guest->dialled, std::vector<std::string>{AddressOf(kPortB)});
+        EXPECT_TRUE(guest->client->connected());
+        EXPECT_FALSE(guest->client->inRoom());
+    }
+    EXPECT_EQ(host->client->room()->members.size(), 1u);
+    // Still where it was: with a good address the same client moves.
+    shared_.forcedAddress.reset();
+    guest->client->JoinRoom("Mesa");
+    Run(0.2);
+    EXPECT_TRUE(guest->client->inRoom()) << guest->events.All();
+}
+
+TEST_F(NodeMove, AMoveThatFailsReportsThatTheJoinFailed) {
+    auto [host, guest] = HostOnAGuestOnB();
+
+    // Nothing answers at the address given.
+    shared_.forcedAddress = AddressOf(47009);
+    guest->client->JoinRoom("Mesa");
+    Run(0.2);
+    EXPECT_TRUE(guest->events.Has("join-failed: no server answered")) << guest->events.All();
+    EXPECT_TRUE(guest->events.Has("disconnected: the connection to the server was lost"));
+    EXPECT_FALSE(guest->client->connected());
+    EXPECT_EQ(guest->dialled.back(), AddressOf(47009));
+
+    // The room's node answers, but the room closed in the meantime: refused there, and said so.
+    shared_.forcedAddress.reset();
+    Player& late = Connect(kPortB, "Ceci");
+    late.client->JoinRoom("Mesa");
+    host->client->SetRoomFlags(false, std::nullopt);
+    Run(0.2);
+    EXPECT_TRUE(late.events.Has("join-failed: the room is closed")) << late.events.All();
+    EXPECT_FALSE(late.client->inRoom());
+    EXPECT_EQ(late.dialled.back(), AddressOf(kPortA));
+}
+
+}  // namespace
+}  // namespace tg::net::test
