@@ -1,7 +1,8 @@
 // Three nodes of the room service sharing one lobby through Redis, all real processes on loopback
 // (Redis and tacogol-server on free ports, ended by their pids), with real ENet clients: a room made on
-// one node is joined from another, two nodes race for one name, a node that dies leaves the lobby
-// within the heartbeat's expiry, and a Redis restart loses no running match.
+// one node is joined from another and played there to the final whistle, two nodes race for one name,
+// a node that dies leaves the lobby within the heartbeat's expiry, and a Redis restart loses no
+// running match.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "../directory/RedisProcess.h"
 #include "../net/NetTestKit.h"
+#include "../support/PartidoCortoEnRed.h"
 #include "EnetTransport.h"
 #include "StartNode.h"
 
@@ -162,6 +164,27 @@ TEST_F(SharedLobby, RoomsOfEveryNodeAreListedJoinedAndFreedWhenTheirNodeDies) {
     EXPECT_TRUE(
         Until([&] { return bravo.events.Has("disconnected: the connection to the server was lost"); }, 16))
         << bravo.events.All();
+}
+
+TEST_F(SharedLobby, TheGuestOfAnotherNodePlaysTheMatchToTheFinalWhistle) {
+    using tg::test::Cliente;
+    using tg::test::Jugar;
+    Cliente a(31, nodes_[0]->port(), "Ana"), c(32, nodes_[2]->port(), "Beto");
+    ASSERT_TRUE(Jugar(a, c, 5, [&] { return a.red().connected() && c.red().connected(); })) << Logs();
+    const std::string guestId = c.red().userId();
+    c.red().JoinLobby();
+    a.red().CreateRoom("Final", {});
+    auto listed = [&] {
+        const auto& rooms = c.red().roomList();
+        return std::any_of(rooms.begin(), rooms.end(),
+                           [](const net::RoomInfo& r) { return r.name == "Final"; });
+    };
+    ASSERT_TRUE(Jugar(a, c, 5, [&] { return a.red().inRoom() && listed(); })) << Logs();
+    c.red().JoinRoom("Final");
+    ASSERT_TRUE(Jugar(a, c, 5, [&] { return c.red().inRoom() && a.red().room()->members.size() == 2; }))
+        << Logs();
+    EXPECT_EQ(c.red().userId(), guestId);
+    tg::test::JugarHastaElPitazo(a, c);
 }
 
 TEST_F(SharedLobby, ARedisRestartLosesNoRunningMatch) {
