@@ -48,6 +48,8 @@ class ImpairmentProxy {
 
     uint16_t port() const { return port_; }
     uint64_t dropped() const { return dropped_; }
+    // While cut, every datagram is lost both ways, as on a dead line.
+    void SetCut(bool cut) { cut_ = cut; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -62,7 +64,7 @@ class ImpairmentProxy {
     static uint64_t Key(const sockaddr_in& a) { return (uint64_t(a.sin_addr.s_addr) << 16) | a.sin_port; }
 
     void Queue(int fd, const sockaddr_in& to, const uint8_t* data, size_t size) {
-        if (std::uniform_real_distribution<double>(0, 1)(random_) < impairment_.loss) {
+        if (cut_ || std::uniform_real_distribution<double>(0, 1)(random_) < impairment_.loss) {
             ++dropped_;
             return;
         }
@@ -120,6 +122,7 @@ class ImpairmentProxy {
     std::priority_queue<Datagram, std::vector<Datagram>, std::greater<>> queue_;
     std::mt19937 random_{14};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> cut_{false};
     std::atomic<uint64_t> dropped_{0};
     std::thread thread_;
 };

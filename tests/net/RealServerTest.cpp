@@ -128,5 +128,50 @@ TEST(RealServer, ARoomWorksOverADelayedLossyNetwork) {
     EXPECT_GT(proxy.dropped(), 0u) << "the network did lose datagrams";
 }
 
+// The guest's line dies during a match and comes back: its client notices, connects again with its
+// token (before or after the service notices the old connection is dead) and is back in its seat.
+TEST(RealServer, AGuestWhoseLineDiesInAMatchComesBackIntoItsSeat) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running());
+    ImpairmentProxy proxy(server.port(), {.delayMs = 2, .jitterMs = 0, .loss = 0});
+    EnetClient host, guest;
+    host.Connect(server.port());
+    guest.Connect(proxy.port());
+    auto both = [&] { PollAll({&host, &guest}); };
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return host.client->connected() && guest.client->connected(); }, 5));
+    ASSERT_TRUE(Meet(host, guest)) << server.Log();
+    host.client->LoadScene(1);
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return guest.client->sceneLoading() && host.client->sceneLoading(); }, 3));
+    host.client->SceneReady();
+    guest.client->SceneReady();
+    const int32_t ball = guest.client->Instantiate("Bola", {}, {});
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return host.events.Has("created " + std::to_string(ball) + " Bola by 2"); }, 3));
+
+    proxy.SetCut(true);
+    guest.client->Call(kControllerId, "PasarTurno");  // never acknowledged: the client finds the line dead
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return guest.client->reconnecting(); }, 20))
+        << guest.events.All();
+    EXPECT_TRUE(guest.client->inRoom());
+    proxy.SetCut(false);
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return guest.events.Has("rejoined: " + std::to_string(ball)); }, 20))
+        << guest.events.All() << server.Log();
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return host.events.Has("back 2"); }, 3))
+        << host.events.All();
+    EXPECT_EQ(guest.client->room()->myNumber, 2);
+    host.client->Call(kControllerId, "Falta2", {std::string("again")});
+    ASSERT_TRUE(PollUntil(
+        both, [&] { return !guest.receiver.calls.empty() && guest.receiver.calls.back() == "Falta2 again"; },
+        3));
+    EXPECT_EQ(std::count(guest.receiver.calls.begin(), guest.receiver.calls.end(), "PasarTurno"), 0)
+        << "the call sent into the dead line is gone, and nothing is replayed";
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace tg::net::test
