@@ -299,6 +299,9 @@ void ControladorPartido::Player2BolasPosM() {
 
 void ControladorPartido::ComenzarPartido(bool primerTiro) {
     if (!player1 || !player2 || terminado_) return;
+    // A resumed match starts with every ball on the table and no placed reports: both sides count as
+    // placed, or a ball put down again later would wait for the other side's report for ever.
+    if (primerTiro) Player1BolasPos = Player2BolasPos = true;
     EmpezarJuego();
     Mostrar(ColocarBolaBtn, false);
     if (ColocaJugadorText) ColocaJugadorText->gameObject().SetActive(false);
@@ -504,6 +507,8 @@ void ControladorPartido::AsignarEfectoBola(float x, float y) {
 
 void ControladorPartido::AbandonarPartidaOnline() {
     if (tg::net::NetClient* c = EnlaceRed::Cliente(world())) {
+        // Leaving while the line is down: no coming back into the room meanwhile.
+        if (c->reconnecting()) c->Disconnect();
         if (c->isHost()) c->SetRoomFlags(false, false);
         c->LeaveRoom();
         c->LeaveLobby();

@@ -103,6 +103,18 @@ TEST_F(Reconexion, TheStrikersShotCutShortByTheDropIsStruckAgainFromWhereTheTabl
     EXPECT_EQ(b->ladoActivo(), 2);
 }
 
+TEST_F(Reconexion, APlayerWhoLeavesTheMatchWhileItsLineIsDownDoesNotComeBack) {
+    Cortar(*b, true);
+    Pasos(0.5);
+    b->c().AbandonarPartidaOnline();
+    Cortar(*b, false);
+    Pasos(net::NetClient::kRetrySeconds + 2.0);
+    EXPECT_FALSE(b->red().reconnecting());
+    EXPECT_FALSE(b->red().inRoom());
+    EXPECT_EQ(b->Cuenta("De vuelta en la sala"), 0u);
+    EXPECT_TRUE(a->w.Find("AvisoEspera")) << "the host still waits for the seat's time";
+}
+
 // During placement: the guest drops right after putting a ball down, before its turn passed (the
 // call that would pass it never leaves); back in its seat it sends that ball's spot again and passes
 // the turn, and placement goes on to the first shot.
