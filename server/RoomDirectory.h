@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ class RoomDirectory {
     virtual void Tick() = 0;
     // Moves whenever the list of rooms of any node changed.
     virtual uint64_t changes() const = 0;
-    // The visible rooms of the other nodes, by name.
-    virtual std::vector<Listing> OtherRooms() const = 0;
+    // Visits the visible rooms of the other nodes in name order, until `visit` returns false. The lobby
+    // shows only the first few hundred names of every node's rooms, so it never copies the rest.
+    virtual void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const = 0;
     // HOST:PORT of the node that runs a room this node does not run; nullopt when no node does.
     virtual std::optional<std::string> Elsewhere(std::string_view name) const = 0;
     // Starts this node's user identities, so that they differ from every other node's.

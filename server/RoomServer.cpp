@@ -53,6 +53,11 @@ bool IsSceneId(int32_t id) {
 // Automatic names tried when other nodes hold the first ones.
 constexpr int kNameAttempts = 64;
 
+// How often silent connections and expired seats are looked for. Their limits are seconds long, and
+// walking every connection and every room on each tick cost a node of thousands of peers more than
+// the rest of its ticking.
+constexpr double kSweepEvery = 0.1;
+
 }  // namespace
 
 RoomServer::RoomServer(ServerConfig config, ServerOutput& output, LogFn log, RoomDirectory* directory)
@@ -587,20 +592,31 @@ void RoomServer::RemoveRoom(Room& room) {
 void RoomServer::SendRoomList(std::span<const PeerId> peers) {
     if (peers.empty()) return;
     fbb_.Clear();
+    // The first kMaxListedRooms names of this node's visible rooms as they are now and, with a
+    // directory, of the other nodes' as it last heard them: both come in name order and are merged,
+    // so a busy lobby costs the rooms shown, not every room of every node.
     std::vector<RoomDirectory::Listing> listed;
-    for (const auto& [name, room] : rooms_) {
-        if (!room->visible) continue;  // a hidden room is not in the list
-        if (!directory_ && listed.size() == kMaxListedRooms) break;
-        listed.push_back({name, int(room->members.size()), room->maxMembers, room->open, room->visible});
-    }
-    if (directory_) {
-        // This node's rooms as they are now, then the others' as the directory last heard them.
-        for (RoomDirectory::Listing& other : directory_->OtherRooms()) {
-            if (other.visible && !rooms_.count(other.name)) listed.push_back(std::move(other));
+    auto own = rooms_.begin();
+    auto full = [&] { return listed.size() == kMaxListedRooms; };
+    // This node's rooms that sort before `name` (all of them when null); a hidden one is not listed.
+    auto ownBefore = [&](const std::string* name) {
+        for (; own != rooms_.end() && !full() && (!name || own->first < *name); ++own) {
+            const Room& room = *own->second;
+            if (room.visible)
+                listed.push_back(
+                    {own->first, int(room.members.size()), room.maxMembers, room.open, room.visible});
         }
-        std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-        if (listed.size() > kMaxListedRooms) listed.resize(kMaxListedRooms);
+    };
+    if (directory_) {
+        directory_->VisitOtherRooms([&](const RoomDirectory::Listing& other) {
+            ownBefore(&other.name);
+            // A name this node runs is shown as it is here, not as another node last told of it.
+            const bool here = own != rooms_.end() && own->first == other.name;
+            if (!full() && other.visible && !here) listed.push_back(other);
+            return !full();
+        });
     }
+    ownBefore(nullptr);
     std::vector<flatbuffers::Offset<wire::RoomInfo>> list;
     for (const RoomDirectory::Listing& r : listed) {
         list.push_back(wire::CreateRoomInfo(fbb_, fbb_.CreateString(r.name),
@@ -798,15 +814,19 @@ void RoomServer::Tick(double now) {
             lobbyDirty_ = true;
         }
     }
+    const bool sweep = now - lastSweep_ >= kSweepEvery;
+    if (sweep) lastSweep_ = now;
     std::vector<PeerId> silent;
     std::vector<PeerId> lobby;
-    for (auto& [id, peer] : peers_) {
-        if (peer.closing) continue;
-        const bool noHello = !peer.welcomed && now - peer.connectedAt > config_.helloTimeout;
-        if (noHello || now - peer.lastHeard > config_.idleTimeout) {
-            silent.push_back(id);
-        } else if (lobbyDirty_ && peer.inLobby && !peer.room) {
-            lobby.push_back(id);
+    if (sweep || lobbyDirty_) {
+        for (auto& [id, peer] : peers_) {
+            if (peer.closing) continue;
+            const bool noHello = !peer.welcomed && now - peer.connectedAt > config_.helloTimeout;
+            if (sweep && (noHello || now - peer.lastHeard > config_.idleTimeout)) {
+                silent.push_back(id);
+            } else if (lobbyDirty_ && peer.inLobby && !peer.room) {
+                lobby.push_back(id);
+            }
         }
     }
     for (PeerId id : silent) {
@@ -815,7 +835,7 @@ void RoomServer::Tick(double now) {
         peers_.at(id).timedOut = true;
         Close(peers_.at(id), wire::Reason::Timeout);
     }
-    FreeExpiredSeats(now);
+    if (sweep) FreeExpiredSeats(now);
     if (lobbyDirty_) {
         std::sort(lobby.begin(), lobby.end());  // the same order every run
         SendRoomList(lobby);

@@ -134,6 +134,7 @@ class RoomServer {
     uint64_t nextUserId_ = 1;
     uint64_t nextRoomName_ = 1;
     bool lobbyDirty_ = false;
+    double lastSweep_ = 0.0;
     double lastSessionSweep_ = 0.0;
     ServerStats stats_;
 };

@@ -60,13 +60,11 @@ void DirectoryNode::Tick() {
     directory_->Tick(DirectoryClock());
 }
 
-std::vector<server::RoomDirectory::Listing> DirectoryNode::OtherRooms() const {
-    std::vector<Listing> rooms;
-    for (const auto& [name, room] : directory_->rooms()) {
+void DirectoryNode::VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const {
+    for (const auto& [name, room] : directory_->rooms()) {  // a map: in name order
         if (room.node == directory_->nodeId() || !room.visible) continue;
-        rooms.push_back({room.name, room.members, room.maxMembers, room.open, room.visible});
+        if (!visit({room.name, room.members, room.maxMembers, room.open, room.visible})) return;
     }
-    return rooms;
 }
 
 std::optional<std::string> DirectoryNode::Elsewhere(std::string_view name) const {

@@ -23,7 +23,7 @@ class DirectoryNode final : public server::RoomDirectory {
     void Release(std::string_view name) override;
     void Tick() override;
     uint64_t changes() const override { return directory_->changes(); }
-    std::vector<Listing> OtherRooms() const override;
+    void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override;
     std::optional<std::string> Elsewhere(std::string_view name) const override;
     std::string UserPrefix() const override;
     std::string SignSession(const Identity& identity) const override;

@@ -52,12 +52,10 @@ class NodeDirectory final : public server::RoomDirectory {
     }
     void Tick() override {}
     uint64_t changes() const override { return shared_.changes; }
-    std::vector<Listing> OtherRooms() const override {
-        std::vector<Listing> rooms;
+    void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override {
         for (const auto& [name, listing] : shared_.listings) {
-            if (shared_.owners.at(name) != port_) rooms.push_back(listing);
+            if (shared_.owners.at(name) != port_ && !visit(listing)) return;
         }
-        return rooms;
     }
     std::optional<std::string> Elsewhere(std::string_view name) const override {
         auto it = shared_.owners.find(name);

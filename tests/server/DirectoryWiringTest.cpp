@@ -16,8 +16,8 @@ namespace {
 class FakeDirectory final : public RoomDirectory {
   public:
     Claim answer = Claim::Reserved;
-    std::set<std::string> takenElsewhere;  // names other nodes hold
-    std::vector<Listing> others;
+    std::set<std::string> takenElsewhere;          // names other nodes hold
+    std::vector<Listing> others;                   // in name order
     std::map<std::string, std::string> addresses;  // the other nodes' rooms: name -> HOST:PORT
     std::vector<std::string> events;               // "reserve N", "publish N 2/2 open", "release N"
     uint64_t changed = 0;
@@ -34,7 +34,13 @@ class FakeDirectory final : public RoomDirectory {
     void Release(std::string_view name) override { events.push_back("release " + std::string(name)); }
     void Tick() override {}
     uint64_t changes() const override { return changed; }
-    std::vector<Listing> OtherRooms() const override { return others; }
+    void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override {
+        for (const Listing& other : others) {
+            ++visited;
+            if (!visit(other)) return;
+        }
+    }
+    mutable size_t visited = 0;
     std::optional<std::string> Elsewhere(std::string_view name) const override {
         auto it = addresses.find(std::string(name));
         return it == addresses.end() ? std::nullopt : std::optional(it->second);
@@ -171,6 +177,52 @@ TEST_F(Wiring, TheLobbyListsOtherNodesAndSendsTheirJoinersThere) {
     EXPECT_EQ(net::View(moved->message_as_RoomElsewhere()->address()), "10.0.0.2:47820");
     Join(2, "Nada");
     EXPECT_EQ(Refusal(2), wire::Reason::NoSuchRoom);
+}
+
+TEST_F(Wiring, TheLobbyShowsTheFirstNamesOfEveryNodesRoomsMergedInOrder) {
+    char name[8];
+    std::set<std::string> shown;  // every visible room of every node, by name
+    PeerId peer = 10;
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(name, sizeof name, "b%03d", i);
+        Hello(peer, "Ana");
+        Create(peer++, name);
+        shown.insert(name);
+    }
+    Hello(peer, "Bea");
+    fbb.Clear();
+    Deliver(peer++, net::Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString("a000h"), false)));
+    ASSERT_NE(server.FindRoom("a000h"), nullptr);
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(name, sizeof name, "a%03d", i);
+        const bool visible = i != 150;
+        directory.others.push_back({name, 2, 2, true, visible});
+        if (visible) shown.insert(name);
+        if (i == 7) directory.others.push_back({"b007", 9, 2, false, true});  // a name this node runs
+    }
+    std::sort(directory.others.begin(), directory.others.end(),
+              [](const auto& x, const auto& y) { return x.name < y.name; });
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(name, sizeof name, "c%03d", i);
+        directory.others.push_back({name, 1, 2, true, true});
+        shown.insert(name);
+    }
+
+    Hello(1, "Ceci");
+    fbb.Clear();
+    Deliver(1, net::Seal(fbb, wire::CreateJoinLobby(fbb)));
+    const wire::RoomList* list = out.Last(1, wire::Message::RoomList)->message_as_RoomList();
+    std::vector<std::string> names;
+    for (const wire::RoomInfo* r : *list->rooms()) {
+        names.push_back(std::string(net::View(r->name())));
+        if (names.back() == "b007") {
+            EXPECT_EQ(r->members(), 1) << "this node's own count";
+        }
+    }
+    const std::vector<std::string> first(shown.begin(), std::next(shown.begin(), 500));
+    EXPECT_EQ(names, first);
+    // The other nodes' rooms after the last one shown are not looked at.
+    EXPECT_LT(directory.visited, 310u);
 }
 
 TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
