@@ -97,6 +97,7 @@ class ServerProcess {
 
     uint16_t port() const { return port_; }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     std::string Log() const {
         std::ifstream in(logPath_);
         std::stringstream s;
