@@ -22,6 +22,43 @@ class Rejoin : public LoopbackFixture {
         Run(0.06);
         ASSERT_NE(ball_, 0);
     }
+    // The session token of every connection, from the Welcome the service sends it.
+    void TapTokens() {
+        net_->SetTap([this](server::PeerId peer, int, std::span<const uint8_t> bytes) {
+            if (const wire::Envelope* e = DecodeEnvelope(bytes); e && e->message_as_Welcome())
+                tokens_[peer] = View(e->message_as_Welcome()->session_token());
+        });
+    }
+    // A program of its own on a new connection says hello with `token` and asks for the room "Sala";
+    // what the service answers in the next `frames` frames (the other clients polled meanwhile).
+    std::vector<std::vector<uint8_t>> HelloAndJoin(const std::string& token, int frames = 1) {
+        auto raw = net_->CreateTransport();
+        raw->Connect("127.0.0.1", 0);
+        net_->Step(0.02);
+        flatbuffers::FlatBufferBuilder fbb;
+        raw->Send(kReliableChannel,
+                  Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Luis"),
+                                              fbb.CreateString(token))));
+        fbb.Clear();
+        raw->Send(kReliableChannel, Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString("Sala"))));
+        std::vector<std::vector<uint8_t>> got;
+        for (int i = 0; i < frames; ++i) {
+            net_->Step(0.02);
+            for (auto& c : clients_) c->client->Poll();
+            TransportEvent event;
+            while (raw->Poll(event))
+                if (event.kind == TransportEvent::Kind::Received) got.push_back(std::move(event.bytes));
+        }
+        return got;
+    }
+    static bool Holds(const std::vector<std::vector<uint8_t>>& got, wire::Message kind) {
+        return std::any_of(got.begin(), got.end(), [&](const std::vector<uint8_t>& b) {
+            const wire::Envelope* e = DecodeEnvelope(b);
+            return e && e->message_type() == kind;
+        });
+    }
+    std::map<server::PeerId, std::string> tokens_;
+
     size_t Count(const TestClient& c, const std::string& call) const {
         return size_t(std::count(c.receiver.calls.begin(), c.receiver.calls.end(), call));
     }
@@ -134,41 +171,20 @@ TEST_F(Rejoin, AfterTheGracePeriodTheSeatIsFreedAndTheOtherIsHost) {
 // its token takes over from the connection the service still holds, which counts as lost.
 TEST_F(Rejoin, AClientBackBeforeTheServiceNoticedTheDropTakesOverItsOldConnection) {
     StartNetwork();
-    std::map<server::PeerId, std::string> tokens;
-    net_->SetTap([&](server::PeerId peer, int, std::span<const uint8_t> bytes) {
-        if (const wire::Envelope* e = DecodeEnvelope(bytes); e && e->message_as_Welcome())
-            tokens[peer] = View(e->message_as_Welcome()->session_token());
-    });
+    TapTokens();
     TestClient& host = AddClient("Ana");
     TestClient& guest = AddClient("Luis");
     StartMatch(host, guest);
-    const std::string token = tokens[guest.transport->peer()];
+    const std::string token = tokens_[guest.transport->peer()];
 
     // The guest's program now speaks from a new connection; the old one is silent, not closed.
-    auto back = net_->CreateTransport();
-    back->Connect("127.0.0.1", 0);
-    net_->Step(0.02);
-    flatbuffers::FlatBufferBuilder fbb;
-    back->Send(kReliableChannel,
-               Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Luis"),
-                                           fbb.CreateString(token))));
-    fbb.Clear();
-    back->Send(kReliableChannel, Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString("Sala"))));
-    std::vector<wire::Message> got;
-    for (int i = 0; i < 5; ++i) {
-        net_->Step(0.02);
-        host.client->Poll();
-        TransportEvent event;
-        while (back->Poll(event))
-            if (const wire::Envelope* e = DecodeEnvelope(event.bytes)) {
-                got.push_back(e->message_type());
-                if (const wire::RoomJoined* j = e->message_as_RoomJoined()) {
-                    EXPECT_TRUE(j->rejoined());
-                    EXPECT_EQ(j->my_number(), 2);
-                }
-            }
-    }
-    EXPECT_NE(std::find(got.begin(), got.end(), wire::Message::RejoinDone), got.end());
+    const auto got = HelloAndJoin(token, 5);
+    for (const auto& bytes : got)
+        if (const wire::RoomJoined* j = DecodeEnvelope(bytes)->message_as_RoomJoined()) {
+            EXPECT_TRUE(j->rejoined());
+            EXPECT_EQ(j->my_number(), 2);
+        }
+    EXPECT_TRUE(Holds(got, wire::Message::RejoinDone));
     EXPECT_TRUE(host.events.Has("away 2")) << host.events.All();
     EXPECT_TRUE(host.events.Has("back 2"));
     EXPECT_TRUE(ServerLogMentions("replaced by connection"));
@@ -181,43 +197,21 @@ TEST_F(Rejoin, OnlyTheTokenOfTheUserWhoHeldTheSeatGetsItBack) {
     server::ServerConfig config;
     config.sessionKeep = 5.0;  // shorter than the grace period, so a token can expire while it waits
     StartNetwork(config);
-    std::map<server::PeerId, std::string> tokens;
-    net_->SetTap([&](server::PeerId peer, int, std::span<const uint8_t> bytes) {
-        if (const wire::Envelope* e = DecodeEnvelope(bytes); e && e->message_as_Welcome())
-            tokens[peer] = View(e->message_as_Welcome()->session_token());
-    });
+    TapTokens();
     TestClient& host = AddClient("Ana");
     TestClient& guest = AddClient("Luis");
     TestClient& eva = AddClient("Eva");
-    const std::string evaToken = tokens[eva.transport->peer()];
+    const std::string evaToken = tokens_[eva.transport->peer()];
     eva.client->Disconnect();  // Eva's session is kept: her token brings Eva back, nobody else
     StartMatch(host, guest);
     guest.transport->SetCut(true);
     Run(0.1);
 
-    // A program that says hello with a given token and asks for the room.
-    auto tryToken = [&](const std::string& token) {
-        auto raw = net_->CreateTransport();
-        raw->Connect("127.0.0.1", 0);
-        net_->Step(0.02);
-        flatbuffers::FlatBufferBuilder fbb;
-        raw->Send(kReliableChannel,
-                  Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Intruso"),
-                                              fbb.CreateString(token))));
-        fbb.Clear();
-        raw->Send(kReliableChannel, Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString("Sala"))));
-        net_->Step(0.02);
-        std::vector<wire::Message> got;
-        TransportEvent event;
-        while (raw->Poll(event))
-            if (const wire::Envelope* e = DecodeEnvelope(event.bytes)) got.push_back(e->message_type());
-        return got;
-    };
     for (const std::string& token : {std::string(32, 'a'), evaToken}) {
         SCOPED_TRACE(token == evaToken ? "another user's token" : "a forged token");
-        const auto got = tryToken(token);
-        EXPECT_NE(std::find(got.begin(), got.end(), wire::Message::Refusal), got.end());
-        EXPECT_EQ(std::find(got.begin(), got.end(), wire::Message::RoomJoined), got.end());
+        const auto got = HelloAndJoin(token);
+        EXPECT_TRUE(Holds(got, wire::Message::Refusal));
+        EXPECT_FALSE(Holds(got, wire::Message::RoomJoined));
         EXPECT_TRUE(host.client->room()->FindMember(2)->away) << "the seat still waits";
     }
 
