@@ -30,6 +30,8 @@ NetObjectTable::Result NetObjectTable::Dispatch(const RemoteMethods& methods, in
         const RemoteMethod* m = methods.Find(r.className, method);
         if (!m) continue;
         if (!m->Accepts(args)) return Result::WrongTypes;
+        ++delivered_;
+        if (tap_) tap_(id, method);
         m->invoke(r.instance, args);
         return Result::Delivered;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,12 +33,21 @@ class NetObjectTable {
     Result Dispatch(const RemoteMethods& methods, int32_t id, std::string_view method,
                     std::span<const NetValue> args) const;
 
+    // Hears every delivered call just before it runs (identity, method), in the order they are handled,
+    // so that a test can compare the order on two clients. One tap; an empty one removes it.
+    using Tap = std::function<void(int32_t id, std::string_view method)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+    // Calls delivered so far: two clients that handled the same calls show the same count.
+    uint64_t delivered() const { return delivered_; }
+
   private:
     struct Receiver {
         std::string className;
         void* instance;
     };
     std::unordered_map<int32_t, std::vector<Receiver>> receivers_;
+    Tap tap_;
+    mutable uint64_t delivered_ = 0;
 };
 
 }  // namespace tg::net

@@ -13,6 +13,7 @@ NetSystem::NetSystem(World& world) : System(world) {
         n["connected"] = c && c->connected();
         n["inLobby"] = c && c->inLobby();
         n["isHost"] = c && c->isHost();
+        n["handledCalls"] = c ? client_->objects().delivered() : 0;
         const RoomState* room = c ? c->room() : nullptr;
         if (!room) {
             n["room"] = nullptr;

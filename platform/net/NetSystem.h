@@ -17,7 +17,8 @@ namespace tg::net {
 class NetSystem final : public System {
   public:
     // Adds the "network" section to the automation dump: connected, inLobby, the room (name, open,
-    // visible, members with their numbers and nicknames, or null outside a room) and isHost.
+    // visible, members with their numbers and nicknames, or null outside a room), isHost, and handledCalls
+    // (the remote calls delivered so far: two clients that handled the same calls show the same count).
     explicit NetSystem(World& world);
 
     // Gives the world its client (replacing any earlier one). A test attaches one on its in-memory
