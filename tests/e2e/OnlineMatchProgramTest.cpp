@@ -1,0 +1,124 @@
+// Whole online matches played by two headless tacogol programs against tacogol-server on a free
+// loopback port (started here, ended by its pid), each program driven by its own script
+// (tests/e2e/scripts/online_*.txt): from the lobby through the placement to the final whistle, new and
+// resumed, and through the loopback impairment proxy at real time. Both programs' dumps agree after
+// every prefix of handled calls and end with the same winner.
+//
+// TACOGOL_E2E_FULL=1 also plays the whole match through the proxy (about two minutes of real time);
+// without it the proxy run ends after the first judged turn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "../net/ImpairmentProxy.h"
+#include "../net/LocalProcess.h"
+#include "../support/AcuerdoEnDumps.h"
+#include "../support/GuionesOnline.h"
+#include "../support/ProgramaTacogol.h"
+
+namespace tg::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PartidoOnlinePrograma : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tacogol-online-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // No advertisement covers the match screen (the scripts tap through it as a player would).
+        std::ofstream(dir_ / "settings.json") << R"({"ads": {"failLoads": true}})";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The host (seed 3) and the guest (seed 4) on `port`, each with its own store; both run to their end.
+    void Jugar(const std::string& anfitrion, const std::string& invitado, uint16_t port, int escala = 4) {
+        auto args = [&](const std::string& nombre, int seed) {
+            return "--seed " + std::to_string(seed) + " --time-scale " + std::to_string(escala) +
+                   " --server 127.0.0.1:" + std::to_string(port) + " --settings '" +
+                   (dir_ / "settings.json").string() + "' --prefs '" + (dir_ / (nombre + ".db")).string() +
+                   "'";
+        };
+        a_ = ProgramaTacogol::Lanzar(dir_, "host", anfitrion, args("host", 3));
+        b_ = ProgramaTacogol::Lanzar(dir_, "guest", invitado, args("guest", 4));
+        ProgramaTacogol::TerminarAmbos(a_, b_);
+        EXPECT_EQ(b_.status, 0) << b_.log;
+        ASSERT_EQ(a_.status, 0) << a_.log;
+    }
+
+    // Both played the whole match: side 2 wins 2-0, after side 1's own ball left the match, a ball of
+    // side 1 was put down again and side 1's goal was taken back by its foul.
+    void ExpectPartidoEntero(size_t turnos = 6) {
+        EXPECT_GE(ExpectAcuerdoEnDumps(a_.dumps, b_.dumps), turnos);
+        const std::vector<std::string> lineas[2] = {Lineas(a_.log), Lineas(b_.log)};
+        for (int k : {0, 1}) {
+            SCOPED_TRACE(k == 0 ? "host" : "guest");
+            const std::vector<nlohmann::json>& d = k == 0 ? a_.dumps : b_.dumps;
+            ASSERT_FALSE(d.empty());
+            EXPECT_EQ(GanadorEnDump(d.back()), 2);
+            EXPECT_EQ(d.back()["match"]["sides"][0]["score"], 0);
+            EXPECT_EQ(d.back()["match"]["sides"][0]["ballsOnTable"], 2) << "its own ball left the match";
+            EXPECT_EQ(Cuantas(lineas[k], "Falta Propia"), 1u);
+            EXPECT_EQ(Cuantas(lineas[k], "Falta Al rival"), 1u);
+        }
+        EXPECT_EQ(Cuantas(lineas[0], "Gol A FAVOR"), 1u) << "side 1's goal, annulled";
+        EXPECT_EQ(Cuantas(lineas[1], "Gol A FAVOR"), 2u);
+        EXPECT_EQ(Cuantas(lineas[0], "FALTA no toco balon"), 1u);
+    }
+
+    fs::path dir_;
+    ProgramaTacogol a_, b_;
+};
+
+TEST_F(PartidoOnlinePrograma, TwoProgramsPlayAWholeMatchToTheFinalWhistle) {
+    net::test::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    Jugar(guiones::Anfitrion(), guiones::Invitado(), server.port());
+    ExpectPartidoEntero();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(PartidoOnlinePrograma, TheHostSavesAfterThePlacementAndBothResumeInANewRoom) {
+    net::test::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    Jugar(guiones::AnfitrionGuarda(), guiones::InvitadoHastaGuardar(), server.port());
+    EXPECT_NE(a_.log.find("Datos Guardados"), std::string::npos);
+    // The same stores: the host's holds the online record.
+    Jugar(guiones::AnfitrionReanuda(), guiones::InvitadoReanuda(), server.port());
+    ASSERT_FALSE(a_.dumps.empty());
+    EXPECT_TRUE(a_.dumps.front()["juego"]["CargarPartida"].get<bool>());
+    ExpectPartidoEntero();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// 150 ms of round trip, 30 ms of jitter and 2 % loss each way, at real time: the game's 2-second
+// windows hold and both programs still agree.
+TEST_F(PartidoOnlinePrograma, ThroughThePoorNetworkProxyAtRealTime) {
+    net::test::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    net::test::ImpairmentProxy proxy(server.port(), {.delayMs = 75, .jitterMs = 30, .loss = 0.02});
+    const bool entero = std::getenv("TACOGOL_E2E_FULL") != nullptr;
+    if (entero) {
+        Jugar(guiones::Anfitrion(), guiones::Invitado(), proxy.port(), 1);
+        ExpectPartidoEntero();
+    } else {
+        // The lobby, the placement and side 1's first turn, judged: its own ball leaves on both.
+        Jugar(guiones::Hasta(guiones::Anfitrion(), "side2-rival") + "quit\n",
+              guiones::Hasta(guiones::Invitado(), "side2-rival") + "quit\n", proxy.port(), 1);
+        EXPECT_GE(ExpectAcuerdoEnDumps(a_.dumps, b_.dumps), 2u);
+        for (const ProgramaTacogol* p : {&a_, &b_}) {
+            EXPECT_NE(p->log.find("Falta Propia"), std::string::npos) << p->log;
+            ASSERT_FALSE(p->dumps.empty());
+            EXPECT_EQ(p->dumps.back()["match"]["sides"][0]["ballsOnTable"], 2);
+            EXPECT_EQ(p->dumps.back()["match"]["active"], 2);
+        }
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace tg::test
