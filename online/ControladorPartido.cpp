@@ -119,19 +119,24 @@ bool ControladorPartido::ElegirLado(int g) {
     const EnlaceRed* e = enlace();
     const tg::net::NetClient* cliente = EnlaceRed::Cliente(world());
     const tg::net::RoomState* sala = cliente ? cliente->room() : nullptr;
-    const tg::net::NetMember* ganador = sala && (g == 1 || g == 2) ? sala->FindMember(g) : nullptr;
+    const tg::net::NetMember* ganador = sala && g > 0 ? sala->FindMember(g) : nullptr;
     if (!e || !ganador) return false;
+    // Member numbers are never reused in a room, so after a change of members the toss may name
+    // member 3 or 4: what counts is who the winner is, the host or the other member.
+    const tg::net::NetMember* otro = nullptr;
+    for (const tg::net::NetMember& m : sala->members)
+        if (m.number != g) otro = &m;
+    ganadorEsAnfitrion_ = g == sala->hostNumber;
     // Side 1 plays first, so its object stays on; the objects go off at scene start, once they woke.
     playerCtrlID = ganador->number == sala->myNumber ? player1 : player2;
-    // An unnamed member 1 shows as "Jugador 2" and an unnamed member 2 as "Jugador 1", whichever side
-    // each plays.
-    auto nombre = [&](int numero) -> std::string {
-        const tg::net::NetMember* m = sala->FindMember(numero);
+    // An unnamed host shows as "Jugador 2" and an unnamed guest as "Jugador 1", whichever side each
+    // plays.
+    auto nombre = [](const tg::net::NetMember* m, bool anfitrion) -> std::string {
         if (m && !m->nickname.empty()) return m->nickname;
-        return numero == 1 ? "Jugador 2" : "Jugador 1";
+        return anfitrion ? "Jugador 2" : "Jugador 1";
     };
-    player1->Nombre = nombre(g);
-    player2->Nombre = nombre(g == 1 ? 2 : 1);
+    player1->Nombre = nombre(ganador, ganadorEsAnfitrion_);
+    player2->Nombre = nombre(otro, !ganadorEsAnfitrion_);
     if (player1Text) player1Text->SetText(player1->Nombre);
     if (player2Text) player2Text->SetText(player2->Nombre);
     return true;
@@ -245,11 +250,10 @@ void ControladorPartido::SetMaterials(int i, int e) {
     if (!CtrlJuego) return;
     MaterialPl1 = i;
     MaterialPl2 = e;
-    const int g = CtrlJuego->PlayerGanador;
-    if (g == 1 || g == 2) {
-        // Member 1 always gets the first colour and member 2 the second. MaterialBola keeps an index
-        // past the list inside it.
-        const int a = g == 1 ? i : e, b = g == 1 ? e : i;
+    if (!sinLado_) {
+        // The host always gets the first colour and the other member the second. MaterialBola keeps an
+        // index past the list inside it.
+        const int a = ganadorEsAnfitrion_ ? i : e, b = ganadorEsAnfitrion_ ? e : i;
         const tg::Material ma = CtrlJuego->MaterialBola(a), mb = CtrlJuego->MaterialBola(b);
         for (tg::GameObject* o : FindObjectsWithTag("Bola")) {
             PlayerCtrl* lado = LadoDe(*o);

@@ -155,6 +155,7 @@ class ControladorPartido : public ControladorPartidoBase {
     void Retomar(bool colocadaReportada);
     PlayerCtrl* LadoNumero(int lado) const;
     bool sinLado_ = false;
+    bool ganadorEsAnfitrion_ = true;  // the toss winner, who plays side 1, is the room's host
     bool esperando_ = false;
     bool reconectando_ = false;    // this client's line is down, or it waits for the snapshot
     bool estadoEsperado_ = false;  // back in the room: the snapshot is to be applied

@@ -2,6 +2,7 @@
 #include "matchDosMundos.h"
 #include "physics/Body.h"
 #include "physics/SphereCollider.h"
+#include "render/MeshRenderer.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
@@ -34,6 +35,33 @@ TEST_F(DosMundos, UnnamedMembersShowAsTheOtherNumbersPlayer) {
         EXPECT_EQ(k->lado(2).Nombre, "Jugador 2") << "member 1 without a name";
         EXPECT_EQ(k->c().player1Text->text(), "Jugador 1");
     }
+}
+
+TEST_F(DosMundos, ATossWonByAGuestWhoCameBackAsMemberThreePlaysSideOneInTheGuestsColour) {
+    Conectar(3);
+    // The guest leaves and comes back: member numbers are never reused, so it is member 3 now.
+    b->red().LeaveRoom();
+    Pasos(0.5);
+    b->red().JoinRoom("Sala");
+    Pasos(0.5);
+    ASSERT_TRUE(b->red().room()->FindMember(3));
+    a->juego->ColorP1 = 0;
+    a->juego->ColorP2 = 2;
+    Abrir();
+    Pasos(1.5);  // SetMaterials
+    EXPECT_EQ(b->miLado(), 1);
+    EXPECT_EQ(a->miLado(), 2);
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        EXPECT_EQ(k->Cuenta("Volver a la sala"), 0u);
+        EXPECT_EQ(k->lado(1).Nombre, "Beto");
+        EXPECT_EQ(k->lado(2).Nombre, "Ana");
+        const Color guest = k->juego->MaterialBola(2).color, host = k->juego->MaterialBola(0).color;
+        for (GameObject* o : k->Bolas(1))
+            EXPECT_EQ(o->GetComponentInChildren<MeshRenderer>(true)->material().color, guest);
+        for (GameObject* o : k->Bolas(2))
+            EXPECT_EQ(o->GetComponentInChildren<MeshRenderer>(true)->material().color, host);
+    }
+    EXPECT_EQ(&Activo(), b.get());
 }
 
 TEST_F(DosMundos, ATossWinnerWhoIsNoMemberSendsBothBackToTheRoom) {
