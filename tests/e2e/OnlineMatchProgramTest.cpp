@@ -5,7 +5,10 @@
 // every prefix of handled calls and end with the same winner.
 //
 // TACOGOL_E2E_FULL=1 also plays the whole match through the proxy (about two minutes of real time);
-// without it the proxy run ends after the first judged turn.
+// without it the proxy run ends after the first judged turn. The whole match's combination shots need
+// the table exactly as on a clean line: through the proxy the rest of a shot can differ by centimetres
+// from run to run (both clients still hold the same spots), and side 1's shot through side 2's ball
+// then misses, so that run stops there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
