@@ -6,9 +6,9 @@
 //
 // TACOGOL_E2E_FULL=1 also plays the whole match through the proxy (about two minutes of real time);
 // without it the proxy run ends after the first judged turn. The whole match's combination shots need
-// the table exactly as on a clean line: through the proxy the rest of a shot can differ by centimetres
-// from run to run (both clients still hold the same spots), and side 1's shot through side 2's ball
-// then misses, so that run stops there.
+// the table as a clean line leaves it: a ball in a goal stops every body when its Falta comes back, a
+// round trip later, so through the proxy side 2's ball rolls on further (both clients still hold the
+// same spots) and side 1's shot through it then misses; that run stops there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

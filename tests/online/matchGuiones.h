@@ -15,6 +15,7 @@
 
 #include "../frontend/Menu.h"
 #include "app/ScriptRunner.h"
+#include "matchRedDegradada.h"
 #include "net/LoopbackNetwork.h"
 #include "net/NetSystem.h"
 
@@ -27,15 +28,22 @@ struct ProgramaEnProceso {
     std::unique_ptr<ScriptRunner> guion;
     std::ostringstream salida;  // what `dump` prints
 
-    ProgramaEnProceso(net::LoopbackNetwork& red, uint64_t seed, PreferencesStore& p, const std::string& texto)
+    // `linea`: the line between this player and the service (none: a clean one).
+    ProgramaEnProceso(net::LoopbackNetwork& red, uint64_t seed, PreferencesStore& p, const std::string& texto,
+                      Degradacion linea = {})
         : w(seed), prefs(&p) {
         w.console().SetEcho(false);
         w.console().SetRecording(true);
         w.GetSystem<UISystem>().SetTextShaper(&Shaper());
         Services::Of(w).SetPrefs(prefs);
         Services::Of(w).SetSettings(&SinAnuncios());
+        std::unique_ptr<net::ClientTransport> transporte;
+        if (linea.rtt > 0 || linea.loss > 0)
+            transporte = std::make_unique<TransporteDegradado>(red, linea, uint32_t(seed));
+        else
+            transporte = red.CreateTransport();
         w.GetSystem<net::NetSystem>().Attach(std::make_unique<net::NetClient>(
-            red.CreateTransport(), [this](std::string_view l) { w.console().Engine(l); },
+            std::move(transporte), [this](std::string_view l) { w.console().Engine(l); },
             [&red] { return red.now(); }));
         RegisterGameContent(w);
         ParsedScript s = ParseScript(texto);

@@ -20,10 +20,10 @@ class GuionesEnProceso : public ::testing::Test {
     std::vector<std::string> lineas[2];
 
     // Plays the two scripts to their end; the world seeds are the programs' --seed values.
-    void Jugar(const std::string& anfitrion, const std::string& invitado) {
+    void Jugar(const std::string& anfitrion, const std::string& invitado, Degradacion linea = {}) {
         net::LoopbackNetwork red{{}, [](std::string_view) {}};
-        ProgramaEnProceso a(red, 3, prefsAnfitrion, anfitrion);
-        ProgramaEnProceso b(red, 4, prefsInvitado, invitado);
+        ProgramaEnProceso a(red, 3, prefsAnfitrion, anfitrion, linea);
+        ProgramaEnProceso b(red, 4, prefsInvitado, invitado, linea);
         int i = 0;
         for (ProgramaEnProceso* p : {&a, &b}) {
             std::vector<std::string>& lista = llamadas[i++];
@@ -96,6 +96,24 @@ TEST_F(GuionesEnProceso, AMatchSavedAfterItsPlacementResumesInANewRoomAndPlaysTo
         EXPECT_EQ(GanadorEnDump(dumps[k].back()), 2);
         EXPECT_EQ(Cuantas(lineas[k], "Falta Propia"), 1u);
         EXPECT_EQ(Cuantas(lineas[k], "Falta Al rival"), 1u);
+    }
+    EXPECT_EQ(llamadas[0], llamadas[1]);
+}
+
+// The same scripts with 150 ms of round trip, 30 ms of jitter and 2 % loss of body states on each
+// player's line, in game time: up to side 1's first judged turn both agree, table included. (Later the
+// table differs from the clean run's: a foul stops every body when its call comes back, one round trip
+// after the ball went in, so the scripted combination shots that follow do not hold there.)
+TEST_F(GuionesEnProceso, ThroughAPoorLineBothAgreeUpToTheFirstJudgedTurn) {
+    Jugar(guiones::Hasta(guiones::Anfitrion(), "side2-rival") + "quit\n",
+          guiones::Hasta(guiones::Invitado(), "side2-rival") + "quit\n",
+          {.rtt = 0.15, .jitter = 0.03, .loss = 0.02});
+    EXPECT_GE(ExpectAcuerdoEnDumps(dumps[0], dumps[1]), 2u);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(Cuantas(lineas[k], "Falta Propia"), 1u);
+        ASSERT_FALSE(dumps[k].empty());
+        EXPECT_EQ(dumps[k].back()["match"]["sides"][0]["ballsOnTable"], 2);
+        EXPECT_EQ(dumps[k].back()["match"]["active"], 2);
     }
     EXPECT_EQ(llamadas[0], llamadas[1]);
 }
