@@ -301,6 +301,7 @@ void NetClient::JoinRoom(std::string_view name) {
         Notify([](NetListener& l) { l.OnJoinRoomFailed(NetReason::NotConnected); });
         return;
     }
+    askedToJoin_ = name;
     flatbuffers::FlatBufferBuilder fbb;
     SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(name.data(), name.size()))));
 }
@@ -582,7 +583,10 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         }
         case M::RoomElsewhere: {
             const wire::RoomElsewhere* e = envelope->message_as_RoomElsewhere();
-            if (room_ || !movingTo_.empty()) break;
+            // Only the room this client asked to join sends it elsewhere: a move nobody asked for,
+            // or to another room, is ignored.
+            if (room_ || !movingTo_.empty() || askedToJoin_.empty() || View(e->name()) != askedToJoin_) break;
+            askedToJoin_.clear();
             return MoveTo(View(e->name()), View(e->address()));
         }
         case M::RoomJoined: {

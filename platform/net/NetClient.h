@@ -183,6 +183,7 @@ class NetClient {
     std::string sessionToken_;  // secret: never logged, never shown
     // The room being joined on another node while the client moves there (empty: not moving).
     std::string movingTo_;
+    std::string askedToJoin_;  // the room of the last JoinRoom, until the service sends it elsewhere
     double lastSent_ = 0.0;
     bool rejoining_ = false;
     bool rejoinCollecting_ = false;  // between the RoomJoined of a rejoin and its RejoinDone

@@ -3,6 +3,7 @@
 // moves to the other with its nickname and signed identity and joins the room there, with nothing of
 // the move shown to the game. An address that is not HOST:PORT is refused without dialling it, and a
 // move that cannot be carried out reports that the join failed.
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -83,8 +84,9 @@ class NodeDirectory final : public server::RoomDirectory {
 // answers nothing. Every address the client dials is written down.
 class NodesTransport final : public ClientTransport {
   public:
-    NodesTransport(std::map<uint16_t, LoopbackNetwork*> nodes, std::vector<std::string>& dialled)
-        : nodes_(std::move(nodes)), dialled_(dialled) {}
+    NodesTransport(std::map<uint16_t, LoopbackNetwork*> nodes, std::vector<std::string>& dialled,
+                   std::deque<TransportEvent>& forged)
+        : nodes_(std::move(nodes)), dialled_(dialled), forged_(forged) {}
 
     void Connect(const std::string& host, uint16_t port) override {
         dialled_.push_back(host + ":" + std::to_string(port));
@@ -107,18 +109,25 @@ class NodesTransport final : public ClientTransport {
             event = TransportEvent{TransportEvent::Kind::ConnectFailed};
             return true;
         }
+        if (link_ && !forged_.empty()) {
+            event = std::move(forged_.front());
+            forged_.pop_front();
+            return true;
+        }
         return link_ && link_->Poll(event);
     }
 
   private:
     std::map<uint16_t, LoopbackNetwork*> nodes_;
     std::vector<std::string>& dialled_;
+    std::deque<TransportEvent>& forged_;  // messages slipped in as if the node had sent them
     std::unique_ptr<LoopbackTransport> link_;
     bool unanswered_ = false;
 };
 
 struct Player {
     std::vector<std::string> dialled;
+    std::deque<TransportEvent> forged;
     EventLog events;
     CallReceiver receiver;
     std::unique_ptr<NetClient> client;
@@ -129,7 +138,8 @@ class NodeMove : public ::testing::Test {
     Player& Connect(uint16_t port, const std::string& nickname) {
         auto p = std::make_unique<Player>();
         auto transport = std::make_unique<NodesTransport>(
-            std::map<uint16_t, LoopbackNetwork*>{{kPortA, &nodeA_}, {kPortB, &nodeB_}}, p->dialled);
+            std::map<uint16_t, LoopbackNetwork*>{{kPortA, &nodeA_}, {kPortB, &nodeB_}}, p->dialled,
+            p->forged);
         p->client = std::make_unique<NetClient>(
             std::move(transport), [](std::string_view) {}, [this] { return nodeA_.now(); });
         p->client->AddListener(&p->events);
@@ -235,6 +245,32 @@ TEST_F(NodeMove, AnAddressThatIsNotHostAndPortIsRefusedWithoutDiallingIt) {
     EXPECT_EQ(host->client->room()->members.size(), 1u);
     // Still where it was: with a good address the same client moves.
     shared_.forcedAddress.reset();
+    guest->client->JoinRoom("Mesa");
+    Run(0.2);
+    EXPECT_TRUE(guest->client->inRoom()) << guest->events.All();
+}
+
+TEST_F(NodeMove, ASendOffForARoomTheClientDidNotAskForIsIgnored) {
+    auto [host, guest] = HostOnAGuestOnB();
+    auto forge = [&](const char* room) {
+        flatbuffers::FlatBufferBuilder fbb;
+        const auto bytes = Seal(
+            fbb, wire::CreateRoomElsewhere(fbb, fbb.CreateString(room), fbb.CreateString(AddressOf(kPortA))));
+        guest->forged.push_back({TransportEvent::Kind::Received, 0, {bytes.begin(), bytes.end()}});
+    };
+    // Nothing asked: the client stays where it is.
+    forge("Mesa");
+    Run(0.1);
+    // Asked for one room, sent off for another: ignored too, and the join asked for goes on.
+    guest->client->JoinRoom("Otra");
+    forge("Mesa");
+    Run(0.1);
+    EXPECT_EQ(guest->dialled, std::vector<std::string>{AddressOf(kPortB)});
+    EXPECT_TRUE(guest->client->connected());
+    EXPECT_FALSE(guest->client->inRoom());
+    EXPECT_EQ(host->client->room()->members.size(), 1u);
+    EXPECT_EQ(guest->client->stats().badMessages, 2u);
+    // The room asked for, sent off by its own node, still moves the client.
     guest->client->JoinRoom("Mesa");
     Run(0.2);
     EXPECT_TRUE(guest->client->inRoom()) << guest->events.All();
