@@ -186,6 +186,13 @@ void ControladorPartido::Start() {
 void ControladorPartido::Update(float dt) {
     ControladorPartidoBase::Update(dt);
     if (estadoDebido_ && MesaEnReposo()) EnviarEstado();
+    if (BolasPosicionadas && !terminado_ && !Activo()) {
+        // The other client's turn: its player turns the cue, so this screen shows no cue or spin
+        // controls left over from its own shot.
+        InputGirarPaloIzq = InputGirarPaloDrch = false;
+        marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
+                               false);
+    }
     if (BolasPosicionadas || terminado_) return;
     if (ColocaJugadorText) {
         const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();

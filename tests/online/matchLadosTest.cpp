@@ -92,6 +92,26 @@ TEST_F(DosMundos, NewBallsWaitUnderTheTableAsTriggersUntilPlayStarts) {
         }
 }
 
+TEST_F(DosMundos, TheCueControlsLeaveTheScreenOfTheClientWhoseTurnEnded) {
+    Conectar();
+    Abrir();
+    ColocarLasDeSiempre();
+    const char* controles[] = {"GirarIzqBtn", "GirarDrchBtn", "LineaDePuntos"};
+    for (const char* control : controles) {
+        EXPECT_TRUE(a->w.Find(control)) << control;
+        EXPECT_FALSE(b->w.Find(control)) << control;
+    }
+    // Side 1 misses everything: a foul, and side 2 moves.
+    Tirar({-2.f, 0, -1.8f}, {-2.f, 0, -3.f}, 150);
+    Pasos(9.0);
+    ASSERT_EQ(&Activo(), b.get());
+    for (const char* control : controles) {
+        EXPECT_FALSE(a->w.Find(control)) << control << " left on the screen of the client that struck";
+        EXPECT_TRUE(b->w.Find(control)) << control;
+    }
+    EXPECT_FALSE(a->c().InputGirarPaloIzq || a->c().InputGirarPaloDrch);
+}
+
 TEST_F(DosMundos, OnlyTheClientToMoveTakesInput) {
     Conectar();
     Abrir();
