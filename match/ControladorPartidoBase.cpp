@@ -160,10 +160,14 @@ void ControladorPartidoBase::SaqueDelMedio() {
     Mostrar(GolCartel, false);
 }
 
-bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
+void ControladorPartidoBase::OcultarControlesDelPalo() {
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
                            false);
+}
+
+bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
+    OcultarControlesDelPalo();
     if (!siguiente.FaltaAFavor) return false;
     Mostrar(CirculoColliderPosicion, true);
     Mostrar(Pl1ColliderPosicion, false);

@@ -142,6 +142,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     // may go on either half but not in the centre circle (true then; the first placement's zones are
     // the mode's).
     bool TurnoDeColocacion(const LadoPartido& siguiente);
+    // Nothing to turn or spin on this screen: the cue-turn buttons, the spin line and its arrows hidden,
+    // no turn held.
+    void OcultarControlesDelPalo();
     // The final whistle: the sides' pending calls go, the final board stands over everything (no sign,
     // no pause menu, and of the controls only its own buttons) with the winner in green and the loser
     // in red (both white in a drawn end), then the rate-us sign and an interstitial.

@@ -186,13 +186,6 @@ void ControladorPartido::Start() {
 void ControladorPartido::Update(float dt) {
     ControladorPartidoBase::Update(dt);
     if (estadoDebido_ && MesaEnReposo()) EnviarEstado();
-    if (BolasPosicionadas && !terminado_ && !Activo()) {
-        // The other client's turn: its player turns the cue, so this screen shows no cue or spin
-        // controls left over from its own shot.
-        InputGirarPaloIzq = InputGirarPaloDrch = false;
-        marcador::MostrarTodos({GirarIzqBtn, GirarDrchBtn, LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch},
-                               false);
-    }
     if (BolasPosicionadas || terminado_) return;
     if (ColocaJugadorText) {
         const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();
@@ -386,6 +379,9 @@ void ControladorPartido::PasarTurno() {
     if (Activo()) {
         playerCtrlID->PrepararTiro();
         if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
+    } else {
+        // The other player turns the cue now: none of this screen's own last shot stays on it.
+        OcultarControlesDelPalo();
     }
     Log("Cambio de player");
 }
@@ -775,7 +771,10 @@ void ControladorPartido::Retomar(bool colocadaReportada) {
     player1->gameObject().SetActive(false);
     player2->gameObject().SetActive(false);
     marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola}, false);
-    if (!Activo()) return;
+    if (!Activo()) {
+        OcultarControlesDelPalo();
+        return;
+    }
     PlayerCtrl& propio = *playerCtrlID;
     propio.gameObject().SetActive(true);
     if (BolasPosicionadas && PartidoIniciado) {
