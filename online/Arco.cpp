@@ -32,7 +32,11 @@ void Arco::Abrir(bool abierto) {
 }
 
 void Arco::BolaEnArco(tg::GameObject& ball) {
-    if (CtrlPartido) CtrlPartido->Enviar("Falta", {int32_t(ball.networkId())});
+    if (!CtrlPartido) return;
+    // The striker holds the table: it stops the moment the ball is in, as on one device, and not a
+    // round trip later when the foul comes back, so where the bodies rest does not hang on the line.
+    CtrlPartido->DetenerMesa();
+    CtrlPartido->Enviar("Falta", {int32_t(ball.networkId())});
 }
 
 namespace {

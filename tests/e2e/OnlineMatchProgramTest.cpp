@@ -4,14 +4,10 @@
 // resumed, and through the loopback impairment proxy at real time. Both programs' dumps agree after
 // every prefix of handled calls and end with the same winner.
 //
-// TACOGOL_E2E_FULL=1 also plays the whole match through the proxy (about two minutes of real time);
-// without it the proxy run ends after the first judged turn. The whole match's combination shots need
-// the table as a clean line leaves it: a ball in a goal stops every body when its Falta comes back, a
-// round trip later, so through the proxy side 2's ball rolls on further (both clients still hold the
-// same spots) and side 1's shot through it then misses; that run stops there.
+// The poor line plays the whole match at real time (about two minutes): a ball in a goal stops the
+// striker's table at once, so the scripted shots meet the same table whatever the line's delay.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -104,22 +100,8 @@ TEST_F(PartidoOnlinePrograma, ThroughThePoorNetworkProxyAtRealTime) {
     net::test::ServerProcess server;
     ASSERT_TRUE(server.running());
     net::test::ImpairmentProxy proxy(server.port(), {.delayMs = 75, .jitterMs = 30, .loss = 0.02});
-    const bool entero = std::getenv("TACOGOL_E2E_FULL") != nullptr;
-    if (entero) {
-        Jugar(guiones::Anfitrion(), guiones::Invitado(), proxy.port(), 1);
-        ExpectPartidoEntero();
-    } else {
-        // The lobby, the placement and side 1's first turn, judged: its own ball leaves on both.
-        Jugar(guiones::Hasta(guiones::Anfitrion(), "side2-rival") + "quit\n",
-              guiones::Hasta(guiones::Invitado(), "side2-rival") + "quit\n", proxy.port(), 1);
-        EXPECT_GE(ExpectAcuerdoEnDumps(a_.dumps, b_.dumps), 2u);
-        for (const ProgramaTacogol* p : {&a_, &b_}) {
-            EXPECT_NE(p->log.find("Falta Propia"), std::string::npos) << p->log;
-            ASSERT_FALSE(p->dumps.empty());
-            EXPECT_EQ(p->dumps.back()["match"]["sides"][0]["ballsOnTable"], 2);
-            EXPECT_EQ(p->dumps.back()["match"]["active"], 2);
-        }
-    }
+    Jugar(guiones::Anfitrion(), guiones::Invitado(), proxy.port(), 1);
+    ExpectPartidoEntero();
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -85,11 +85,18 @@ class DosMundos : public ::testing::Test {
             k->w.GetSystem<net::NetSystem>().Attach(std::unique_ptr<net::NetClient>(nc));
             nc->Connect({.version = "2", .nickname = k == a.get() ? nombreA : nombreB});
         }
+        // A slow line takes a few round trips for each step.
+        auto hasta = [&](auto hecho) {
+            for (int i = 0; i < 250 && !hecho(); ++i) Pasos(0.02);
+        };
         Pasos(0.5);
+        hasta([&] { return a->red().connected() && b->red().connected(); });
         a->red().CreateRoom("Sala", {});
-        Pasos(0.5);
+        hasta([&] { return a->red().room() != nullptr; });
+        Pasos(0.1);
         b->red().JoinRoom("Sala");
-        Pasos(0.5);
+        hasta([&] { return b->red().room() && b->red().room()->members.size() == 2; });
+        ASSERT_TRUE(b->red().room());
         ASSERT_EQ(b->red().room()->members.size(), 2u);
     }
 

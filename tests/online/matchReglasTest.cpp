@@ -123,5 +123,37 @@ TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
     for (ClienteOnline* k : {a.get(), b.get()}) EXPECT_TRUE(k->c().BolaFutbol->activeSelf());
 }
 
+// On a slow line the striker stops its table the moment its ball is in a goal, as on one device, and
+// not when the foul comes back a round trip later: where the bodies rest does not hang on the line.
+class ReglasLineaLenta : public DosMundos {};
+
+TEST_F(ReglasLineaLenta, ABallInAGoalStopsTheStrikersTableBeforeItsFoulComesBack) {
+    Conectar(1, Degradacion{.rtt = 0.4});
+    Abrir();
+    ColocarLasDeSiempre();
+    ClienteOnline& k = Activo();
+    Llevar({-3.6f, 0, 0.3f});
+    GameObject& f = *k.c().BolaFutbol;
+    f.GetComponent<Body>()->SetVelocity({0.f, 0.f, 1.5f});  // the football still rolls from the last shot
+    Tirar({-3.6f, 0, 0.3f}, {-4.6f, 0, 0.3f}, 200);
+    double parado = -1.0;
+    Vec3 donde{0.f};
+    for (int i = 0; i < 150 && parado < 0.0; ++i) {
+        Paso();
+        if (glm::length(f.GetComponent<Body>()->velocity()) < 1e-4f) {
+            parado = t;
+            donde = f.position();
+        }
+    }
+    ASSERT_GE(parado, 0.0) << "the football never stopped";
+    EXPECT_EQ(k.Cuenta("Falta Propia"), 0u) << "stopped only when the foul came back";
+    Pasos(1.0);
+    EXPECT_EQ(k.Cuenta("Falta Propia"), 1u);
+    Pasos(8.0);
+    ExpectAcuerdo("after the judgement");
+    ExpectMismasPosiciones("after the judgement");
+    EXPECT_LT(glm::distance(f.position(), donde), 0.01f) << "the football rests where the ball went in";
+}
+
 }  // namespace
 }  // namespace tg::test
