@@ -101,19 +101,19 @@ TEST_F(GuionesEnProceso, AMatchSavedAfterItsPlacementResumesInANewRoomAndPlaysTo
 }
 
 // The same scripts with 150 ms of round trip, 30 ms of jitter and 2 % loss of body states on each
-// player's line, in game time: up to side 1's first judged turn both agree, table included. (Later the
-// table differs from the clean run's: a foul stops every body when its call comes back, one round trip
-// after the ball went in, so the scripted combination shots that follow do not hold there.)
-TEST_F(GuionesEnProceso, ThroughAPoorLineBothAgreeUpToTheFirstJudgedTurn) {
-    Jugar(guiones::Hasta(guiones::Anfitrion(), "side2-rival") + "quit\n",
-          guiones::Hasta(guiones::Invitado(), "side2-rival") + "quit\n",
-          {.rtt = 0.15, .jitter = 0.03, .loss = 0.02});
-    EXPECT_GE(ExpectAcuerdoEnDumps(dumps[0], dumps[1]), 2u);
+// player's line, in game time: the whole match plays to the same end, both clients agreeing all along.
+// (The striker stops its table the moment a ball is in a goal, so the line's delay moves no body.)
+TEST_F(GuionesEnProceso, ThroughAPoorLineTheWholeMatchPlaysToTheSameEnd) {
+    Jugar(guiones::Anfitrion(), guiones::Invitado(), {.rtt = 0.15, .jitter = 0.03, .loss = 0.02});
+    EXPECT_GE(ExpectAcuerdoEnDumps(dumps[0], dumps[1]), 6u);
     for (int k : {0, 1}) {
-        EXPECT_EQ(Cuantas(lineas[k], "Falta Propia"), 1u);
+        SCOPED_TRACE(k == 0 ? "host" : "guest");
         ASSERT_FALSE(dumps[k].empty());
+        EXPECT_EQ(GanadorEnDump(dumps[k].back()), 2);
         EXPECT_EQ(dumps[k].back()["match"]["sides"][0]["ballsOnTable"], 2);
-        EXPECT_EQ(dumps[k].back()["match"]["active"], 2);
+        EXPECT_EQ(Cuantas(lineas[k], "Falta Propia"), 1u);
+        EXPECT_EQ(Cuantas(lineas[k], "Falta Al rival"), 1u);
+        EXPECT_EQ(std::count(llamadas[k].begin(), llamadas[k].end(), "AnularGol"), 1);
     }
     EXPECT_EQ(llamadas[0], llamadas[1]);
 }
