@@ -191,7 +191,9 @@ void ControladorPartido::Update(float dt) {
         const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();
         ColocaJugadorText->SetText("Posiciona " + (nombre ? nombre->text() : std::string()) + "...");
     }
-    Mostrar(ColocarBolaBtn, Activo() && !sinLado_);
+    // Only a side that has a ball to put down sees the button: after a rival's ball went into a goal
+    // the striker stays active until its shot is judged, with nothing of its own to place.
+    Mostrar(ColocarBolaBtn, Activo() && !sinLado_ && playerCtrlID && !playerCtrlID->PlayerBolasPosicionadas);
 }
 
 // ---------------------------------------------------------------- set-up calls
@@ -279,6 +281,9 @@ void ControladorPartido::SetMaterials(int i, int e) {
 
 void ControladorPartido::SoltarBola() {
     if (!Activo() || BolasPosicionadas || terminado_ || IsInvoking("ComprobarInicio")) return;
+    // A side with every ball down has nothing to place: after a rival's ball went into a goal the
+    // striker is still active until its shot is judged, and a press would pass the turn once more.
+    if (playerActivo->PlayerBolasPosicionadas) return;
     playerActivo->SoltarBola();
     Sonar(ChoqueBorde);
     Invoke("ComprobarInicio", 2.0);

@@ -111,6 +111,17 @@ TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
     EXPECT_EQ(b->Cuenta("Falta Al rival"), 1u);
     EXPECT_TRUE(b->lado(2).FaltaAFavor);
     EXPECT_FALSE(b->c().BolasPosicionadas);
+    // The striker stays active until its shot is judged, with nothing of its own to put down: no
+    // place-ball button, and a press changes nothing (neither its ball's kick-off spot nor the turn).
+    Paso();
+    GameObject& golpeada = *a->c().playerActivo->BolaSeleccionada;
+    const Vec3 saque = golpeada.GetComponent<Bola>()->PosInicial;
+    EXPECT_FALSE(a->w.Find("ButtonColocarBola")) << "shown to the striker";
+    EXPECT_FALSE(Dedo(*a).Click("ButtonColocarBola").ok);
+    a->c().SoltarBola();  // as a press would
+    Pasos(0.5);
+    EXPECT_EQ(golpeada.GetComponent<Bola>()->PosInicial, saque);
+    EXPECT_EQ(b->w.FindByNetworkId(golpeada.networkId())->GetComponent<Bola>()->PosInicial, saque);
     Juicio();
     ASSERT_EQ(b->ladoActivo(), 2);
     EXPECT_TRUE(b->lado(2).DobleTurno);
