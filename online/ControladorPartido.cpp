@@ -72,6 +72,12 @@ bool ControladorPartido::Activo() const {
     return !reconectando_ && playerActivo && playerActivo == playerCtrlID;
 }
 
+bool ControladorPartido::ColocaEsteCliente() const {
+    // After a rival's ball went into a goal the striker stays active until its shot is judged, with
+    // nothing of its own to place.
+    return Activo() && !sinLado_ && !playerActivo->PlayerBolasPosicionadas;
+}
+
 LadoPartido* ControladorPartido::Lado1() const {
     return player1.get();
 }
@@ -191,9 +197,7 @@ void ControladorPartido::Update(float dt) {
         const tg::Text* nombre = playerActivo == player2 ? player2Text.get() : player1Text.get();
         ColocaJugadorText->SetText("Posiciona " + (nombre ? nombre->text() : std::string()) + "...");
     }
-    // Only a side that has a ball to put down sees the button: after a rival's ball went into a goal
-    // the striker stays active until its shot is judged, with nothing of its own to place.
-    Mostrar(ColocarBolaBtn, Activo() && !sinLado_ && playerCtrlID && !playerCtrlID->PlayerBolasPosicionadas);
+    Mostrar(ColocarBolaBtn, ColocaEsteCliente());
 }
 
 // ---------------------------------------------------------------- set-up calls
@@ -280,10 +284,8 @@ void ControladorPartido::SetMaterials(int i, int e) {
 // ---------------------------------------------------------------- placement and play
 
 void ControladorPartido::SoltarBola() {
-    if (!Activo() || BolasPosicionadas || terminado_ || IsInvoking("ComprobarInicio")) return;
-    // A side with every ball down has nothing to place: after a rival's ball went into a goal the
-    // striker is still active until its shot is judged, and a press would pass the turn once more.
-    if (playerActivo->PlayerBolasPosicionadas) return;
+    // A side with every ball down has nothing to place, and a press would pass the turn once more.
+    if (!ColocaEsteCliente() || BolasPosicionadas || terminado_ || IsInvoking("ComprobarInicio")) return;
     playerActivo->SoltarBola();
     Sonar(ChoqueBorde);
     Invoke("ComprobarInicio", 2.0);

@@ -138,6 +138,8 @@ class ControladorPartido : public ControladorPartidoBase {
     bool PuedeGirarPalo() const override { return Activo(); }
 
   private:
+    // This client's side is to move and still has a ball to put down.
+    bool ColocaEsteCliente() const;
     // Side choice and names from the room's members and the toss winner g; false when g names no
     // current member.
     bool ElegirLado(int g);

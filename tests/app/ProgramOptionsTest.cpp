@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../support/CarpetaDePrueba.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,14 +25,6 @@ struct RunResult {
 
 class ProgramOptions : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tacogol-options-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     RunResult Tacogol(const std::string& script, const std::string& args) {
         const fs::path s = dir_ / "script.txt";
         std::ofstream(s) << script;
@@ -49,7 +43,8 @@ class ProgramOptions : public ::testing::Test {
         return r;
     }
 
-    fs::path dir_;
+    tg::test::CarpetaDePrueba carpeta_{"tacogol-options"};
+    const fs::path& dir_ = carpeta_.path();
 };
 
 TEST_F(ProgramOptions, BadValuesAreRefusedBeforeTheRun) {

@@ -14,6 +14,7 @@
 #include "../net/ImpairmentProxy.h"
 #include "../net/LocalProcess.h"
 #include "../support/AcuerdoEnDumps.h"
+#include "../support/CarpetaDePrueba.h"
 #include "../support/GuionesOnline.h"
 #include "../support/ProgramaTacogol.h"
 
@@ -25,14 +26,9 @@ namespace fs = std::filesystem;
 class PartidoOnlinePrograma : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tacogol-online-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         // No advertisement covers the match screen (the scripts tap through it as a player would).
         std::ofstream(dir_ / "settings.json") << R"({"ads": {"failLoads": true}})";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // The host (seed 3) and the guest (seed 4) on `port`, each with its own store; both run to their end.
     void Jugar(const std::string& anfitrion, const std::string& invitado, uint16_t port, int escala = 4) {
@@ -69,7 +65,8 @@ class PartidoOnlinePrograma : public ::testing::Test {
         EXPECT_EQ(Cuantas(lineas[0], "FALTA no toco balon"), 1u);
     }
 
-    fs::path dir_;
+    CarpetaDePrueba carpeta_{"tacogol-online"};
+    const fs::path& dir_ = carpeta_.path();
     ProgramaTacogol a_, b_;
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/CarpetaDePrueba.h"
 #include "prefs/PreferencesStore.h"
 
 namespace {
@@ -21,14 +22,6 @@ struct RunResult {
 
 class Program : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tacogol-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << text;
@@ -57,7 +50,8 @@ class Program : public ::testing::Test {
         return r;
     }
 
-    fs::path dir_;
+    tg::test::CarpetaDePrueba carpeta_{"tacogol-e2e"};
+    const fs::path& dir_ = carpeta_.path();
 };
 
 TEST_F(Program, DumpShowsSceneClockAndEveryObject) {

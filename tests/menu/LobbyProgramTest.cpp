@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../net/LocalProcess.h"
+#include "../support/CarpetaDePrueba.h"
 #include "../support/ProgramaTacogol.h"
 
 namespace {
@@ -18,13 +19,6 @@ using tg::test::TextoEnDump;
 
 class LobbyProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tacogol-lobby-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Starts a headless tacogol on the server with that script; it runs while the test goes on.
     Cliente Lanzar(const std::string& nombre, const std::string& script, uint16_t port) {
         return Cliente::Lanzar(dir_, nombre, script,
@@ -32,7 +26,8 @@ class LobbyProgram : public ::testing::Test {
                                    " --prefs '" + (dir_ / (nombre + ".db")).string() + "'");
     }
 
-    fs::path dir_;
+    tg::test::CarpetaDePrueba carpeta_{"tacogol-lobby"};
+    const fs::path& dir_ = carpeta_.path();
 };
 
 TEST_F(LobbyProgram, TwoProgramsMeetInARoomShareTheColourAndTheTossAndLoadTheMatch) {

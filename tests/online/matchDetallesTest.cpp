@@ -80,8 +80,7 @@ namespace {
 TEST_F(DosMundos, WhenNeitherSideHasABallLeftTheMatchEndsOnBothClients) {
     Conectar();
     Abrir();
-    ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
-                 {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    ColocarTodas(kColocacion1, kColocacion2);
     // Every ball goes, each removed by its owner; then the side to move has nothing to strike.
     for (ClienteOnline* k : {a.get(), b.get()})
         for (GameObject* o : k->Bolas(k->miLado())) k->c().enlace()->DestruirBola(int32_t(o->networkId()));

@@ -54,6 +54,10 @@ struct ClienteOnline {
     }
 };
 
+// The spots most tests put the balls down on, one a side in turn: side 1 in the -x half, side 2 in +x.
+inline const std::vector<Vec3> kColocacion1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
+inline const std::vector<Vec3> kColocacion2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
+
 class DosMundos : public ::testing::Test {
   protected:
     std::unique_ptr<net::LoopbackNetwork> net;
@@ -152,8 +156,7 @@ class DosMundos : public ::testing::Test {
 
     // Both sides' balls at the spots most tests play from, placement over, side 1 to strike.
     void ColocarLasDeSiempre() {
-        ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
-                     {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+        ColocarTodas(kColocacion1, kColocacion2);
         ASSERT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
     }
 

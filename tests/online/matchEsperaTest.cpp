@@ -10,8 +10,7 @@ namespace {
 TEST_F(DosMundos, ADroppedMemberIsWaitedForThenTheWinCanBeTaken) {
     Conectar();
     Abrir();
-    ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
-                 {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    ColocarTodas(kColocacion1, kColocacion2);
     b->transporte->inner().SetCut(true);  // and its line stays down: it cannot come back
     Pasos(0.5);
     ASSERT_TRUE(a->w.Find("AvisoEspera"));

@@ -8,9 +8,6 @@
 namespace tg::test {
 namespace {
 
-const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
-const std::vector<Vec3> kP2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
-
 class Guardado : public DosMundos {
   protected:
     PreferencesStore guardadas = PreferencesStore::InMemory();
@@ -36,7 +33,7 @@ TEST_F(Guardado, TheRecordKeepsTheTossScoresAndEveryBallAndTheHostResumesIt) {
     a->prefs = &guardadas;
     Services::Of(a->w).SetPrefs(a->prefs);
     Abrir();
-    ColocarTodas(kP1, kP2);
+    ColocarTodas(kColocacion1, kColocacion2);
     a->lado(2).GolesActuales = b->lado(2).GolesActuales = 1;
     Guardar(*a);
     EXPECT_EQ(a->Cuenta("Datos Guardados"), 1u);

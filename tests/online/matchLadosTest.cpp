@@ -123,8 +123,7 @@ TEST_F(DosMundos, OnlyTheClientToMoveTakesInput) {
     Ok(Dedo(*b).Aim({2.f, 0.f, 1.f}));
     Pasos(0.1);
     EXPECT_EQ(b->w.Find("Handler")->GetComponent<RectTransform>()->anchoredPosition(), antes);
-    ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}},
-                 {{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
+    ColocarTodas(kColocacion1, kColocacion2);
     // Play: the shot controls show on the striker only; the passive client's cue does not turn.
     EXPECT_TRUE(a->w.Find("GolpearBolaBtn"));
     EXPECT_FALSE(b->w.Find("GolpearBolaBtn"));

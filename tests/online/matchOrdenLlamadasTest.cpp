@@ -7,9 +7,6 @@
 namespace tg::test {
 namespace {
 
-const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
-const std::vector<Vec3> kP2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
-
 class OrdenLlamadas : public DosMundos {
   protected:
     std::vector<std::string> llamadas[2];  // the host's and the guest's, in the order handled
@@ -42,13 +39,14 @@ TEST_F(OrdenLlamadas, ARivalBallPlacedAgainGivesTheSameOrderOnBothClientsAsTheRu
     Conectar();
     Grabar();
     Abrir();
-    ColocarTodas(kP1, kP2);
+    ColocarTodas(kColocacion1, kColocacion2);
     ASSERT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
     for (int k : {0, 1}) {
         SCOPED_TRACE(k == 0 ? "host" : "guest");
         EXPECT_EQ(Veces(k, "Player1BolasPosM"), 1u) << "one placed report from side 1";
         EXPECT_EQ(Veces(k, "Player2BolasPosM"), 1u) << "one placed report from side 2";
-        EXPECT_EQ(Veces(k, "EstablecerPosicion"), kP1.size() + kP2.size()) << "one per ball put down";
+        EXPECT_EQ(Veces(k, "EstablecerPosicion"), kColocacion1.size() + kColocacion2.size())
+            << "one per ball put down";
     }
     const size_t antes = llamadas[0].size();
     ASSERT_EQ(llamadas[1].size(), antes);

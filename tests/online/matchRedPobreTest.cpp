@@ -9,9 +9,6 @@
 namespace tg::test {
 namespace {
 
-const std::vector<Vec3> kP1{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
-const std::vector<Vec3> kP2{{1.5f, 0, 0.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
-
 class PartidoEntero : public DosMundos, public ::testing::WithParamInterface<Degradacion> {
   protected:
     // The side to move puts its ball behind the football and scores in the rival's goal, while the
@@ -75,7 +72,7 @@ class PartidoEntero : public DosMundos, public ::testing::WithParamInterface<Deg
 TEST_P(PartidoEntero, BothClientsAgreeToTheFinalWhistle) {
     Conectar(1, GetParam());
     Abrir();
-    ColocarTodas(kP1, kP2, 2.8);
+    ColocarTodas(kColocacion1, kColocacion2, 2.8);
     ExpectAcuerdo("after placement");
     ASSERT_TRUE(a->c().BolasPosicionadas);
     Marcar();  // 1 - 0
