@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../match/PartidoLocal.h"
+#include "../support/CarpetaDePrueba.h"
 #include "frontend/Idiomas.h"
 #include "frontend/TextosIdiomas.h"
 #include "settings/ClavesGuardado.h"
@@ -44,21 +45,14 @@ struct Fallo {
 
 class SaveFailure : public PartidoLocal, public ::testing::WithParamInterface<Fallo> {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tacogol-aviso-" + std::to_string(::getpid()) + "-" + std::string(GetParam().name));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The notice's text as the player sees it; empty while not shown.
     std::string Aviso() {
         GameObject* o = w.Find("AvisoNoGuardadoTexto");
         return o ? o->GetComponent<Text>()->text() : std::string();
     }
 
-    fs::path dir_;
+    CarpetaDePrueba carpeta_{"tacogol-aviso"};
+    const fs::path& dir_ = carpeta_.path();
 };
 
 TEST_P(SaveFailure, IsShownInTheInterfaceLanguageAndKeepsTheOldRecord) {

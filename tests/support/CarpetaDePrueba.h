@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,8 +15,7 @@ class CarpetaDePrueba {
   public:
     explicit CarpetaDePrueba(const std::string& prefijo)
         : path_(std::filesystem::temp_directory_path() /
-                (prefijo + "-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                (prefijo + "-" + std::to_string(::getpid()) + "-" + NombreDeLaPrueba())) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -29,6 +29,13 @@ class CarpetaDePrueba {
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    // A parameterised test's name holds a '/', which would make the folder a subfolder of another.
+    static std::string NombreDeLaPrueba() {
+        std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(n.begin(), n.end(), '/', '-');
+        return n;
+    }
+
     std::filesystem::path path_;
 };
 
