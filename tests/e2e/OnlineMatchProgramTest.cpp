@@ -91,6 +91,27 @@ TEST_F(PartidoOnlinePrograma, TheHostSavesAfterThePlacementAndBothResumeInANewRo
     EXPECT_EQ(server.Stop(), 0);
 }
 
+// Side 1 strikes its ball through its other ball into side 2's balls lined up behind the football,
+// which goes into its own goal: the own goal counts for side 2 and the shot is also the foul of not
+// touching the football; both programs agree all along, and side 2 wins 2-0.
+TEST_F(PartidoOnlinePrograma, AnOwnGoalWithNoBallOfTheStrikerOnTheFootballCountsAndIsAFoul) {
+    net::test::ServerProcess server;
+    ASSERT_TRUE(server.running());
+    Jugar(guiones::AnfitrionGolEnContra(), guiones::InvitadoGolEnContra(), server.port());
+    EXPECT_GE(ExpectAcuerdoEnDumps(a_.dumps, b_.dumps), 4u);
+    const std::vector<std::string> lineas[2] = {Lineas(a_.log), Lineas(b_.log)};
+    EXPECT_EQ(Cuantas(lineas[0], "Gol en Contra comprobado"), 1u) << "judged by the striker alone";
+    EXPECT_EQ(Cuantas(lineas[1], "Gol en Contra"), 0u);
+    EXPECT_EQ(Cuantas(lineas[0], "FALTA no toco balon"), 2u) << "the miss, then the own goal";
+    for (const ProgramaTacogol* p : {&a_, &b_}) {
+        ASSERT_FALSE(p->dumps.empty());
+        EXPECT_EQ(GanadorEnDump(p->dumps.back()), 2);
+        EXPECT_EQ(p->dumps.back()["match"]["sides"][0]["score"], 0);
+        EXPECT_EQ(p->dumps.back()["match"]["sides"][1]["score"], 2) << "the own goal stands";
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 // 150 ms of round trip, 30 ms of jitter and 2 % loss each way, at real time: the game's 2-second
 // windows hold and both programs still agree.
 TEST_F(PartidoOnlinePrograma, ThroughThePoorNetworkProxyAtRealTime) {

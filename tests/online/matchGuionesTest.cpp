@@ -78,6 +78,40 @@ TEST_F(GuionesEnProceso, TheWholeMatchPlaysToSide2sWinWithBothClientsAgreeing) {
     EXPECT_EQ(Cuantas(lineas[1], "FALTA no toco balon"), 0u);
 }
 
+// The short match with side 1's own goal, on a clean line and on a poor one: the kick-off at the
+// judgement, then the no-touch foul, the turn passing and side 2's double turn; nothing takes the own
+// goal back.
+class GolEnContraEnProceso : public GuionesEnProceso, public ::testing::WithParamInterface<Degradacion> {};
+
+INSTANTIATE_TEST_SUITE_P(Lineas, GolEnContraEnProceso,
+                         ::testing::Values(Degradacion{},
+                                           Degradacion{.rtt = 0.15, .jitter = 0.03, .loss = 0.02}),
+                         [](const auto& i) {
+                             return std::string(i.param.rtt > 0 ? "PoorLine" : "CleanLine");
+                         });
+
+TEST_P(GolEnContraEnProceso, AnOwnGoalWithoutTouchingTheFootballKicksOffThenFouls) {
+    Jugar(guiones::AnfitrionGolEnContra(), guiones::InvitadoGolEnContra(), GetParam());
+    EXPECT_GE(ExpectAcuerdoEnDumps(dumps[0], dumps[1]), 4u);
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k == 0 ? "host" : "guest");
+        ASSERT_FALSE(dumps[k].empty());
+        EXPECT_EQ(GanadorEnDump(dumps[k].back()), 2);
+        EXPECT_EQ(dumps[k].back()["match"]["sides"][1]["score"], 2);
+        const auto contra = std::find(llamadas[k].begin(), llamadas[k].end(), "GolEnContra");
+        ASSERT_NE(contra, llamadas[k].end());
+        EXPECT_EQ(std::count(contra, llamadas[k].end(), "GolEnContra"), 1);
+        const size_t desde = size_t(contra - llamadas[k].begin());
+        EXPECT_TRUE(Precede(k, "SaqueDelMedio", "Falta2", desde));
+        EXPECT_TRUE(Precede(k, "Falta2", "PasarTurno", desde));
+        EXPECT_TRUE(Precede(k, "PasarTurno", "DarDobleTurnoAP2", desde));
+        EXPECT_EQ(std::find(contra, llamadas[k].end(), "AnularGol"), llamadas[k].end());
+    }
+    EXPECT_EQ(llamadas[0], llamadas[1]);
+    EXPECT_EQ(Cuantas(lineas[0], "Gol en Contra comprobado"), 1u);
+    EXPECT_EQ(Cuantas(lineas[1], "Gol en Contra"), 0u) << "only the striker judges";
+}
+
 TEST_F(GuionesEnProceso, AMatchSavedAfterItsPlacementResumesInANewRoomAndPlaysToTheSameEnd) {
     Jugar(guiones::AnfitrionGuarda(), guiones::InvitadoHastaGuardar());
     EXPECT_EQ(Cuantas(lineas[0], "Datos Guardados"), 1u);

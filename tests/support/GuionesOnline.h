@@ -1,8 +1,9 @@
-// The whole-match scripts of the online mode (tests/e2e/scripts/online_host.txt and online_guest.txt)
-// and the variants the save-and-resume test cuts from them at their "# == NAME" lines: the host plays
-// the lobby, the start and the placement, then saves from the pause panel and quits; a new host with
-// that store resumes from the room's "load saved match" button and plays the rest of the match, which
-// starts from the same table as the whole match after its placement.
+// The whole-match scripts of the online mode (tests/e2e/scripts/online_host.txt and online_guest.txt,
+// and the short match with an own goal, online_own_goal_*.txt) and the variants the save-and-resume
+// test cuts from the first pair at their "# == NAME" lines: the host plays the lobby, the start and
+// the placement, then saves from the pause panel and quits; a new host with that store resumes from
+// the room's "load saved match" button and plays the rest of the match, which starts from the same
+// table as the whole match after its placement.
 #pragma once
 
 #include <fstream>
@@ -23,6 +24,15 @@ inline std::string Anfitrion() {
 }
 inline std::string Invitado() {
     return Leer("online_guest.txt");
+}
+
+// A short whole match on the way to which side 1 scores an own goal with no ball of its own on the
+// football (tests/e2e/scripts/online_own_goal_*.txt).
+inline std::string AnfitrionGolEnContra() {
+    return Leer("online_own_goal_host.txt");
+}
+inline std::string InvitadoGolEnContra() {
+    return Leer("online_own_goal_guest.txt");
 }
 
 // The text before the line "# == seccion", and the text from it on.
