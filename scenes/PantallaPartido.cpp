@@ -20,12 +20,15 @@ using tg::Vec2;
 namespace {
 
 constexpr tg::Color kTransparente{0.f, 0.f, 0.f, 0.f};
+constexpr tg::Color kContorno{0.02f, 0.04f, 0.06f, 0.85f};
 
 // A name label of the scoreboard with one goal marker per possible goal (off until the match starts).
 tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anchorX, float x) {
     tg::Text& t =
         ui::Etiqueta(w, canvas, name, RectTransformDef::At({anchorX, 1.f}, {x, -34.f}, {300.f, 44.f}), name,
                      30.f, ui::kBlanco, true);
+    // Names sit over the stands and the sand: a dark edge keeps them readable in every stadium.
+    t.SetOutline(kContorno);
     for (int i = 0; i < 5; ++i) {
         const float mx = -60.f + 30.f * float(i);
         tg::Image& marker = ui::Panel(w, t.gameObject(), std::string(name) + "Gol" + std::to_string(i),
@@ -182,9 +185,11 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
         tg::Text& nombre = ui::Etiqueta(w, finalBoard.gameObject(), "Player" + n + "Nombre",
                                         RectTransformDef::At({0.5f, 0.5f}, {x, -55.f}, {300.f, 50.f}), "",
                                         34.f, ui::kBlanco, true);
+        nombre.SetOutline(kContorno);
         ui::Etiqueta(w, nombre.gameObject(), "Player" + n + "Goles",
                      RectTransformDef::At({0.5f, 0.f}, {0.f, -40.f}, {120.f, 60.f}), "0", 48.f, ui::kBlanco,
-                     true);
+                     true)
+            .SetOutline(kContorno);
     }
     ui::Boton(w, finalBoard.gameObject(), "SalirFinalBtn",
               RectTransformDef::At({0.5f, 0.f}, {0.f, 40.f}, {220.f, 60.f}), ui::kBoton, "icon_home", "Menu",

@@ -204,6 +204,7 @@ void RenderSelection::Collect(const World& world, float aspect) {
         view.viewProjection = view.projection * view.view;
         view.eye = cam->gameObject().position();
         view.clearColor = cam->def().clearColor;
+        view.clouds = cam->def().clouds;
         view.draws.clear();
         for (uint32_t i = 0; i < items_.size(); ++i)
             if (!items_[i].blended && SphereInView(view.viewProjection, items_[i].center, items_[i].radius))
@@ -234,6 +235,7 @@ void RenderSelection::Collect(const World& world, float aspect) {
         dg.Add(view.viewProjection);
         dg.Add(view.eye);
         dg.Add(view.clearColor);
+        dg.Add(view.clouds);
     }
     dg.Add(viewCount_);
     signature_ = dg.h;

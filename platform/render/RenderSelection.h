@@ -34,6 +34,7 @@ struct ViewSelection {
     Mat4 viewProjection{1.f};
     Vec3 eye{0.f};
     Color clearColor;
+    float clouds = 0.f;  // the sky's cloud cover (CameraDef::clouds)
     // Indexes into RenderSelection::items(): opaque meshes near to far, then blended ones far to near.
     std::vector<uint32_t> draws;
     uint32_t opaqueCount = 0;

@@ -105,7 +105,7 @@ struct Renderer::Impl {
     GlProgram contactProgram;
     GlProgram bakeProgram;
     GlProgram skyProgram;
-    int skyInvViewProj = -1, skyHorizon = -1;
+    int skyInvViewProj = -1, skyHorizon = -1, skyClouds = -1;
     int bakePitchSize = -1;
     // The pitch surfaces baked so far, by world size (a scene normally has one).
     struct PitchBake {
@@ -240,6 +240,7 @@ bool Renderer::Impl::InitScene() {
     }
     skyInvViewProj = skyProgram.Uniform("uInvViewProj");
     skyHorizon = skyProgram.Uniform("uHorizon");
+    skyClouds = skyProgram.Uniform("uClouds");
     shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
 
     shadowSize =
@@ -623,6 +624,7 @@ void Renderer::Impl::DrawSky(const ViewSelection& view) {
     skyProgram.Use();
     glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
     glUniform3f(skyHorizon, view.clearColor.r, view.clearColor.g, view.clearColor.b);
+    glUniform1f(skyClouds, view.clouds);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
