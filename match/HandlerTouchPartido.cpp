@@ -26,7 +26,8 @@ void HandlerTouchPartido::OnDrag(tg::Vec2 screenPoint) {
         if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetScreenPosition(screenPoint);
     camaraVista_ = apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get());
     hayPunto_ = PuntoBajoHandler(puntoHandler_);
-    if (c->BolasPosicionadas && camaraVista_ && camaraVista_->activeInHierarchy() && !c->InputGirarPaloIzq && !c->InputGirarPaloDrch) {
+    if (c->BolasPosicionadas && camaraVista_ && camaraVista_->activeInHierarchy() && !c->InputGirarPaloIzq &&
+        !c->InputGirarPaloDrch) {
         c->QuitarCartelSaque();
         apuntarPalo();
     }
@@ -34,8 +35,8 @@ void HandlerTouchPartido::OnDrag(tg::Vec2 screenPoint) {
 
 bool HandlerTouchPartido::PuntoBajoHandler(tg::Vec3& hit) const {
     const ControladorPartidoBase* c = Controlador();
-    return c &&
-           apuntado::PuntoBajoHandler(world(), apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get()), Handler.get(), hit);
+    return c && apuntado::PuntoBajoHandler(world(), apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get()),
+                                           Handler.get(), hit);
 }
 
 void HandlerTouchPartido::Update(float) {

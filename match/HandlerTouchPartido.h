@@ -1,8 +1,8 @@
 // What every mode's table drag area is: it moves the on-screen drag handle with the finger; in play it
 // aims the cue at the touched point of the table (through the camera in view, top or 3D, no turn button
 // held), during placement the ball being placed follows it. When the view changes, the handle moves to
-// where its point of the table shows in the new view, so it stays on the table. The mode's class names its controller and says whose
-// touches count.
+// where its point of the table shows in the new view, so it stays on the table. The mode's class names its
+// controller and says whose touches count.
 #pragma once
 
 #include "runtime/Behaviour.h"

@@ -52,8 +52,8 @@ void Grada(tg::World& w, GameObject* parent, const DefinicionGrada& d) {
     const bool lateral = d.lado == LadoGrada::Norte || d.lado == LadoGrada::Sur;
     const float largo = (lateral ? kLargo : kAncho) + d.largo;
     static constexpr float kGiro[] = {0.f, 180.f, 90.f, -90.f};
-    const Vec3 centros[] = {{0.f, kSuelo, kLejos}, {0.f, kSuelo, -kLejos}, {kFondo, kSuelo, 0.f},
-                            {-kFondo, kSuelo, 0.f}};
+    const Vec3 centros[] = {
+        {0.f, kSuelo, kLejos}, {0.f, kSuelo, -kLejos}, {kFondo, kSuelo, 0.f}, {-kFondo, kSuelo, 0.f}};
     const int i = int(d.lado);
     const std::string name = std::string("Grada") + NombreLado(d.lado);
     GameObject& g = w.CreateObject(name, parent);
@@ -204,7 +204,8 @@ GameObject& ConstruirEstadio(tg::World& w, GameObject* raiz, const DefinicionEst
                 Foco(w, &e, std::string("Foco") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
                      {sx * (kFondo + 0.6f), kSuelo, sz * (kLejos + 0.6f)});
     for (int i = 0; i < def.palmeras; ++i)
-        Palmera(w, &e, "Palmera" + std::to_string(i), {XPalmera(i, def.palmeras), kSuelo, -(kLejos + 1.5f)}, i);
+        Palmera(w, &e, "Palmera" + std::to_string(i), {XPalmera(i, def.palmeras), kSuelo, -(kLejos + 1.5f)},
+                i);
     e.SetActive(false);
     return e;
 }

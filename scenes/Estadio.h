@@ -19,23 +19,23 @@ enum class LadoGrada { Norte, Sur, Este, Oeste };
 
 struct DefinicionGrada {
     LadoGrada lado;
-    int filas;            // terraces of people, front to back
-    tg::Color publico;    // the shirts of the crowd
-    tg::Color techo;      // the roof
-    float largo = 1.f;    // the stand's length as a share of the side it stands along, plus a margin
+    int filas;          // terraces of people, front to back
+    tg::Color publico;  // the shirts of the crowd
+    tg::Color techo;    // the roof
+    float largo = 1.f;  // the stand's length as a share of the side it stands along, plus a margin
 };
 
 struct DefinicionEstadio {
-    std::string nombre;       // the decoration object's name ("EstadioClasico", ...)
-    std::string suelo;        // the name of the ground around the pitch ("Alrededor", "Arena")
+    std::string nombre;  // the decoration object's name ("EstadioClasico", ...)
+    std::string suelo;   // the name of the ground around the pitch ("Alrededor", "Arena")
     std::string texturaSuelo;
     tg::Color colorSuelo;
-    tg::Color cielo;          // the sky at the horizon (the renderer deepens it overhead)
-    float nubes = 0.f;        // cloud cover, 0 clear ... 1 overcast
+    tg::Color cielo;    // the sky at the horizon (the renderer deepens it overhead)
+    float nubes = 0.f;  // cloud cover, 0 clear ... 1 overcast
     std::vector<DefinicionGrada> gradas;
-    bool focos = false;       // four floodlight towers at the corners
-    int palmeras = 0;         // palm trees along the south side
-    bool mar = false;         // the sea beyond the south side
+    bool focos = false;  // four floodlight towers at the corners
+    int palmeras = 0;    // palm trees along the south side
+    bool mar = false;    // the sea beyond the south side
 };
 
 // The stadiums in their index order (the match settings' stadium index).

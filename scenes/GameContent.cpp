@@ -17,7 +17,8 @@ void RegisterGameContent(tg::World& world) {
     RegistrarEscenaUnJugador(world);
     // The menu's pictures of the stadiums, painted from their definitions.
     for (size_t i = 0; i < Estadios().size(); ++i)
-        tg::Pictures::Add(CuadroEstadio(int(i)), [i](tg::PixelImage& out) { PintarEstadio(Estadios()[i], out); });
+        tg::Pictures::Add(CuadroEstadio(int(i)),
+                          [i](tg::PixelImage& out) { PintarEstadio(Estadios()[i], out); });
     // The match screen's widgets that the wheel and a game controller work (PantallaPartido).
     tg::DesktopInput::Of(world).SetBindings({.turnLeft = "GirarIzqBtn",
                                              .turnRight = "GirarDrchBtn",

@@ -1,12 +1,11 @@
 #include "Mesa.h"
 
-#include "CieloEstadio.h"
-#include "EncuadreMesa.h"
-#include "Estadio.h"
-
 #include <cmath>
 #include <string>
 
+#include "CieloEstadio.h"
+#include "EncuadreMesa.h"
+#include "Estadio.h"
 #include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
@@ -251,12 +250,14 @@ Mesa ConstruirMesa(tg::World& w) {
     m.cam1->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 60.f});
     m.cam1->AddComponent<EncuadreMesa>(Vec3{0.f, kSuelo, 0.15f}, EncuadreMesa::PuntosMesa());
     m.cam2 = &w.CreateObject("Cam2");
-    // The 3D view: from behind player 1's goal, over the advertising boards, down the length of the pitch.
-    m.cam2->SetPosition({-kLargo * 0.5f - 0.95f, 2.f, 0.f});
-    m.cam2->LookAt({0.6f, kSuelo, 0.f});
+    // The 3D view: from behind and above player 1's goal, down the length of the pitch; it backs away
+    // up this steep line (over any stand behind the goal) until the whole pitch shows.
+    const Vec3 mira{0.9f, kSuelo, 0.f};
+    m.cam2->SetPosition({-kLargo * 0.5f - 0.4f, 3.4f, 0.f});
+    m.cam2->LookAt(mira);
     // A narrow lens from further back: balls near the camera keep their round shape.
     m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 40.f, .nearClip = 0.1f, .farClip = 80.f});
-    m.cam2->AddComponent<EncuadreMesa>(Vec3{0.6f, kSuelo, 0.f}, EncuadreMesa::PuntosMesa());
+    m.cam2->AddComponent<EncuadreMesa>(mira, EncuadreMesa::PuntosMesa());
     m.cam2->SetActive(false);
     // Each stadium brings its sky to both cameras when it is switched on; until then, the first one's.
     for (size_t i = 0; i < m.estadios.size(); ++i) {

@@ -21,6 +21,7 @@ namespace {
 
 constexpr tg::Color kTransparente{0.f, 0.f, 0.f, 0.f};
 constexpr tg::Color kContorno{0.02f, 0.04f, 0.06f, 0.85f};
+constexpr tg::Color kCartelTransparente{0.05f, 0.08f, 0.11f, 0.38f};
 
 // A name label of the scoreboard with one goal marker per possible goal (off until the match starts).
 tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anchorX, float x) {
@@ -41,16 +42,20 @@ tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anc
     return t;
 }
 
-// A sign in the middle of the screen: a panel with a headline and a text line, hidden at first.
+// A sign in the middle of the screen: a panel with a headline and a text line, hidden at first. The
+// panel is see-through and its words edged, so the balls a goal or a foul speaks of show beneath it.
 GameObject& Cartel(tg::World& w, GameObject& canvas, const char* name, const std::string& titulo,
                    tg::Color color, tg::Text** texto) {
-    tg::Image& p = ui::Panel(
-        w, canvas, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, 120.f}, {560.f, 150.f}), ui::kPanel, 24.f);
+    tg::Image& p =
+        ui::Panel(w, canvas, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, 120.f}, {560.f, 150.f}),
+                  kCartelTransparente, 24.f);
     p.SetRaycastTarget(false);
     ui::Etiqueta(w, p.gameObject(), std::string(name) + "Titulo",
-                 RectTransformDef::At({0.5f, 1.f}, {0.f, -45.f}, {520.f, 70.f}), titulo, 56.f, color, true);
+                 RectTransformDef::At({0.5f, 1.f}, {0.f, -45.f}, {520.f, 70.f}), titulo, 56.f, color, true)
+        .SetOutline(kContorno);
     tg::Text& t = ui::Etiqueta(w, p.gameObject(), std::string(name) + "Texto",
                                RectTransformDef::At({0.5f, 0.f}, {0.f, 38.f}, {520.f, 44.f}), "", 30.f);
+    t.SetOutline(kContorno);
     if (texto) *texto = &t;
     p.gameObject().SetActive(false);
     return p.gameObject();

@@ -57,7 +57,8 @@ class Lienzo {
     // A line of width `g` from (x0, y0) to (x1, y1).
     void Trazo(float x0, float y0, float x1, float y1, float g, Color c) {
         const float largo = std::max(std::hypot(x1 - x0, y1 - y0), 1.f);
-        for (float t = 0.f; t <= 1.f; t += 0.5f / largo) Disco(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, g, g, c);
+        for (float t = 0.f; t <= 1.f; t += 0.5f / largo)
+            Disco(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, g, g, c);
     }
 
   private:
@@ -66,8 +67,10 @@ class Lienzo {
 
 // A crowd of `filas` terraces in the band [x0, x1], its front row standing on `yBase`.
 void Publico(Lienzo& l, float x0, float x1, float yBase, int filas, Color camiseta, Color techo) {
-    static const Color pieles[] = {{0.95f, 0.78f, 0.65f, 1.f}, {0.85f, 0.64f, 0.48f, 1.f},
-                                   {0.7f, 0.48f, 0.33f, 1.f},  {0.49f, 0.32f, 0.21f, 1.f}};
+    static const Color pieles[] = {{0.95f, 0.78f, 0.65f, 1.f},
+                                   {0.85f, 0.64f, 0.48f, 1.f},
+                                   {0.7f, 0.48f, 0.33f, 1.f},
+                                   {0.49f, 0.32f, 0.21f, 1.f}};
     constexpr float kFila = 6.f;
     const float arriba = yBase - kFila * float(filas);
     l.Caja(x0, arriba, x1, yBase + 1.f, {0.17f, 0.18f, 0.23f, 1.f});
@@ -77,7 +80,8 @@ void Publico(Lienzo& l, float x0, float x1, float yBase, int filas, Color camise
             const float x = x0 + 2.f + float(i) * 4.f + (Azar(i, f) - 0.5f);
             if (Azar(i, f + 50) < 0.08f) continue;
             const Color propia = Azar(i, f + 99) < 0.2f ? Color{0.95f, 0.95f, 0.95f, 1.f} : camiseta;
-            l.Caja(x - 1.5f, y - 3.f, x + 1.5f, y, Escala(propia, 0.8f + 0.2f * float(filas - f) / float(filas)));
+            l.Caja(x - 1.5f, y - 3.f, x + 1.5f, y,
+                   Escala(propia, 0.8f + 0.2f * float(filas - f) / float(filas)));
             l.Disco(x, y - 4.2f, 1.3f, 1.3f, pieles[int(Azar(i, f + 7) * 3.99f)]);
         }
     }
@@ -94,7 +98,8 @@ void Palmera(Lienzo& l, float x, float yPie, float alto, float lado) {
         const float dx = std::cos(a) * alto * 0.42f;
         const float midY = yTop + std::sin(a) * alto * 0.12f - 2.f;
         l.Trazo(xTop, yTop, xTop + dx * 0.6f, midY, 1.2f, h % 2 ? hoja : Escala(hoja, 0.8f));
-        l.Trazo(xTop + dx * 0.6f, midY, xTop + dx, midY + alto * 0.14f, 0.9f, h % 2 ? hoja : Escala(hoja, 0.8f));
+        l.Trazo(xTop + dx * 0.6f, midY, xTop + dx, midY + alto * 0.14f, 0.9f,
+                h % 2 ? hoja : Escala(hoja, 0.8f));
     }
 }
 
@@ -109,13 +114,15 @@ void PintarEstadio(const DefinicionEstadio& def, tg::PixelImage& out) {
     const Color bruma = Mezcla(horizonte, {1.f, 1.f, 1.f, 1.f}, 0.35f);
     for (int y = 0; y < kH; ++y) {
         const float t = float(y) / float(kHorizonte);
-        const Color c = t < 0.7f ? Mezcla(cenit, horizonte, t / 0.7f) : Mezcla(horizonte, bruma, (t - 0.7f) / 0.3f);
+        const Color c =
+            t < 0.7f ? Mezcla(cenit, horizonte, t / 0.7f) : Mezcla(horizonte, bruma, (t - 0.7f) / 0.3f);
         l.Caja(0.f, float(y), float(kW), float(y + 1), c);
     }
     const float luz = 0.3f * horizonte.r + 0.59f * horizonte.g + 0.11f * horizonte.b;
     if (luz < 0.25f)  // stars over a night sky
         for (int i = 0; i < 60; ++i)
-            l.Punto(int(Azar(i, 1) * kW), int(Azar(i, 2) * kHorizonte * 0.8f), {1.f, 1.f, 1.f, 0.5f + 0.5f * Azar(i, 3)});
+            l.Punto(int(Azar(i, 1) * kW), int(Azar(i, 2) * kHorizonte * 0.8f),
+                    {1.f, 1.f, 1.f, 0.5f + 0.5f * Azar(i, 3)});
     for (int i = 0; float(i) < def.nubes * 10.f; ++i) {
         const float cx = Azar(i, 11) * kW, cy = 8.f + Azar(i, 12) * 30.f, r = 10.f + Azar(i, 13) * 12.f;
         for (int k = 0; k < 4; ++k)

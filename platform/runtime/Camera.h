@@ -28,7 +28,7 @@ struct CameraDef {
     float orthographicSize = 5.f;  // half the view height in world units
     int depth = 0;
     Color clearColor{0.05f, 0.09f, 0.06f, 1.f};  // also the sky at the horizon, deeper overhead
-    float clouds = 0.f;                           // the sky's cloud cover: 0 clear ... 1 overcast
+    float clouds = 0.f;                          // the sky's cloud cover: 0 clear ... 1 overcast
 };
 
 class Camera : public Component {
