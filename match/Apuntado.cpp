@@ -20,19 +20,6 @@ bool PuntoBajoHandler(tg::World& world, const tg::GameObject* camara, const tg::
     return true;
 }
 
-const tg::GameObject* CamaraEnVista(const tg::GameObject* cam1, const tg::GameObject* cam2) {
-    if (cam1 && cam1->activeInHierarchy()) return cam1;
-    if (cam2 && cam2->activeInHierarchy()) return cam2;
-    return cam1;
-}
-
-void HandlerSobre(tg::World& world, const tg::GameObject* camara, tg::GameObject& handler, tg::Vec3 punto) {
-    auto* cam = camara ? camara->GetComponent<tg::Camera>() : nullptr;
-    auto* rt = handler.GetComponent<tg::RectTransform>();
-    if (!cam || !rt) return;
-    if (auto screen = cam->WorldToScreenPoint(punto, world.screenSize())) rt->SetScreenPosition(*screen);
-}
-
 void ApuntarPalo(tg::GameObject& palo, const tg::Vec3* objetivo) {
     if (objetivo) palo.LookAt(*objetivo);
     palo.SetEulerAngles({0.f, palo.eulerAngles().y, 90.f});

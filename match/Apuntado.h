@@ -18,10 +18,6 @@ namespace apuntado {
 // The point of the table under the handle as seen by `camara` (an object with a Camera), if any.
 bool PuntoBajoHandler(tg::World& world, const tg::GameObject* camara, const tg::GameObject* handler,
                       tg::Vec3& hit);
-// The camera in view: the 3D one when it is on and the top one is off, else the top one.
-const tg::GameObject* CamaraEnVista(const tg::GameObject* cam1, const tg::GameObject* cam2);
-// Moves the on-screen handle to where table point `punto` shows through `camara`.
-void HandlerSobre(tg::World& world, const tg::GameObject* camara, tg::GameObject& handler, tg::Vec3 punto);
 // Turns the cue to look at `objetivo` (when given) and levels it: rotation (0, yaw, 90) in degrees.
 void ApuntarPalo(tg::GameObject& palo, const tg::Vec3* objetivo);
 // Moves a ball being placed to `hit` on the table (height 0).

@@ -24,9 +24,7 @@ void HandlerTouchPartido::OnDrag(tg::Vec2 screenPoint) {
     if (!c || !AceptaToque()) return;
     if (Handler)
         if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetScreenPosition(screenPoint);
-    camaraVista_ = apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get());
-    hayPunto_ = PuntoBajoHandler(puntoHandler_);
-    if (c->BolasPosicionadas && camaraVista_ && camaraVista_->activeInHierarchy() && !c->InputGirarPaloIzq &&
+    if (c->BolasPosicionadas && c->Cam1 && c->Cam1->activeInHierarchy() && !c->InputGirarPaloIzq &&
         !c->InputGirarPaloDrch) {
         c->QuitarCartelSaque();
         apuntarPalo();
@@ -35,17 +33,7 @@ void HandlerTouchPartido::OnDrag(tg::Vec2 screenPoint) {
 
 bool HandlerTouchPartido::PuntoBajoHandler(tg::Vec3& hit) const {
     const ControladorPartidoBase* c = Controlador();
-    return c && apuntado::PuntoBajoHandler(world(), apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get()),
-                                           Handler.get(), hit);
-}
-
-void HandlerTouchPartido::Update(float) {
-    const ControladorPartidoBase* c = Controlador();
-    if (!c || !Handler) return;
-    const tg::GameObject* vista = apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get());
-    if (vista == camaraVista_) return;
-    if (hayPunto_ && vista && camaraVista_) apuntado::HandlerSobre(world(), vista, *Handler, puntoHandler_);
-    camaraVista_ = vista;
+    return c && apuntado::PuntoBajoHandler(world(), c->Cam1.get(), Handler.get(), hit);
 }
 
 void HandlerTouchPartido::apuntarPalo() {

@@ -1,8 +1,7 @@
 // What every mode's table drag area is: it moves the on-screen drag handle with the finger; in play it
-// aims the cue at the touched point of the table (through the camera in view, top or 3D, no turn button
-// held), during placement the ball being placed follows it. When the view changes, the handle moves to
-// where its point of the table shows in the new view, so it stays on the table. The mode's class names its
-// controller and says whose touches count.
+// aims the cue at the touched point of the table (main camera only, no turn button held), during
+// placement the ball being placed follows it. The mode's class names its controller and says whose
+// touches count.
 #pragma once
 
 #include "runtime/Behaviour.h"
@@ -17,7 +16,6 @@ class HandlerTouchPartido : public tg::Behaviour {
     tg::ObjectRef PaloTransform;  // the cue
 
     void Awake() override;
-    void Update(float dt) override;
     // A drag on the drag area reached this screen point (pixels).
     void OnDrag(tg::Vec2 screenPoint);
     void apuntarPalo();
@@ -28,11 +26,6 @@ class HandlerTouchPartido : public tg::Behaviour {
   protected:
     // Whether a touch counts now (every player's in the local mode; the human's in single-player).
     virtual bool AceptaToque() const { return true; }
-    // Where the ray from the camera in view through the handle meets the table, if anywhere.
+    // Where the ray from the main camera through the handle meets the table, if anywhere.
     bool PuntoBajoHandler(tg::Vec3& hit) const;
-
-  private:
-    const tg::GameObject* camaraVista_ = nullptr;  // the camera the handle was last placed for
-    tg::Vec3 puntoHandler_{0.f};                   // the table's point under the handle
-    bool hayPunto_ = false;
 };

@@ -69,6 +69,6 @@ std::vector<Vec3> EncuadreMesa::PuntosMesa() {
     using namespace mesa;
     const float y = -kRadioBola, x = kLargo * 0.5f, z = kAncho * 0.5f, fondo = x + kFondoArco;
     const float boca = kAnchoArco * 0.5f;
-    return {{-x, y, -z}, {x, y, -z}, {-x, y, z}, {x, y, z},  // the pitch's corners
+    return {{-x, y, -z},        {x, y, -z},        {-x, y, z},        {x, y, z},  // the pitch's corners
             {-fondo, y, -boca}, {-fondo, y, boca}, {fondo, y, -boca}, {fondo, y, boca}};  // the goals' backs
 }

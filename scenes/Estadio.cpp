@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Pieza.h"
 #include "match/MedidasMesa.h"
 #include "render/MeshRenderer.h"
 #include "render/PixelImage.h"
@@ -21,15 +22,6 @@ constexpr float kSuelo = -kRadioBola;  // height of the cloth
 // Where the stands stand: the long sides (north, south) and the ends (east, west).
 constexpr float kLejos = kAncho * 0.5f + 1.0f;
 constexpr float kFondo = kLargo * 0.5f + 1.3f;
-
-GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos,
-                  Vec3 size, const Material& m) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.SetLocalPosition(pos);
-    o.SetLocalScale(size);
-    o.AddComponent<tg::MeshRenderer>(kind, m);
-    return o;
-}
 
 const char* NombreLado(LadoGrada lado) {
     switch (lado) {

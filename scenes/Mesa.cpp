@@ -6,6 +6,7 @@
 #include "CieloEstadio.h"
 #include "EncuadreMesa.h"
 #include "Estadio.h"
+#include "Pieza.h"
 #include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
@@ -25,15 +26,6 @@ using tg::Vec3;
 namespace {
 
 constexpr float kSuelo = -kRadioBola;  // height of the cloth
-
-GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos,
-                  Vec3 size, const Material& m) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.SetLocalPosition(pos);
-    o.SetLocalScale(size);
-    o.AddComponent<tg::MeshRenderer>(kind, m);
-    return o;
-}
 
 // A static solid box with its look; `tag` names what the rules and the sounds see.
 GameObject& Muro(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size,

@@ -1,7 +1,6 @@
 #include "HandlerTouchUnJugador.h"
 
 #include "CtrlPartidoUnJugador.h"
-#include "match/Apuntado.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
 #include "ui/RectTransform.h"
@@ -23,6 +22,9 @@ bool HandlerTouchUnJugador::AceptaToque() const {
 
 void HandlerTouchUnJugador::MoverHandlerA(tg::Vec3 punto) {
     CtrlPartidoUnJugador* c = ctrlPartido.get();
-    if (!c || !Handler) return;
-    apuntado::HandlerSobre(world(), apuntado::CamaraEnVista(c->Cam1.get(), c->Cam2.get()), *Handler, punto);
+    if (!c || !c->Cam1 || !Handler) return;
+    auto* cam = c->Cam1->GetComponent<tg::Camera>();
+    auto* rt = Handler->GetComponent<tg::RectTransform>();
+    if (!cam || !rt) return;
+    if (auto screen = cam->WorldToScreenPoint(punto, world().screenSize())) rt->SetScreenPosition(*screen);
 }
