@@ -10,11 +10,12 @@
 using tg::Vec2;
 using tg::Vec3;
 
-EncuadreMesa::EncuadreMesa(Vec3 objetivo, std::vector<Vec3> puntos, MargenesPantalla margenes)
-    : objetivo_(objetivo), puntos_(std::move(puntos)), margenes_(margenes) {}
+EncuadreMesa::EncuadreMesa(Vec3 objetivo, std::vector<Vec3> puntos, Vec3 subida, MargenesPantalla margenes)
+    : objetivo_(objetivo), puntos_(std::move(puntos)), subida_(subida), margenes_(margenes) {}
 
 void EncuadreMesa::Awake() {
     inicio_ = gameObject().position();
+    rotacion_ = gameObject().rotation();
 }
 
 void EncuadreMesa::OnEnable() {
@@ -43,26 +44,37 @@ bool EncuadreMesa::Encuadrado(const tg::Camera& cam, const std::vector<Vec3>& pu
     return true;
 }
 
-void EncuadreMesa::Encuadrar(Vec2 pantalla) {
+void EncuadreMesa::Poner(float t) {
     tg::GameObject& o = gameObject();
-    auto* cam = o.GetComponent<tg::Camera>();
+    if (t <= 0.f) {
+        o.SetPosition(inicio_);  // exactly where it was put, with the orientation it was given
+        o.SetRotation(rotacion_);
+    } else if (subida_ == Vec3(0.f)) {
+        o.SetPosition(objetivo_ + (inicio_ - objetivo_) * (1.f + t));
+    } else {
+        o.SetPosition(inicio_ + subida_ * t);
+        o.LookAt(objetivo_);
+    }
+}
+
+void EncuadreMesa::Encuadrar(Vec2 pantalla) {
+    auto* cam = gameObject().GetComponent<tg::Camera>();
     if (!cam) return;
-    o.SetPosition(inicio_);
+    Poner(0.f);
     if (Encuadrado(*cam, puntos_, pantalla, margenes_)) return;
-    // Back away along the line of sight: the nearest distance that frames the table.
-    const Vec3 eje = inicio_ - objetivo_;
-    float cerca = 1.f, lejos = 2.f;
-    for (; lejos < 16.f; lejos *= 2.f) {
-        o.SetPosition(objetivo_ + eje * lejos);
+    // The nearest way out that frames the table.
+    float cerca = 0.f, lejos = 1.f;
+    for (; lejos < 32.f; lejos *= 2.f) {
+        Poner(lejos);
         if (Encuadrado(*cam, puntos_, pantalla, margenes_)) break;
         cerca = lejos;
     }
     for (int i = 0; i < 20; ++i) {
         const float medio = 0.5f * (cerca + lejos);
-        o.SetPosition(objetivo_ + eje * medio);
+        Poner(medio);
         (Encuadrado(*cam, puntos_, pantalla, margenes_) ? lejos : cerca) = medio;
     }
-    o.SetPosition(objetivo_ + eje * lejos);
+    Poner(lejos);
 }
 
 std::vector<Vec3> EncuadreMesa::PuntosMesa() {

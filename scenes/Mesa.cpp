@@ -242,14 +242,15 @@ Mesa ConstruirMesa(tg::World& w) {
     m.cam1->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 60.f});
     m.cam1->AddComponent<EncuadreMesa>(Vec3{0.f, kSuelo, 0.15f}, EncuadreMesa::PuntosMesa());
     m.cam2 = &w.CreateObject("Cam2");
-    // The 3D view: from behind and above player 1's goal, down the length of the pitch; it backs away
-    // up this steep line (over any stand behind the goal) until the whole pitch shows.
-    const Vec3 mira{0.9f, kSuelo, 0.f};
-    m.cam2->SetPosition({-kLargo * 0.5f - 0.4f, 3.4f, 0.f});
+    // The 3D view: over the near touchline, across the pitch as a match is filmed (player 1's end on the
+    // left, as from above), looking down at about 48 degrees; it backs away up that line, over the stand
+    // there, until the whole pitch shows clear of the controls.
+    const Vec3 mira{0.f, kSuelo, -0.3f};
+    m.cam2->SetPosition({0.f, 3.6f, kAncho * 0.5f + 0.6f});
     m.cam2->LookAt(mira);
-    // A narrow lens from further back: balls near the camera keep their round shape.
-    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 40.f, .nearClip = 0.1f, .farClip = 80.f});
-    m.cam2->AddComponent<EncuadreMesa>(mira, EncuadreMesa::PuntosMesa());
+    // The lens of the top camera: from across the pitch no ball comes near enough to be drawn out of round.
+    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 80.f});
+    m.cam2->AddComponent<EncuadreMesa>(mira, EncuadreMesa::PuntosMesa(), Vec3{0.f, 1.f, 0.12f});
     m.cam2->SetActive(false);
     // Each stadium brings its sky to both cameras when it is switched on; until then, the first one's.
     for (size_t i = 0; i < m.estadios.size(); ++i) {

@@ -102,6 +102,14 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     tg::Button& vista =
         ui::Boton(w, canvas, "Vista3DBttn", RectTransformDef::At({1.f, 1.f}, {-80.f, -110.f}, {110.f, 56.f}),
                   ui::kBotonOscuro, "", "3D", &c, "CambiarCamara");
+    // In the 3D view dragging does not aim: a note under the view button says so while it is on.
+    tg::Text& aviso3D = ui::Etiqueta(
+        w, canvas, "Vista3DAviso", RectTransformDef::At({1.f, 1.f}, {-330.f, -162.f}, {620.f, 40.f}),
+        "Solo para mirar: apunta en la vista de arriba", 26.f, ui::kBlanco, true);
+    aviso3D.SetBestFit(true, 16.f, 26.f);
+    aviso3D.SetAlignment(tg::UiHAlign::Right, tg::UiVAlign::Middle);
+    aviso3D.SetOutline(kContorno);
+    aviso3D.gameObject().SetActive(false);
 
     // Spin (bottom left): the joystick with its handle and the spin indicator.
     tg::Image& efecto =
@@ -262,8 +270,8 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     for (const char* label :
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
-          "GolpearBolaBtnTexto", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto", "CancelarSalirBtnTexto",
-          "AvisoNoGuardadoTexto"})
+          "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
@@ -274,6 +282,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.golpear = &golpear;
     p.cambiar = &cambiar;
     p.vista3D = &vista;
+    p.aviso3D = &aviso3D.gameObject();
     p.efectoBola = &efecto.gameObject();
     p.lineaDePuntos = &linea.gameObject();
     p.flechaIzq = &izq.gameObject();

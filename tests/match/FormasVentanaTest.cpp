@@ -51,13 +51,13 @@ class FormasVentana : public PartidoLocal, public ::testing::WithParamInterface<
         return out;
     }
     // Nothing cut by the window; no control over the goals, the pitch's corners or the chosen ball.
-    void ComprobarVista(const char* camara) {
+    void ComprobarVista(const char* camara, std::vector<const char*> controles) {
         SCOPED_TRACE(camara);
         const UiRect ventana{0.f, 0.f, pantalla().x, pantalla().y};
         std::vector<Vec3> puntos = EncuadreMesa::PuntosMesa();
         puntos.push_back(c().playerActivo->BolaSeleccionada->position());
         const std::vector<Vec2> tabla = EnPantalla(puntos, camara);
-        for (const char* nombre : kControles) {
+        for (const char* nombre : controles) {
             const UiRect r = Rect(nombre);
             EXPECT_TRUE(Contiene(ventana, r)) << nombre << " is cut by the window";
             for (size_t i = 0; i < tabla.size(); ++i)
@@ -81,12 +81,20 @@ TEST_P(FormasVentana, ControlsLeaveTheGoalsAndTheChosenBallClearInBothViews) {
         Ok(host().Click("CambiarBolaBtn"));
         w.Advance(0.02);
     }
-    ComprobarVista("Cam1");
+    std::vector<const char*> controles(std::begin(kControles), std::end(kControles));
+    EXPECT_TRUE(Visible("Handler"));
+    EXPECT_FALSE(Visible("Vista3DAviso"));
+    ComprobarVista("Cam1", controles);
+    // The 3D view is for looking: the handle of the top view goes, a note says so.
     Ok(host().Click("Vista3DBttn"));
     w.Advance(0.05);
-    ComprobarVista("Cam2");
+    EXPECT_FALSE(Visible("Handler"));
+    controles.push_back("Vista3DAviso");
+    ComprobarVista("Cam2", controles);
     Ok(host().Click("Vista3DBttn"));
     w.Advance(0.05);
+    EXPECT_TRUE(Visible("Handler"));
+    EXPECT_FALSE(Visible("Vista3DAviso"));
     // A one-goal match: the shot into the open goal ends it, and the final board holds its button.
     Tirar({-1.5f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 480);
     w.AdvanceSeconds(9.0);
