@@ -176,10 +176,13 @@ const std::vector<DefinicionEstadio>& Estadios() {
 
 GameObject& ConstruirEstadio(tg::World& w, GameObject* raiz, const DefinicionEstadio& def) {
     GameObject& e = w.CreateObject(def.nombre, raiz);
-    // The ground ends where the sea begins; elsewhere it runs under the stands.
-    const float sur = def.mar ? kLejos + 2.6f : kAncho * 0.5f + 4.5f, norte = kAncho * 0.5f + 4.5f;
+    // The ground ends where the sea begins; elsewhere it runs under the stands and on past them, far
+    // enough that a tall window's camera, high above the table, still sees ground all round.
+    const float sur = def.mar ? kLejos + 2.6f : kAncho * 0.5f + 14.f, norte = kAncho * 0.5f + 14.f;
+    Material suelo = Material::Textured(def.texturaSuelo, def.colorSuelo, 0.95f);
+    suelo.tiling = {4.f, 4.f};
     Pieza(w, &e, def.suelo, MeshKind::Box, {0.f, kSuelo - 0.12f, (norte - sur) * 0.5f},
-          {kLargo + 9.f, 0.2f, norte + sur}, Material::Textured(def.texturaSuelo, def.colorSuelo, 0.95f));
+          {kLargo + 28.f, 0.2f, norte + sur}, suelo);
     if (def.mar) {
         // Out to the horizon, so the sky meets the water and not the edge of the world.
         Material agua = Material::Textured("noise", {0.12f, 0.5f, 0.68f, 1.f}, 0.12f);
