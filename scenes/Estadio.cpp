@@ -10,7 +10,6 @@
 #include "runtime/World.h"
 
 using namespace mesa;
-using tg::Color;
 using tg::GameObject;
 using tg::Material;
 using tg::MeshKind;
@@ -18,10 +17,11 @@ using tg::Vec3;
 
 namespace {
 
-constexpr float kSuelo = -kRadioBola;  // height of the cloth
-// Where the stands stand: the long sides (north, south) and the ends (east, west).
+// Where the stands stand: the long sides (north, south) and the ends (east, west), on the ground at
+// the height of the cloth.
 constexpr float kLejos = kAncho * 0.5f + 1.0f;
 constexpr float kFondo = kLargo * 0.5f + 1.3f;
+constexpr float kSuelo = -kRadioBola;
 
 const char* NombreLado(LadoGrada lado) {
     switch (lado) {
