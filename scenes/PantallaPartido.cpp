@@ -157,10 +157,11 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     girarDrch.onRelease.push_back([girar] {
         if (girar) girar(false, false);
     });
-    // Above the banner strip (320 x 50 at the bottom centre). Dark, so that its green (valid) and red
-    // (invalid) label reads at a glance.
+    // Above the banner strip (320 x 50 at the bottom centre) and below the near touchline, so that it
+    // never hides a ball being put down there. Dark, so that its green (valid) and red (invalid) label
+    // reads at a glance.
     tg::Button& colocar = ui::Boton(w, canvas, "ButtonColocarBola",
-                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 100.f}, {260.f, 72.f}),
+                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 89.f}, {260.f, 66.f}),
                                     ui::kBotonOscuro, "icon_check", "Colocar bola", &c, "SoltarBola");
     // Shown from the start: every ball finds it by name when it is created.
 

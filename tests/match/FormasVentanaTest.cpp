@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PartidoLocal.h"
+#include "match/MedidasMesa.h"
 #include "runtime/Camera.h"
 #include "scenes/EncuadreMesa.h"
 #include "ui/RectTransform.h"
@@ -46,7 +47,7 @@ class FormasVentana : public PartidoLocal, public ::testing::WithParamInterface<
         for (const Vec3& p : puntos) {
             const auto q = cam.WorldToScreenPoint(p, pantalla());
             EXPECT_TRUE(q) << "a point of the table behind the camera";
-            if (q) out.push_back({q->x, pantalla().y - q->y});  // the interface's rectangles grow upward
+            if (q) out.push_back(*q);
         }
         return out;
     }
@@ -70,6 +71,15 @@ class FormasVentana : public PartidoLocal, public ::testing::WithParamInterface<
 TEST_P(FormasVentana, ControlsLeaveTheGoalsAndTheChosenBallClearInBothViews) {
     w.SetScreenSize(pantalla());
     Abrir(3, 1);
+    // While balls are put down, the place-ball button leaves the whole pitch clear too.
+    EsperarBloqueo();
+    {
+        const UiRect boton = Rect("ButtonColocarBola");
+        for (const Vec2& p : EnPantalla(EncuadreMesa::PuntosMesa(), "Cam1"))
+            EXPECT_FALSE(Dentro(p, boton)) << "the place-ball button covers the table";
+        const std::vector<Vec2> cerca = EnPantalla({{0.f, -mesa::kRadioBola, mesa::kAncho * 0.5f}}, "Cam1");
+        EXPECT_LT(cerca[0].y, boton.y) << "the button reaches over the near touchline";
+    }
     ColocarTodas({{-1.5f, 0, 0}, {-3.6f, 0, -2.2f}, {-3.6f, 0, 2.2f}},
                  {{1.2f, 0, -1.5f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
     w.AdvanceSeconds(2.5);
