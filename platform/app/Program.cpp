@@ -125,7 +125,8 @@ int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn lang
             return 2;
         }
     }
-    if (!lang.empty() && language) {
+    const bool langGiven = cli.count("--lang") > 0;
+    if (langGiven && language) {
         std::string accepted;
         std::optional<std::string> value = language(lang, accepted);
         if (!value) {
@@ -171,7 +172,7 @@ int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn lang
     if (serverAddress) settings.SetServer(serverAddress->host, serverAddress->port);
     PreferencesStore prefs(
         prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath), engineLog);
-    if (!lang.empty()) prefs.SetString("Idioma", lang);
+    if (langGiven) prefs.SetString("Idioma", lang);
 
     Services& services = Services::Of(world);
     services.SetPrefs(&prefs);

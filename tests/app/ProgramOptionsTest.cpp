@@ -58,7 +58,8 @@ TEST_F(ProgramOptions, BadValuesAreRefusedBeforeTheRun) {
           "--headless --server [::1]:47999", "--headless --time-scale 0", "--headless --time-scale -2",
           "--headless --time-scale 1e9", "--time-scale 2", "--headless --time-scale nan",
           "--headless --time-scale -nan", "--headless --time-scale NaN", "--headless --time-scale inf",
-          "--headless --lang xx", "--headless --lang Espanol2", "--lang --headless"}) {
+          "--headless --lang xx", "--headless --lang Espanol2", "--headless --lang ''",
+          "--lang --headless"}) {
         EXPECT_EQ(Tacogol("quit\n", std::string("--scene 100 ") + args).status, 2) << args;
     }
     EXPECT_EQ(Tacogol("quit\n", "--scene 100 --headless --server 127.0.0.1:47999 --time-scale 50").status, 0);
