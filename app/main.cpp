@@ -3,5 +3,5 @@
 #include "app/Program.h"
 
 int main(int argc, char** argv) {
-    return tg::RunProgram(argc, argv, &RegisterGameContent);
+    return tg::RunProgram(argc, argv, &RegisterGameContent, &GameLanguage);
 }

@@ -1,5 +1,6 @@
 #include "Idiomas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Services.h"
@@ -9,6 +10,38 @@ int IndiceIdioma(std::string_view valor) {
     for (int i = 0; i < kNumeroIdiomas; ++i)
         if (valor == kIdiomasInterfaz[size_t(i)].valor) return i;
     return -1;
+}
+
+namespace {
+
+bool MismaPalabra(std::string_view a, std::string_view b) {
+    auto baja = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return baja(x) == baja(y); });
+}
+
+}  // namespace
+
+int IdiomaDePalabra(std::string_view palabra, const std::array<std::string, kNumeroIdiomas>& nombres) {
+    for (int i = 0; i < kNumeroIdiomas; ++i) {
+        const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
+        if (MismaPalabra(palabra, idioma.valor) || MismaPalabra(palabra, idioma.codigo) ||
+            (!nombres[size_t(i)].empty() && MismaPalabra(palabra, nombres[size_t(i)])))
+            return i;
+    }
+    return -1;
+}
+
+std::string PalabrasDeIdiomas(const std::array<std::string, kNumeroIdiomas>& nombres) {
+    std::string out;
+    for (int i = 0; i < kNumeroIdiomas; ++i) {
+        const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
+        if (i > 0) out += ", ";
+        out += std::string(idioma.codigo) + "/" + idioma.valor;
+        if (!nombres[size_t(i)].empty() && !MismaPalabra(nombres[size_t(i)], idioma.valor))
+            out += "/" + nombres[size_t(i)];
+    }
+    return out;
 }
 
 int IdiomaDePaneles(tg::World& world) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace tg {
@@ -43,3 +44,10 @@ int IndiceIdioma(std::string_view valor);
 // Index of the language the panels show for the stored "Idioma": its index, or 0 (Spanish) for
 // nothing stored and for any string that is not one of the sixteen.
 int IdiomaDePaneles(tg::World& world);
+
+// The --lang option's reading of a word: the index of the language whose stored value, code or own name
+// (`nombres`, in the order above) it is, ASCII letters compared without regard to case; -1 for any
+// other word.
+int IdiomaDePalabra(std::string_view palabra, const std::array<std::string, kNumeroIdiomas>& nombres);
+// The words IdiomaDePalabra takes, one language after another: "es/Español, en/Ingles/English, ...".
+std::string PalabrasDeIdiomas(const std::array<std::string, kNumeroIdiomas>& nombres);

@@ -102,6 +102,10 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
         return nullptr;
     }
     ENetAddress address{};
+    if (config.bind.find(':') != std::string::npos) {
+        say("cannot bind " + config.bind + ": IPv6 addresses are not supported (ENet speaks IPv4 only)");
+        return nullptr;
+    }
     if (enet_address_set_host(&address, config.bind.c_str()) != 0) {
         say("cannot bind " + config.bind + ": not an address");
         return nullptr;
