@@ -116,6 +116,9 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
         return nullptr;
     }
     impl->host->maximumPacketSize = kMaxPacketBytes;
+    // ENet itself keeps one address from holding more slots than its share (half-open connections that
+    // never reach the room logic included), one beyond it so the next connection is told why.
+    impl->host->duplicatePeers = config.maxPeersPerAddress + 1;
     // Room for bursts (many connections at once, a busy second): what the kernel drops for want of
     // buffer costs each peer a retransmission timeout.
     enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
