@@ -523,6 +523,8 @@ int Run(const Options& options) {
         nodes.push_back(std::make_unique<net::test::ServerProcess>([&](uint16_t port) {
             return std::vector<std::string>{
                 "--max-peers",        std::to_string(perNodePeers),
+                // Every player of the benchmark connects from this one machine.
+                "--max-peers-per-address", std::to_string(perNodePeers),
                 "--max-rooms",        std::to_string(perNodeRooms),
                 "--directory",        "redis://127.0.0.1:" + std::to_string(redis.port()),
                 "--advertise",        "127.0.0.1:" + std::to_string(port),
