@@ -152,22 +152,22 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
     auto pollAll = [&] {
         for (auto& f : flooders) f->Poll(0);
     };
-    ASSERT_TRUE(PollUntil(pollAll,
-                          [&] {
-                              return std::all_of(flooders.begin(), flooders.end(),
-                                                 [](auto& f) { return f->at(0).connected; });
-                          },
-                          5.0));
+    ASSERT_TRUE(PollUntil(
+        pollAll,
+        [&] {
+            return std::all_of(flooders.begin(), flooders.end(), [](auto& f) { return f->at(0).connected; });
+        },
+        5.0));
     for (int i = 0; i < kFlooders; ++i) {
         flooders[i]->Hello(0);
         flooders[i]->CreateRoom(0, "Flood " + std::to_string(i));
     }
-    ASSERT_TRUE(PollUntil(pollAll,
-                          [&] {
-                              return std::all_of(flooders.begin(), flooders.end(),
-                                                 [](auto& f) { return f->at(0).inRoom; });
-                          },
-                          5.0));
+    ASSERT_TRUE(PollUntil(
+        pollAll,
+        [&] {
+            return std::all_of(flooders.begin(), flooders.end(), [](auto& f) { return f->at(0).inRoom; });
+        },
+        5.0));
 
     const double seconds = SoakSeconds();
     const double end = WallSeconds() + seconds;
@@ -194,7 +194,8 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
 
     // Their rooms close; what they held goes back to the system.
     for (auto& f : flooders) f->Leave(0);
-    PollUntil(pollAll, [&] { return server.Log().find("room 'Flood 19' removed") != std::string::npos; }, 5.0);
+    PollUntil(
+        pollAll, [&] { return server.Log().find("room 'Flood 19' removed") != std::string::npos; }, 5.0);
     double after = ResidentMb(server.pid());
     PollUntil(
         [&] {
@@ -210,8 +211,8 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
     std::printf(
         "[ figures  ] good client's round trip: before p50 %.2f ms p99 %.2f ms (%zu), during p50 %.2f ms "
         "p99 %.2f ms (%zu)\n",
-        Percentile(before, 0.5) * 1e3, Percentile(before, 0.99) * 1e3, before.size(), Percentile(during, 0.5) * 1e3,
-        Percentile(during, 0.99) * 1e3, during.size());
+        Percentile(before, 0.5) * 1e3, Percentile(before, 0.99) * 1e3, before.size(),
+        Percentile(during, 0.5) * 1e3, Percentile(during, 0.99) * 1e3, during.size());
     EXPECT_GT(echoed, 0u);
     EXPECT_FALSE(during.empty()) << "the good client was served during the flood";
     EXPECT_LE(peak, idle + 64.0);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,6 +42,7 @@ class WireClient {
         bool welcomed = false;
         bool inRoom = false;
         wire::Reason goodbye = wire::Reason::None;
+        wire::Reason refusal = wire::Reason::None;  // of the last refusal
         std::vector<double> callTimes;  // when each relayed call came back, by the stamp it carried
         size_t calls = 0;
     };
@@ -101,7 +102,12 @@ class WireClient {
         }
         fbb_.Clear();
         const net::ArgOffsets args = net::WriteArgs(fbb_, args_);
-        Send(i, net::Seal(fbb_, wire::CreateCall(fbb_, 1, fbb_.CreateString("Flood"), args.types, args.values)));
+        Send(i,
+             net::Seal(fbb_, wire::CreateCall(fbb_, 1, fbb_.CreateString("Flood"), args.types, args.values)));
+    }
+    void JoinRoom(size_t i, const std::string& name) {
+        fbb_.Clear();
+        Send(i, net::Seal(fbb_, wire::CreateJoinRoomDirect(fbb_, name.c_str())));
     }
     void Leave(size_t i) {
         Connection& c = connections_[i];
@@ -117,7 +123,11 @@ class WireClient {
         }
         enet_host_flush(host_);
     }
-    double StampOf(int32_t seq) const { return seq >= 0 && size_t(seq) < stamps_.size() ? stamps_[seq] : -1.0; }
+    // Calls that arrive are timed from when `sender` (this client unless said) sent them.
+    void TimeCallsOf(const WireClient& sender) { stampSource_ = &sender; }
+    double StampOf(int32_t seq) const {
+        return seq >= 0 && size_t(seq) < stamps_.size() ? stamps_[seq] : -1.0;
+    }
 
   private:
     void Send(size_t i, std::span<const uint8_t> bytes) {
@@ -158,15 +168,19 @@ class WireClient {
             case wire::Message::Goodbye:
                 c.goodbye = e.message_as_Goodbye()->reason();
                 break;
+            case wire::Message::Refusal:
+                c.refusal = e.message_as_Refusal()->reason();
+                break;
             case wire::Message::RoomJoined:
                 c.inRoom = true;
                 break;
             case wire::Message::Call: {
                 ++c.calls;
                 const wire::Call* call = e.message_as_Call();
-                if (net::ReadArgs(call->args_type(), call->args(), read_) == net::ArgsResult::Ok && !read_.empty())
+                if (net::ReadArgs(call->args_type(), call->args(), read_) == net::ArgsResult::Ok &&
+                    !read_.empty())
                     if (const int32_t* seq = std::get_if<int32_t>(&read_[0]))
-                        c.callTimes.push_back(WallSeconds() - StampOf(*seq));
+                        c.callTimes.push_back(WallSeconds() - stampSource_->StampOf(*seq));
                 break;
             }
             default:
@@ -180,6 +194,7 @@ class WireClient {
     std::vector<net::NetValue> args_;
     std::vector<net::NetValue> read_;
     std::vector<double> stamps_;
+    const WireClient* stampSource_ = this;
 };
 
 }  // namespace tg::server::test
