@@ -273,5 +273,48 @@ TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
     }
 }
 
+// Alone or as a node: every welcome hands out a new token and ends the one it came with, so a token
+// seen once brings its user back once at most; a signed token of another node is good once here too.
+TEST(SessionTokens, EveryWelcomeHandsOutANewTokenAndEndsTheOneItCameWith) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a node of a directory" : "a service alone");
+        FakeDirectory directory;
+        Recorder out;
+        RoomServer server{ServerConfig{}, out, [](std::string_view) {}, shared ? &directory : nullptr};
+        flatbuffers::FlatBufferBuilder fbb;
+        PeerId next = 1;
+        // Connects, says hello with `token`, and leaves; the welcome's user and token.
+        auto visit = [&](const std::string& token) {
+            const PeerId peer = next++;
+            server.Connected(peer, "127.0.0.1:" + std::to_string(peer), 1.0);
+            fbb.Clear();
+            server.Received(
+                peer, 0,
+                net::Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Ana"),
+                                                 fbb.CreateString(token))),
+                1.0);
+            const wire::Welcome* w = out.Last(peer, wire::Message::Welcome)->message_as_Welcome();
+            std::pair<std::string, std::string> given{std::string(net::View(w->user_id())),
+                                                      std::string(net::View(w->session_token()))};
+            server.Disconnected(peer, false, 1.0);
+            return given;
+        };
+        const auto [user, first] = visit("");
+        const auto [back, second] = visit(first);
+        EXPECT_EQ(back, user);
+        EXPECT_NE(second, first) << "a new token on coming back";
+        EXPECT_NE(visit(first).first, user) << "the old token brings a new user, as a forged one does";
+        const auto [again, third] = visit(second);
+        EXPECT_EQ(again, user) << "the newest token still brings the user";
+        EXPECT_NE(third, second);
+        if (shared) {
+            // Sent here by another node: its signed token is good once.
+            EXPECT_EQ(visit("signed:n7-4:Bea:90").first, "n7-4");
+            EXPECT_NE(visit("signed:n7-4:Bea:90").first, "n7-4");
+        }
+        EXPECT_TRUE(server.Consistent());
+    }
+}
+
 }  // namespace
 }  // namespace tg::server::test
