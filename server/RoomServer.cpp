@@ -888,7 +888,12 @@ void RoomServer::ForgetBufferedBytes(Room& room, size_t bytes) {
 }
 
 void RoomServer::ReturnFreedMemory(double now) {
-    if (freedSinceTrim_ < kTrimAfterBytes || now - lastTrim_ < kTrimEvery) return;
+    if (now - lastTrim_ < kTrimEvery) return;
+    // Once more a little later: the connections of a room's members often close after the room, and
+    // what the transport held for them is freed then.
+    const bool due = freedSinceTrim_ >= kTrimAfterBytes;
+    if (!due && !trimAgain_) return;
+    trimAgain_ = due;
     freedSinceTrim_ = 0;
     lastTrim_ = now;
 #if defined(__GLIBC__)

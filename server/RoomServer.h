@@ -162,6 +162,7 @@ class RoomServer {
     size_t bufferedBytes_ = 0;
     size_t freedSinceTrim_ = 0;
     double lastTrim_ = 0.0;
+    bool trimAgain_ = false;
     int64_t nextObjectId_;
     uint64_t nextUserId_ = 1;
     uint64_t nextRoomName_ = 1;
