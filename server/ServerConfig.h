@@ -23,6 +23,9 @@ struct ServerConfig {
     size_t maxBufferedCalls = 4096;
     size_t maxRoomBufferBytes = 1024 * 1024;
     size_t maxServerBufferBytes = 64 * 1024 * 1024;
+    // Bytes the transport may hold for one connection, sent but not yet acknowledged or not yet sent: a
+    // member that does not read what it is sent is closed, as lost, beyond this.
+    size_t maxPeerBacklogBytes = 4 * 1024 * 1024;
     // Networked objects alive at once in one room, and identities handed to each member.
     size_t maxObjectsPerRoom = 512;
     int32_t objectIdsPerMember = 100;

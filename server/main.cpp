@@ -1,7 +1,7 @@
 // tacogol-server: the room service of the online mode, as a program of its own.
 //   tacogol-server [--bind ADDRESS] [--port N] [--max-rooms N] [--max-peers N] [--rejoin-grace S]
 //                  [--max-peers-per-address N] [--hello-timeout S] [--room-buffer-bytes N]
-//                  [--server-buffer-bytes N]
+//                  [--server-buffer-bytes N] [--peer-backlog-bytes N]
 //                  [--directory redis://HOST:PORT --advertise HOST:PORT --session-key-file PATH
 //                   [--password-file PATH]]
 // With --directory the node shares one lobby with every node of the same Redis. Logs one line per
@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--server-buffer-bytes", config.maxServerBufferBytes,
                    "bytes of calls every room together keeps for members who join later")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--peer-backlog-bytes", config.maxPeerBacklogBytes,
+                   "bytes held for one connection that does not read them before it is closed")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     auto* directory = app.add_option("--directory", shared.url, "shared room directory, redis://HOST:PORT");

@@ -219,5 +219,67 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
     EXPECT_LE(after, idle + 16.0);
 }
 
+TEST(ServiceUnderAttack, MembersWhoDoNotReadWhatTheyAreSentAreClosedBeforeItPilesUp) {
+    ServerProcess server({"--peer-backlog-bytes", "262144"});
+    ASSERT_TRUE(server.running()) << server.Log();
+    // Five rooms of two: a member flooding calls, and a partner that stops reading once it is in.
+    constexpr int kRooms = 5;
+    std::vector<std::unique_ptr<WireClient>> flooders, deaf;
+    for (int i = 0; i < kRooms; ++i) {
+        flooders.push_back(std::make_unique<WireClient>("127.0.0." + std::to_string(40 + i), 1));
+        deaf.push_back(std::make_unique<WireClient>("127.0.0." + std::to_string(50 + i), 1));
+        flooders.back()->Dial(server.port());
+        deaf.back()->Dial(server.port());
+    }
+    bool deafReads = true;
+    auto pollAll = [&] {
+        for (auto& f : flooders) f->Poll(0);
+        for (auto& d : deaf)
+            if (deafReads) d->Poll(0);
+    };
+    auto all = [](auto& clients, auto what) {
+        return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return what(c->at(0)); });
+    };
+    ASSERT_TRUE(PollUntil(
+        pollAll,
+        [&] {
+            return all(flooders, [](auto& c) { return c.connected; }) &&
+                   all(deaf, [](auto& c) { return c.connected; });
+        },
+        5.0));
+    for (int i = 0; i < kRooms; ++i) {
+        flooders[i]->Hello(0);
+        flooders[i]->CreateRoom(0, "Sorda " + std::to_string(i));
+        deaf[i]->Hello(0);
+    }
+    ASSERT_TRUE(PollUntil(
+        pollAll, [&] { return all(flooders, [](auto& c) { return c.inRoom; }); }, 5.0));
+    for (int i = 0; i < kRooms; ++i) deaf[i]->JoinRoom(0, "Sorda " + std::to_string(i));
+    ASSERT_TRUE(PollUntil(
+        pollAll, [&] { return all(deaf, [](auto& c) { return c.inRoom; }); }, 5.0));
+    const double idle = ResidentMb(server.pid());
+
+    // The partners read (and acknowledge) nothing from now on.
+    deafReads = false;
+    double peak = idle;
+    const double end = WallSeconds() + 3.0;
+    while (WallSeconds() < end) {
+        for (auto& f : flooders)
+            for (int k = 0; k < 2; ++k) f->Call(0, WallSeconds(), 3600);
+        const double sliceEnd = WallSeconds() + 0.005;
+        while (WallSeconds() < sliceEnd) pollAll();
+        peak = std::max(peak, ResidentMb(server.pid()));
+    }
+    const std::string log = server.Log();
+    size_t lost = 0;
+    for (size_t at = log.find("): lost"); at != std::string::npos; at = log.find("): lost", at + 1)) ++lost;
+    std::printf("[ figures  ] partners not reading: memory idle %.1f MB, peak %.1f MB, %zu closed as lost\n",
+                idle, peak, lost);
+    EXPECT_EQ(lost, size_t(kRooms)) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_TRUE(all(flooders, [](auto& c) { return !c.closed && c.calls > 100; }))
+        << "the readers are served";
+    EXPECT_LE(peak, idle + 32.0);
+}
+
 }  // namespace
 }  // namespace tg::server::test

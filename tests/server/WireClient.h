@@ -113,6 +113,8 @@ class WireClient {
         Connection& c = connections_[i];
         if (c.peer && !c.closed) enet_peer_disconnect(c.peer, kLeaveCode);
     }
+    // Sends what was queued without reading (nor acknowledging) anything.
+    void Flush() { enet_host_flush(host_); }
     // Handles what arrived, waiting up to `timeoutMs` for the first event.
     void Poll(int timeoutMs = 0) {
         ENetEvent event;
