@@ -82,6 +82,23 @@ class SharedLobby : public ::testing::Test {
     bool Until(const std::function<bool()>& done, double seconds) {
         return Until([] {}, done, seconds);
     }
+    // Asks for a room again after each refusal (it already asked once and was refused) until it is in.
+    bool CreateOnceTheDirectoryIsBack(Player& player, const std::string& room, double seconds) {
+        auto refusalsNow = [&] {
+            return size_t(std::count_if(player.events.lines.begin(), player.events.lines.end(),
+                                        [](const std::string& l) { return l.starts_with("create-failed"); }));
+        };
+        size_t refusals = std::max<size_t>(refusalsNow(), 1);
+        player.client->CreateRoom(room, net::RoomOptions{});
+        return Until(
+            [&] {
+                if (refusalsNow() > refusals) {
+                    refusals = refusalsNow();
+                    player.client->CreateRoom(room, net::RoomOptions{});
+                }
+            },
+            [&] { return player.client->inRoom(); }, seconds);
+    }
     std::string Logs() const {
         std::string all;
         for (size_t i = 0; i < nodes_.size(); ++i)
@@ -220,20 +237,7 @@ TEST_F(SharedLobby, ARedisRestartLosesNoRunningMatch) {
     ASSERT_TRUE(
         Until([&] { return host.receiver.calls.size() == 2 && guest.receiver.calls.size() == 2; }, 3));
     EXPECT_EQ(host.receiver.calls, guest.receiver.calls);
-    size_t refusals = 1;
-    late.client->CreateRoom("Nueva", net::RoomOptions{});
-    EXPECT_TRUE(Until(
-        [&] {
-            const size_t now =
-                std::count_if(late.events.lines.begin(), late.events.lines.end(),
-                              [](const std::string& l) { return l.starts_with("create-failed"); });
-            if (now > refusals) {
-                refusals = now;
-                late.client->CreateRoom("Nueva", net::RoomOptions{});
-            }
-        },
-        [&] { return late.client->inRoom(); }, 5))
-        << late.events.All() << Logs();
+    EXPECT_TRUE(CreateOnceTheDirectoryIsBack(late, "Nueva", 5)) << late.events.All() << Logs();
     nodes_.push_back(StartNode(redis_.port(), keyFile_));
     Player& fresh = Join(3, "Dani");
     fresh.client->JoinLobby();
@@ -274,20 +278,7 @@ TEST_F(SharedLobby, ARedisPausedForFiveSecondsHoldsNoRunningRoomAndRefusesNewOne
 
     // Back: a new room is made once the node has found Redis again.
     redis_.Resume();
-    size_t refusals = 1;
-    late.client->CreateRoom("Nueva", net::RoomOptions{});
-    EXPECT_TRUE(Until(
-        [&] {
-            const size_t now =
-                std::count_if(late.events.lines.begin(), late.events.lines.end(),
-                              [](const std::string& l) { return l.starts_with("create-failed"); });
-            if (now > refusals) {
-                refusals = now;
-                late.client->CreateRoom("Nueva", net::RoomOptions{});
-            }
-        },
-        [&] { return late.client->inRoom(); }, 8))
-        << late.events.All() << Logs();
+    EXPECT_TRUE(CreateOnceTheDirectoryIsBack(late, "Nueva", 8)) << late.events.All() << Logs();
     Player& other = Join(1, "Dani");
     other.client->JoinLobby();
     EXPECT_TRUE(Until([&] { return other.Lists("Mesa") && other.Lists("Nueva"); }, 5))
