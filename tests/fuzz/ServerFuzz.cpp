@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoomServer.h"
@@ -37,12 +38,12 @@ struct LateDirectory final : server::RoomDirectory {
         asked.push_back(++tickets);
         return tickets;
     }
-    void Answer(FuzzedDataProvider& in) {
+    void AnswerOldest(FuzzedDataProvider& in) {
         if (asked.empty()) return;
         ready.push_back({asked.front(), static_cast<Claim>(in.ConsumeIntegralInRange(0, 2))});
         asked.pop_front();
     }
-    std::vector<struct Answer> TakeAnswers() override { return std::exchange(ready, {}); }
+    std::vector<Answer> TakeAnswers() override { return std::exchange(ready, {}); }
     void Publish(const server::Room&) override {}
     void Release(std::string_view) override {}
     void Tick() override {}
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 server.Connected(peers[who], AddressOf(peers[who]), now);
                 break;
             case 2:  // the directory answers the oldest name asked for
-                late.Answer(in);
+                late.AnswerOldest(in);
                 server.Tick(now);
                 break;
             case 1:
