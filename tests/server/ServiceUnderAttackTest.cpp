@@ -19,6 +19,14 @@ namespace {
 using net::test::PollUntil;
 using net::test::ServerProcess;
 
+// Under AddressSanitizer the server's allocator keeps what is freed in quarantine and its memory says
+// nothing of the service's own: the floods still run, their memory is not judged.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryJudged = false;
+#else
+constexpr bool kMemoryJudged = true;
+#endif
+
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -202,7 +210,7 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
             pollAll();
             after = ResidentMb(server.pid());
         },
-        [&] { return after <= idle + 16.0; }, 5.0);
+        [&] { return kMemoryJudged && after <= idle + 16.0; }, kMemoryJudged ? 5.0 : 0.5);
 
     std::printf(
         "[ figures  ] %.0f s of flood: %zu calls sent, %zu relayed back; memory idle %.1f MB, peak %.1f MB, "
@@ -215,8 +223,10 @@ TEST(ServiceUnderAttack, FloodingMembersStayWithinTheirMemoryAndGiveItBackWhenTh
         Percentile(during, 0.5) * 1e3, Percentile(during, 0.99) * 1e3, during.size());
     EXPECT_GT(echoed, 0u);
     EXPECT_FALSE(during.empty()) << "the good client was served during the flood";
-    EXPECT_LE(peak, idle + 64.0);
-    EXPECT_LE(after, idle + 16.0);
+    if (kMemoryJudged) {
+        EXPECT_LE(peak, idle + 64.0);
+        EXPECT_LE(after, idle + 16.0);
+    }
 }
 
 TEST(ServiceUnderAttack, MembersWhoDoNotReadWhatTheyAreSentAreClosedBeforeItPilesUp) {
@@ -278,7 +288,7 @@ TEST(ServiceUnderAttack, MembersWhoDoNotReadWhatTheyAreSentAreClosedBeforeItPile
     EXPECT_EQ(lost, size_t(kRooms)) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_TRUE(all(flooders, [](auto& c) { return !c.closed && c.calls > 100; }))
         << "the readers are served";
-    EXPECT_LE(peak, idle + 32.0);
+    if (kMemoryJudged) EXPECT_LE(peak, idle + 32.0);
 }
 
 }  // namespace
