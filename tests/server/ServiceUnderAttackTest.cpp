@@ -288,7 +288,9 @@ TEST(ServiceUnderAttack, MembersWhoDoNotReadWhatTheyAreSentAreClosedBeforeItPile
     EXPECT_EQ(lost, size_t(kRooms)) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_TRUE(all(flooders, [](auto& c) { return !c.closed && c.calls > 100; }))
         << "the readers are served";
-    if (kMemoryJudged) EXPECT_LE(peak, idle + 32.0);
+    if (kMemoryJudged) {
+        EXPECT_LE(peak, idle + 32.0);
+    }
 }
 
 }  // namespace
