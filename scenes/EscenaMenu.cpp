@@ -357,21 +357,23 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     Flecha(w, ajustes, menu, "EstadioSiguiente" + s + "Btn", {170.f, -136.f}, {56.f, 72.f}, true,
            "EstadioSiguiente");
 
-    // The computer's level, at the foot of its card under a caption: one button per level, easy to hard
-    // from left to right, the chosen one lit.
+    // The computer's level, at the foot of its card under a caption: one button per level, easy to
+    // expert from left to right, the chosen one lit. The buttons are listed in the order of the levels'
+    // values (settings/NivelUnJugador.h), which is how the menu lights the chosen one.
     if (!local) {
         struct Nivel {
             const char* boton;
             const char* metodo;
             float x;
         };
-        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", 0.f},
-                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 106.f},
-                                 {"NivelFacilUnJugadorBtn", "NivelFacil", -106.f}};
+        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", -41.f},
+                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 41.f},
+                                 {"NivelFacilUnJugadorBtn", "NivelFacil", -123.f},
+                                 {"NivelExpertoUnJugadorBtn", "NivelExperto", 123.f}};
         Etiqueta(w, *cards[1], tr, "NivelUnJugadorTexto", {0.f, -124.f}, {300.f, 38.f}, 26.f, kSuave);
         for (const Nivel& n : niveles) {
             tg::Button& b = BotonConTexto(w, *cards[1], menu, tr, n.boton,
-                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -174.f}, {100.f, 52.f}),
+                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -174.f}, {78.f, 52.f}),
                                           ui::kBotonOscuro, "", n.metodo);
             a.niveles.push_back(b.gameObject().GetComponent<tg::Image>());
         }

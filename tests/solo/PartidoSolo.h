@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ class MundoSolo {
         w.LoadSceneNow(2);
         w.AdvanceSeconds(0.1);
     }
+
+    // The computer plays the fixed rule of its choice (a drawn layout, the clear ball nearest
+    // PuntoFutbol2, aim at PuntoFutbol, force 300), which the normal level no longer plays by itself: it
+    // thinks no shot over. Set again after a scene load, which makes a new computer.
+    void ReglaFija() { bot().Presupuesto = 0; }
 
     CtrlPartidoUnJugador& c() { return *w.Find("ControladorPartido")->GetComponent<CtrlPartidoUnJugador>(); }
     PlayerCtrlUnJugador& humano() { return *c().player1; }
@@ -122,6 +128,39 @@ class MundoSolo {
         const bool ok = host().Click("GolpearBolaBtn").ok;
         w.Advance(0.02);
         return ok;
+    }
+
+    // Turns the cue of the human's selected ball along table direction `d` and strikes with this power. A
+    // drag on the screen lands the cue a few degrees off the point it was aimed at (the table seen at a
+    // slant), so the finger corrects its aim as a player would, by how far off the cue came.
+    bool GolpearHacia(Vec3 d, float potencia) {
+        GameObject* bola = humano().BolaSeleccionada.get();
+        GameObject* palo = w.Find("Palo");
+        if (!bola || !palo) return false;
+        const Vec3 b = bola->position();
+        const float quiero = std::atan2(d.z, d.x);
+        float apunto = quiero;
+        for (int i = 0; i < 4; ++i) {
+            if (!host().Aim(b + Vec3(std::cos(apunto), 0.f, std::sin(apunto)) * 1.5f).ok) return false;
+            w.Advance(0.02);
+            const Vec3 f = palo->forward();
+            const float sale = std::atan2(f.z, f.x);
+            float error = quiero - sale;
+            error = std::atan2(std::sin(error), std::cos(error));
+            if (std::fabs(error) < 0.002f) break;
+            apunto += error;
+        }
+        if (!host().Slider("SliderPotencia", potencia).ok) return false;
+        const bool ok = host().Click("GolpearBolaBtn").ok;
+        w.Advance(0.02);
+        return ok;
+    }
+
+    // Selects the human's ball `b` with the change-ball button.
+    bool ElegirBola(GameObject* b) {
+        for (int i = 0; i < 8 && humano().BolaSeleccionada.get() != b; ++i)
+            if (!host().Click("CambiarBolaBtn").ok) return false;
+        return humano().BolaSeleccionada.get() == b;
     }
 
     // Whether the human's strike button is up and working (the human's shot is ready to take).
