@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,5 +175,31 @@ class MundoSolo {
 };
 
 class PartidoSolo : public ::testing::Test, public MundoSolo {};
+
+// Plays the match on to its end, or `limite` seconds of game time, with `jugador` on the human's side:
+// its Colocar() when a ball of its is to be put down, its Tirar() when its shot is ready (each false
+// when it could not act, and the match then goes on a moment).
+template <class Jugador>
+void JugarHastaElFinal(MundoSolo& m, Jugador& jugador, double limite) {
+    m.EsperarBloqueo();
+    while (m.w.time() < limite && !m.c().partidoTerminado()) {
+        CtrlPartidoUnJugador& c = m.c();
+        if (m.HumanoActivo() && !c.BolasPosicionadas && !m.humano().PlayerBolasPosicionadas) {
+            if (!jugador.Colocar()) m.w.AdvanceSeconds(0.1);
+            continue;
+        }
+        if (m.TiroListo() && c.BolaFutbol) {
+            if (!jugador.Tirar()) m.w.AdvanceSeconds(0.1);
+            continue;
+        }
+        m.w.AdvanceSeconds(0.1);
+    }
+}
+
+// An integer from the environment (a measure's size or seed), `porDefecto` when unset.
+inline int EnteroDelEntorno(const char* nombre, int porDefecto) {
+    const char* v = std::getenv(nombre);
+    return v && *v ? std::atoi(v) : porDefecto;
+}
 
 }  // namespace tg::test

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kLimite = 3600.0;  // virtual seconds before a match counts as stuck
 
-int Entero(const char* nombre, int porDefecto) {
-    const char* v = std::getenv(nombre);
-    return v && *v ? std::atoi(v) : porDefecto;
-}
-
 // Plays one match; true when the expert level won it. `expertoEsBot`: the expert level plays the computer.
 bool GanaExperto(uint64_t seed, bool expertoEsBot, int presupuesto, int goles, int bolas) {
     MundoSolo m(seed);
@@ -28,19 +23,7 @@ bool GanaExperto(uint64_t seed, bool expertoEsBot, int presupuesto, int goles, i
     if (expertoEsBot) m.bot().Presupuesto = presupuesto;
     LadoHumanoPorNivel humano(m, expertoEsBot ? NivelUnJugador::Normal : NivelUnJugador::Experto, seed,
                               presupuesto);
-    m.EsperarBloqueo();
-    while (m.w.time() < kLimite && !m.c().partidoTerminado()) {
-        CtrlPartidoUnJugador& c = m.c();
-        if (m.HumanoActivo() && !c.BolasPosicionadas && !m.humano().PlayerBolasPosicionadas) {
-            if (!humano.Colocar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        if (m.TiroListo() && c.BolaFutbol) {
-            if (!humano.Tirar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        m.w.AdvanceSeconds(0.1);
-    }
+    JugarHastaElFinal(m, humano, kLimite);
     const int ganador = m.c().ganador();  // 1 the human's side, 2 the computer's
     return expertoEsBot ? ganador == 2 : ganador == 1;
 }
@@ -63,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Semillas, PartidoNiveles, ::testing::Range(0, 10));
 
 // The measure, with TACOGOL_NIVELES=<n>: the share of n matches the expert level wins (at least 90 %).
 TEST(PartidosNiveles, ElExpertoLeGanaAlNormal) {
-    const int n = Entero("TACOGOL_NIVELES", 0);
+    const int n = EnteroDelEntorno("TACOGOL_NIVELES", 0);
     if (n <= 0) GTEST_SKIP() << "set TACOGOL_NIVELES to play the measure";
-    const int presupuesto = Entero("TACOGOL_NIVELES_PRESUPUESTO", PlayerBot::kPresupuestoExperto);
-    const int primero = Entero("TACOGOL_NIVELES_PRIMERO", 3000);
+    const int presupuesto = EnteroDelEntorno("TACOGOL_NIVELES_PRESUPUESTO", PlayerBot::kPresupuestoExperto);
+    const int primero = EnteroDelEntorno("TACOGOL_NIVELES_PRIMERO", 3000);
     int ganados = 0;
     for (int i = 0; i < n; ++i) {
         const bool gano = GanaExperto(uint64_t(primero + i), i % 2 == 0, presupuesto, 3, 5);

@@ -43,19 +43,7 @@ Resultado Jugar(uint64_t seed, NivelUnJugador nivel, const Mano& mano = {}) {
     if (mano.pulso >= 0.f) m.bot().PulsoFuerza = mano.pulso;
     if (mano.fuerza >= 0.f) m.bot().Fuerza = mano.fuerza;
     JugadorReferencia jugador(m, seed);
-    m.EsperarBloqueo();
-    while (m.w.time() < kLimite && !m.c().partidoTerminado()) {
-        CtrlPartidoUnJugador& c = m.c();
-        if (m.HumanoActivo() && !c.BolasPosicionadas && !m.humano().PlayerBolasPosicionadas) {
-            if (!jugador.Colocar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        if (m.TiroListo() && c.BolaFutbol) {
-            if (!jugador.Tirar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        m.w.AdvanceSeconds(0.1);
-    }
+    JugarHastaElFinal(m, jugador, kLimite);
     Resultado r;
     r.terminado = m.c().partidoTerminado();
     r.ganador = m.c().ganador();
@@ -79,10 +67,6 @@ const char* Nombre(NivelUnJugador n) {
     return "?";
 }
 
-int Entero(const char* nombre, int porDefecto) {
-    const char* v = std::getenv(nombre);
-    return v && *v ? std::atoi(v) : porDefecto;
-}
 float Real(const char* nombre, float porDefecto) {
     const char* v = std::getenv(nombre);
     return v && *v ? float(std::atof(v)) : porDefecto;
@@ -110,13 +94,14 @@ INSTANTIATE_TEST_SUITE_P(Niveles, PartidoReferencia,
 
 // The measure, with TACOGOL_REFERENCIA=<n>.
 TEST(PartidosReferencia, LaEscaleraDeNiveles) {
-    const int n = Entero("TACOGOL_REFERENCIA", 0);
+    const int n = EnteroDelEntorno("TACOGOL_REFERENCIA", 0);
     if (n <= 0) GTEST_SKIP() << "set TACOGOL_REFERENCIA to play the measure";
-    const int primero = Entero("TACOGOL_REFERENCIA_PRIMERO", 1000);
+    const int primero = EnteroDelEntorno("TACOGOL_REFERENCIA_PRIMERO", 1000);
     const char* lista = std::getenv("TACOGOL_REFERENCIA_NIVELES");
     const std::string niveles = lista && *lista ? lista : "facil,normal,dificil";
-    const Mano mano{Entero("TACOGOL_REFERENCIA_PRESUPUESTO", -1), Real("TACOGOL_REFERENCIA_DESVIO", -1.f),
-                    Real("TACOGOL_REFERENCIA_PULSO", -1.f), Real("TACOGOL_REFERENCIA_FUERZA", -1.f)};
+    const Mano mano{EnteroDelEntorno("TACOGOL_REFERENCIA_PRESUPUESTO", -1),
+                    Real("TACOGOL_REFERENCIA_DESVIO", -1.f), Real("TACOGOL_REFERENCIA_PULSO", -1.f),
+                    Real("TACOGOL_REFERENCIA_FUERZA", -1.f)};
     const bool propia = mano.presupuesto < 0 && mano.desvio < 0.f && mano.pulso < 0.f && mano.fuerza < 0.f;
     struct Escalon {
         NivelUnJugador nivel;
