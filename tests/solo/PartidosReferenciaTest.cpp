@@ -2,7 +2,7 @@
 // (3 goals to win, 5 balls a side) on the real scene 2, headless on the virtual clock, each from its own
 // seed. A match that ends without a winner, or stops progressing, counts as not won by the player.
 //
-// Every test run plays one short match per level (that a match of each level reaches its end). The
+// Every test run plays two matches per level (that a match of each level reaches its end). The
 // measure is behind a flag: TACOGOL_REFERENCIA=<n> plays n matches per level from seed
 // TACOGOL_REFERENCIA_PRIMERO (1000) and checks the ladder (the player wins 80 % or more against easy,
 // 45 to 65 % against normal, 15 to 35 % against hard); TACOGOL_REFERENCIA_NIVELES picks the levels
@@ -72,25 +72,33 @@ float Real(const char* nombre, float porDefecto) {
     return v && *v ? float(std::atof(v)) : porDefecto;
 }
 
-// The short run: one match of each level reaches its end with a winner and a score that says so.
-class PartidoReferencia : public ::testing::TestWithParam<NivelUnJugador> {};
+// The short run: two matches of each level (seeds 1000 and 1001) reach their end with a winner and a
+// score that says so.
+class PartidoReferencia : public ::testing::TestWithParam<std::tuple<NivelUnJugador, int>> {};
 
 TEST_P(PartidoReferencia, UnPartidoDelNivelLlegaAlFinal) {
-    const NivelUnJugador nivel = GetParam();
+    const auto [nivel, semilla] = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-    if (nivel == NivelUnJugador::Experto) GTEST_SKIP() << "the expert's search is slow under the sanitizers";
+    if (nivel == NivelUnJugador::Experto || (nivel == NivelUnJugador::Dificil && semilla > 1000))
+        GTEST_SKIP() << "the search is slow under the sanitizers";
 #endif
-    const Resultado r = Jugar(1000, nivel);
-    ASSERT_TRUE(r.terminado) << Nombre(nivel) << " stopped at " << r.segundos << " s";
-    EXPECT_TRUE(r.ganador == 1 || r.ganador == 2) << Nombre(nivel) << " ended without a winner";
-    EXPECT_EQ(std::max(r.golesJugador, r.golesBot), 3) << Nombre(nivel);
-    EXPECT_EQ(r.ganador == 1, r.golesJugador > r.golesBot) << Nombre(nivel);
+    const Resultado r = Jugar(uint64_t(semilla), nivel);
+    const std::string caso = std::string(Nombre(nivel)) + ", seed " + std::to_string(semilla);
+    ASSERT_TRUE(r.terminado) << caso << " stopped at " << r.segundos << " s";
+    EXPECT_TRUE(r.ganador == 1 || r.ganador == 2) << caso << " ended without a winner";
+    EXPECT_EQ(std::max(r.golesJugador, r.golesBot), 3) << caso;
+    EXPECT_EQ(r.ganador == 1, r.golesJugador > r.golesBot) << caso;
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, PartidoReferencia,
-                         ::testing::Values(NivelUnJugador::Facil, NivelUnJugador::Normal,
-                                           NivelUnJugador::Dificil, NivelUnJugador::Experto),
-                         [](const auto& info) { return std::string(Nombre(info.param)); });
+                         ::testing::Combine(::testing::Values(NivelUnJugador::Facil, NivelUnJugador::Normal,
+                                                              NivelUnJugador::Dificil,
+                                                              NivelUnJugador::Experto),
+                                            ::testing::Values(1000, 1001)),
+                         [](const auto& info) {
+                             return std::string(Nombre(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // The measure, with TACOGOL_REFERENCIA=<n>.
 TEST(PartidosReferencia, LaEscaleraDeNiveles) {
