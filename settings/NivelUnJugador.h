@@ -4,10 +4,10 @@
 #pragma once
 
 enum class NivelUnJugador {
-    Normal = 0,   // the computer's fixed play: nearest clear ball, aim behind the football
-    Dificil = 1,  // tries a few candidate shots on a copy of the table, and its hand is not quite steady
-    Facil = 2,    // Normal with a less steady aim
-    Experto = 3,  // tries many candidate shots on a copy of the table and strikes the best exactly
+    Normal = 0,   // tries a few candidate shots on a copy of the table; its hand strays from its choice
+    Dificil = 1,  // tries many candidate shots; its hand strays a little
+    Facil = 2,    // the fixed play (nearest clear ball, aim behind the football) with an unsteady aim
+    Experto = 3,  // tries many candidate shots and strikes the best exactly
 };
 
 // A stored value as a level: anything but a known level reads as Normal.

@@ -345,7 +345,7 @@ void PlayerBot::GolpearBola() {
                                          : " (gol en contra)");
         Log(linea.str());
     }
-    // Only the hard level plays spin or another force than 300.
+    // Only a thinking level plays spin or another force than 300.
     Golpear(fuerza_, efecto_ != 0.f);
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }

@@ -1,13 +1,14 @@
-// The computer side of a single-player match (scene object "PlayerBot"). It needs no input. At the Normal
-// level it puts its balls on the points of one of three layouts (drawn once per match from the world's
-// seeded random source), and on each turn in play picks the ball nearest to PuntoFutbol2 whose path to
-// the football is clear, aims the cue at PuntoFutbol and strikes 2 s later with a fixed force; it never
-// plays spin. The easy level plays the same with a less steady aim. The hard and expert levels put each
-// ball where it best covers their goal (ColocacionBot), and on each turn try a fixed number of candidate
-// shots on a copy of the table off the main thread (BusquedaTiro) and strike the best of them, spin
-// included, at the same moment: the expert tries many and strikes its choice exactly, the hard level
-// tries fewer and its hand strays a little from the shot it chose. Every shot is judged 6 s after the
-// strike (LadoUnJugador::ComprobarTurno).
+// The computer side of a single-player match (scene object "PlayerBot"). It needs no input. The easy
+// level plays the fixed rule: it puts its balls on the points of one of three layouts (drawn once per
+// match from the world's seeded random source), and on each turn in play picks the ball nearest to
+// PuntoFutbol2 whose path to the football is clear, aims the cue at PuntoFutbol with an unsteady hand and
+// strikes 2 s later with a fixed force; it never plays spin. The normal, hard and expert levels think:
+// they put each ball where it best covers their goal (ColocacionBot), and on each turn try a fixed
+// number of candidate shots on a copy of the table off the main thread (BusquedaTiro) and strike the
+// best of them, spin included, at the same moment; the expert tries many and strikes its choice exactly,
+// the hard and normal levels try fewer and their hand strays from the shot they chose (the normal's
+// more). A level given no candidates (Presupuesto 0) plays the fixed rule with a steady hand. Every shot
+// is judged 6 s after the strike (LadoUnJugador::ComprobarTurno).
 #pragma once
 
 #include <memory>
@@ -52,7 +53,7 @@ class PlayerBot : public LadoUnJugador {
     // The level it plays at: the match settings' when its object first wakes (Normal without a game
     // controller).
     NivelUnJugador Nivel = NivelUnJugador::Normal;
-    // The table the hard level thinks on (set by the scene; without it the hard level plays as Normal).
+    // The table the thinking levels think on (set by the scene; without it they play the fixed rule).
     ConstructorMesaSimulada ConstruirMesa;
     // What the level's hand is like; a negative value takes the level's own: the candidates per turn of
     // a thinking level, how far a thinking level's strike strays from its choice (degrees of aim to
@@ -82,7 +83,7 @@ class PlayerBot : public LadoUnJugador {
     void invokeEfectoBola();
     void Update(float dt) override;
     bool EsBot() const override { return true; }
-    // The spin of the current strike (only the hard level plays spin).
+    // The spin of the current strike (only a thinking level plays spin).
     float EfectoDelTiro() const { return efecto_; }
     // The force of the current strike.
     float FuerzaDelTiro() const { return fuerza_; }
