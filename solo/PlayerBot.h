@@ -5,10 +5,10 @@
 // strikes 2 s later with a fixed force; it never plays spin. The normal, hard and expert levels think:
 // they put each ball where it best covers their goal (ColocacionBot), and on each turn try a fixed
 // number of candidate shots on a copy of the table off the main thread (BusquedaTiro) and strike the
-// best of them, spin included, at the same moment; the expert tries many and strikes its choice exactly,
-// the hard and normal levels try fewer and their hand strays from the shot they chose (the normal's
-// more). A level given no candidates (Presupuesto 0) plays the fixed rule with a steady hand. Every shot
-// is judged 6 s after the strike (LadoUnJugador::ComprobarTurno).
+// best of them, spin included, at the same moment. The expert strikes its choice exactly; the hard
+// level thinks as much but its hand strays a little from the shot it chose; the normal level thinks
+// about fewer shots and its hand strays more. A level given no candidates (Presupuesto 0) plays the
+// fixed rule with a steady hand. Every shot is judged 6 s after the strike (LadoUnJugador::ComprobarTurno).
 #pragma once
 
 #include <memory>
