@@ -90,9 +90,10 @@ TEST_F(PanelesAjustes, FitLandscapeAndPortraitWindows) {
                     EXPECT_FALSE(SeCruzan(Rect(p.tarjetas[i]), Rect(p.tarjetas[j])))
                         << caso << ": " << p.tarjetas[i] << " and " << p.tarjetas[j];
             if (std::string_view(p.s) == "UnJugador") {
-                for (const char* nivel :
-                     {"NivelFacilUnJugadorBtn", "NivelNormalUnJugadorBtn", "NivelDificilUnJugadorBtn"})
+                for (const char* nivel : {"NivelFacilUnJugadorBtn", "NivelNormalUnJugadorBtn",
+                                          "NivelDificilUnJugadorBtn", "NivelExpertoUnJugadorBtn"}) {
                     EXPECT_TRUE(Dentro(Rect(nivel), Rect("TarjetaIAUnJugador"))) << caso << ": " << nivel;
+                }
             }
 
             // A tall window: the cards and the play button take most of its height.

@@ -121,6 +121,7 @@ TEST(LayoutsBot, SevenValidPointsEachOnTheComputersHalf) {
 
 TEST_F(PartidoSolo, SidesPlaceAlternatelyOnTheDrawnLayoutThenTheHumanShoots) {
     Abrir(3);
+    ReglaFija();
     EXPECT_TRUE(Visible("BloqueoPantalla"));
     EsperarBloqueo();
     EXPECT_FALSE(Visible("BloqueoPantalla"));
