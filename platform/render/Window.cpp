@@ -194,6 +194,7 @@ bool Window::Open(const WindowOptions& opt) {
     }
     if (opt.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!opt.vsync) SDL_GL_SetSwapInterval(0);
+    vsync_ = SDL_GL_GetSwapInterval() != 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glDescription_ =
@@ -240,6 +241,9 @@ const std::vector<WindowEvent>& Window::PollEvents() {
                     push(WindowEventType::FocusGained);
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     push(WindowEventType::Quit);
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    push(WindowEventType::Exposed);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -350,6 +354,16 @@ void Window::StartTextInput(Vec2 rectMin, Vec2 rectSize) {
 
 void Window::StopTextInput() {
     SDL_StopTextInput();
+}
+
+double Window::RefreshRate() const {
+    if (!impl_->window) return 0.0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0 || mode.refresh_rate <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(impl_->window);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    }
+    return mode.refresh_rate > 0 ? double(mode.refresh_rate) : 0.0;
 }
 
 double Window::Seconds() const {

@@ -57,6 +57,11 @@ class Window {
     // Text typing for text fields: shows the on-screen keyboard / input method near `rect` (pixels).
     void StartTextInput(Vec2 rectMin, Vec2 rectSize);
     void StopTextInput();
+    // True when the swap was asked to wait for the display's vertical sync and the platform agreed
+    // (whether it really waits is for the caller to see).
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate in frames a second, 0 when the platform does not tell.
+    double RefreshRate() const;
     // Seconds since the window was opened, from the platform's high-resolution clock.
     double Seconds() const;
     // "OpenGL <version> (<renderer>)" once open.
@@ -71,6 +76,7 @@ class Window {
     int width_ = 0;
     int height_ = 0;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace tg
