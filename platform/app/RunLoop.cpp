@@ -18,6 +18,8 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundBank.h"
+#include "prefs/PreferencesStore.h"
+#include "render/Pictures.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "runtime/GameClock.h"
@@ -65,7 +67,16 @@ bool ToUiKey(Key key, UiKey& out) {
     }
 }
 
+// The sizes of the window's icon: those desktops show in title bars, task switchers and panels.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 }  // namespace
+
+GraphicsQuality GraphicsQualityFromPreference(std::string_view value) {
+    if (value == "low") return GraphicsQuality::Low;
+    if (value == "high") return GraphicsQuality::High;
+    return GraphicsQuality::Auto;
+}
 
 struct RunLoop::Impl {
     World& world;
@@ -127,7 +138,10 @@ bool RunLoop::Open() {
         m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");
         return false;
     }
-    if (!m.renderer.Init(m.window, RendererOptions{.log = log})) {
+    // The player's choice of graphics quality; auto (low on a CPU rasteriser) when unset or unknown.
+    const GraphicsQuality quality =
+        GraphicsQualityFromPreference(Services::Of(m.world).prefs().GetString(kGraphicsQualityKey, "auto"));
+    if (!m.renderer.Init(m.window, RendererOptions{.quality = quality, .log = log})) {
         m.world.console().Engine("cannot draw in this window (no OpenGL 3.3); run with --headless");
         return false;
     }
@@ -231,6 +245,9 @@ void RunLoop::Impl::AfterFrame() {
         sounds->PrepareAhead();
     } else if (framesShown == 2) {
         audio->Open();
+        std::vector<PixelImage> icons(std::size(kIconSizes));
+        for (size_t i = 0; i < icons.size(); ++i) Pictures::MakeLogo(kIconSizes[i], icons[i]);
+        window.SetIcon(icons);
     } else if (fontsPending) {
         fontsPending = shaper->PrepareFontsStep();
     }
