@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "render/DirtyRegion.h"
 #include "render/MeshBuilder.h"
 #include "render/MeshRenderer.h"
 #include "render/ProceduralTextures.h"
@@ -202,7 +203,14 @@ struct Renderer::Impl {
     bool EnsureTarget(int w, int h);
     bool EnsureCache(int w, int h);
     void ShadowPass();
-    void DrawView(const ViewSelection& view, int w, int h);
+    // Draws one camera's view; with `clip`, only the meshes whose footprints reach into it (the caller
+    // scissors to it).
+    void DrawView(const ViewSelection& view, int w, int h, const PixelRect* clip = nullptr);
+    // Every mesh's footprint on the window this frame, in the order of selection.items().
+    void CollectFootprints(int w, int h);
+    std::vector<DirtyRegion::Footprint> footprints;
+    DirtyRegion dirty;
+    uint64_t cachedView = 0;  // the view signature of the kept picture
     void SetViewUniforms(ScenePass& pass, const ViewSelection& view);
     void DrawContacts(const ViewSelection& view);
     void DrawSky(const ViewSelection& view);
@@ -521,7 +529,37 @@ void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const 
     timings.triangles += m->indexCount / 3;
 }
 
-void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
+void Renderer::Impl::CollectFootprints(int w, int h) {
+    const auto& items = selection.items();
+    footprints.resize(items.size());
+    const Vec3 toGround = selection.lightDirection();
+    const ShadowArea& area = selection.shadowArea();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        DirtyRegion::Footprint& f = footprints[i];
+        f.id = it.renderer;
+        f.digest = it.digest;
+        f.rect = {};
+        // The mesh, the shadow it throws down to the shadowed area's ground and the patch under a ball.
+        Vec3 shadowEnd = it.center;
+        const float ground = area.enabled ? area.center.y : it.center.y - it.radius;
+        if (area.enabled && it.renderer->castShadows && toGround.y < -1e-3f) {
+            const float drop = std::max(it.center.y - ground + it.radius, 0.f);
+            shadowEnd += toGround * std::min(drop / -toGround.y, area.radius * 2.f);
+        }
+        const Vec3 patch(it.center.x, ground, it.center.z);
+        for (size_t v = 0; v < selection.viewCount(); ++v) {
+            const Mat4& vp = selection.view(v).viewProjection;
+            f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, it.center, it.radius, w, h));
+            if (shadowEnd != it.center)
+                f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, shadowEnd, it.radius, w, h));
+            if (it.kind == MeshKind::Sphere)
+                f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, patch, it.radius * 1.8f, w, h));
+        }
+    }
+}
+
+void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h, const PixelRect* clip) {
     ++viewStamp;
     glViewport(0, 0, w, h);
     const Color& c = view.clearColor;
@@ -545,6 +583,7 @@ void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        if (clip && !footprints[view.draws[n]].rect.Overlaps(*clip)) continue;  // nothing of it in there
         const DrawItem& it = items[view.draws[n]];
         const Material& mat = it.renderer->material();
         ScenePass* pass = &lit;
@@ -778,9 +817,15 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
     const bool unchanged =
         settled && cache && options.reuseStillFrames && cacheValid && cachedSignature == signature;
     t.sceneReused = unchanged && (cacheMultisampled || !msaaReady);
-    const bool intoCache = cache && settled;
     const bool msaa = msaaReady && (settled || msaaMoving);
-    const float scale = settled || msaa ? 1.f : movingScale;
+    // A moving scene drawn without multisampling over a kept picture of the same views: only what
+    // changed is drawn again (a ball rolling across a still stadium).
+    const bool tracked = anyView && cache && !msaaMoving && options.reuseStillFrames && !t.sceneReused;
+    if (tracked) CollectFootprints(w, h);
+    const bool partial = tracked && !msaa && cacheValid && cachedView == selection.viewSignature() &&
+                         dirty.Compare(footprints, w, h);
+    const bool intoCache = cache && (settled || partial);
+    const float scale = settled || msaa || partial ? 1.f : movingScale;
     t.msaaSamples = msaa ? samples : 0;
     frameMultisampled = msaa;
 
@@ -831,9 +876,18 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         frameH = small ? sh : h;
-        if (anyView)
+        if (partial) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : dirty.rects()) {
+                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                for (size_t v = 0; v < selection.viewCount(); ++v) DrawView(selection.view(v), w, h, &r);
+            }
+            glDisable(GL_SCISSOR_TEST);
+            t.dirtyRects = int(dirty.rects().size());
+        } else if (anyView) {
             for (size_t v = 0; v < selection.viewCount(); ++v)
                 DrawView(selection.view(v), small ? sw : w, small ? sh : h);
+        }
         frameH = h;
         if (msaa || small) {
             // Resolve the samples, or stretch the small picture, into the kept picture or the window.
@@ -845,6 +899,11 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
         cacheValid = intoCache;
         cacheMultisampled = msaa;
         cachedSignature = signature;
+        cachedView = selection.viewSignature();
+        if (tracked && intoCache)
+            dirty.Keep(footprints, w, h);
+        else
+            dirty.Forget();
     }
     if (cacheValid && (t.sceneReused || intoCache)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheTarget.fbo);

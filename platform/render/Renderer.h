@@ -55,6 +55,7 @@ struct FrameTimings {
     bool lowQuality = false;   // drawn at GraphicsQuality::Low (Auto resolved)
     bool sceneReused = false;  // the scene was unchanged and its last picture was shown again
     bool skipped = false;      // RenderIfChanged drew nothing: the frame equalled the last one drawn
+    int dirtyRects = 0;        // the scene was drawn again only in this many rectangles (0: whole)
     double engineMs() const { return sceneCpuMs + uiCpuMs; }
     double glMs() const { return sceneGlMs + uiGlMs; }
 };
