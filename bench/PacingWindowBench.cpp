@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "Medidas.h"
 #include "MundoEnVentana.h"
 #include "physics/Body.h"
 #include "runtime/Random.h"
@@ -38,17 +39,12 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using medidas::Clock;
+using medidas::Ms;
 namespace fs = std::filesystem;
 
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double Median(const std::vector<double>& v) {
+    return v.empty() ? -1.0 : medidas::Summarise(v).median;
 }
 
 // A child process whose standard output is read through a pipe; standard error goes nowhere.
