@@ -18,6 +18,7 @@
 #include "online/BotonSala.h"
 #include "online/NetManager.h"
 #include "prefs/Settings.h"
+#include "protocol/InviteCode.h"
 #include "runtime/World.h"
 #include "settings/RegistroCargado.h"
 #include "ui/Button.h"
@@ -49,8 +50,8 @@ constexpr const char* kAvisosOnline[] = {"AvisoConectando", "AvisoSinServidor", 
                                          "AvisoServidorLleno", "AvisoConexionPerdida"};
 constexpr const char* kAvisosLobby[] = {"AvisoNombreOcupado",   "AvisoNombreNoValido", "AvisoSalaNoExiste",
                                         "AvisoSalaLlena",       "AvisoSalaCerrada",    "AvisoSalaSinSitio",
-                                        "AvisoDemasiadasSalas", "AvisoSalaError"};
-constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado};
+                                        "AvisoDemasiadasSalas", "AvisoSalaError",      "AvisoCodigoNoValido"};
+constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado, NetManager::kAvisoCodigoCopiado};
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
@@ -401,11 +402,13 @@ struct Lobby {
     GameObject* panel = nullptr;
     tg::InputField* nombreSala = nullptr;
     tg::InputField* apodo = nullptr;
+    tg::InputField* codigo = nullptr;
     GameObject* salas = nullptr;
 };
 
 // The lobby (Canvas child 1): the nickname and the new room's name with the create button on the left,
-// the open rooms on the right (entries made by the lobby manager from SalaSlotUI).
+// the open rooms on the right (entries made by the lobby manager from SalaSlotUI) above the invite
+// code's field and its join button.
 Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::vector<Traducido>& paneles) {
     Lobby l;
     l.panel = &ui::Nodo(w, canvas, "PanelLobby", RectTransformDef::Fill());
@@ -436,11 +439,24 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
     // The entries hang in a scroll view: a long list scrolls inside the card (drag, wheel) and an entry
     // scrolled out of it cannot be pressed.
     GameObject& vista =
-        ui::Nodo(w, lista, "ListaSalas", RectTransformDef::At({0.5f, 0.5f}, {0.f, -24.f}, {500.f, 380.f}));
+        ui::Nodo(w, lista, "ListaSalas", RectTransformDef::At({0.5f, 0.5f}, {0.f, 22.f}, {500.f, 288.f}));
     auto& scroll =
         vista.AddComponent<tg::ScrollView>(tg::ScrollViewDef{.wheelStep = 72.f, .bottomPadding = 6.f});
     l.salas = &ui::Nodo(w, vista, "PanelSalasUI", RectTransformDef::Fill());
     scroll.SetContent(*l.salas);
+    // Shown by the lobby manager when no room is listed.
+    Etiqueta(w, lista, tr, NetManager::kSinSalas, {0.f, 22.f}, {460.f, 120.f}, 28.f, kSuave).SetWrap(true);
+    // The pattern of an entry's details, in the player's language; never shown itself.
+    Etiqueta(w, lista, tr, NetManager::kFormatoSala, {0.f, 0.f}, {10.f, 10.f}, 10.f)
+        .gameObject()
+        .SetActive(false);
+
+    Etiqueta(w, lista, tr, "CodigoSalaTexto", {0.f, -148.f}, {480.f, 34.f}, 24.f, kSuave);
+    l.codigo = &CampoNombre(w, lista, "InputCodigoSala", {-95.f, -194.f}, "ABC234");
+    l.codigo->SetMaxLength(int(tg::net::kInviteCodeLength) + 2);
+    BotonConTexto(w, lista, menu, tr, "UnirsePorCodigoBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {160.f, -194.f}, {190.f, 64.f}), kMorado, "icon_play",
+                  "UnirsePorCodigo");
     paneles.push_back(tr);
     panel.SetActive(false);
     return l;
@@ -480,6 +496,14 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
     ui::Etiqueta(w, *r.info, "InfoSalaNombre",
                  RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {420.f, 70.f}), "", 50.f, ui::kBlanco,
                  true);
+    // The invite code a member shares with a friend, with its copy button.
+    GameObject& codigo =
+        ui::Nodo(w, panel, "CodigoSala", RectTransformDef::At({0.5f, 1.f}, {0.f, -122.f}, {860.f, 50.f}));
+    Etiqueta(w, codigo, tr, "CodigoSalaTitulo", {-230.f, 0.f}, {300.f, 44.f}, 26.f, kSuave);
+    ui::Etiqueta(w, codigo, "InfoSalaCodigo", RectTransformDef::At({0.5f, 0.5f}, {10.f, 0.f}, {200.f, 48.f}),
+                 "", 40.f, ui::kAcento, true);
+    BotonConTexto(w, codigo, menu, tr, "CopiarCodigoBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {230.f, 0.f}, {210.f, 50.f}), kAzul, "", "CopiarCodigo");
 
     GameObject& miembros = Tarjeta(w, panel, "TarjetaJugadores", {-405.f, -4.f}, {370.f, 420.f});
     Etiqueta(w, miembros, tr, "JugadoresTexto", {0.f, 172.f}, {330.f, 46.f}, 30.f, ui::kBlanco, true);
@@ -543,12 +567,15 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
 // The room list's entry: a button with the room's name (its first label) that joins the room.
 GameObject& EntradaSala(tg::World& w, GameObject* parent) {
     GameObject& o = w.CreateObject("SalaSlot", parent);
-    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -34.f}, {480.f, 62.f}));
+    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -38.f}, {480.f, 72.f}));
     o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.12f, 0.22f, 0.34f, 0.96f}, .cornerRadius = 18.f});
     tg::Button& b = o.AddComponent<tg::Button>();
     auto& boton = o.AddComponent<BotonSala>();
-    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 0.f}, {360.f, 50.f}), "",
-                 30.f, ui::kBlanco, true);
+    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 12.f}, {360.f, 38.f}), "",
+                 28.f, ui::kBlanco, true);
+    // The host, the members and the match: filled by the lobby manager.
+    ui::Etiqueta(w, o, "SalaSlotDetalle", RectTransformDef::At({0.5f, 0.5f}, {-40.f, -18.f}, {380.f, 26.f}),
+                 "", 20.f, kSuave);
     ui::Panel(w, o, "SalaSlotIcono", RectTransformDef::At({1.f, 0.5f}, {-40.f, 0.f}, {38.f, 38.f}),
               ui::kAcento, 0.f, "icon_play")
         .SetRaycastTarget(false);
@@ -784,6 +811,7 @@ void ConstruirEscena(tg::World& w) {
     for (tg::Image* b : unJugador.niveles) menu.BotonesNivel.emplace_back(b);
     menu.inputNombreSala = lobby.nombreSala;
     menu.inputNickName = lobby.apodo;
+    menu.inputCodigoSala = lobby.codigo;
     menu.PanelSalasUI = lobby.salas;
     menu.PanelJugadoresUI = sala.jugadores;
     menu.InfoSala = sala.info;
