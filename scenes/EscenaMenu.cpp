@@ -439,23 +439,28 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
     // The entries hang in a scroll view: a long list scrolls inside the card (drag, wheel) and an entry
     // scrolled out of it cannot be pressed.
     GameObject& vista =
-        ui::Nodo(w, lista, "ListaSalas", RectTransformDef::At({0.5f, 0.5f}, {0.f, 22.f}, {500.f, 288.f}));
+        ui::Nodo(w, lista, "ListaSalas", RectTransformDef::At({0.5f, 0.5f}, {0.f, -24.f}, {500.f, 380.f}));
     auto& scroll =
         vista.AddComponent<tg::ScrollView>(tg::ScrollViewDef{.wheelStep = 72.f, .bottomPadding = 6.f});
     l.salas = &ui::Nodo(w, vista, "PanelSalasUI", RectTransformDef::Fill());
     scroll.SetContent(*l.salas);
     // Shown by the lobby manager when no room is listed.
-    Etiqueta(w, lista, tr, NetManager::kSinSalas, {0.f, 22.f}, {460.f, 120.f}, 28.f, kSuave).SetWrap(true);
+    Etiqueta(w, lista, tr, NetManager::kSinSalas, {0.f, 0.f}, {460.f, 120.f}, 28.f, kSuave).SetWrap(true);
     // The pattern of an entry's details, in the player's language; never shown itself.
     Etiqueta(w, lista, tr, NetManager::kFormatoSala, {0.f, 0.f}, {10.f, 10.f}, 10.f)
         .gameObject()
         .SetActive(false);
 
-    Etiqueta(w, lista, tr, "CodigoSalaTexto", {0.f, -148.f}, {480.f, 34.f}, 24.f, kSuave);
-    l.codigo = &CampoNombre(w, lista, "InputCodigoSala", {-95.f, -194.f}, "ABC234");
+    // Below both cards: the invite code a friend sent, and its join button.
+    GameObject& codigo =
+        ui::Panel(w, panel, "TarjetaCodigo", RectTransformDef::At({0.5f, 0.f}, {0.f, 58.f}, {1140.f, 80.f}),
+                  kTarjeta, 22.f)
+            .gameObject();
+    Etiqueta(w, codigo, tr, "CodigoSalaTexto", {-340.f, 0.f}, {420.f, 60.f}, 28.f, kSuave);
+    l.codigo = &CampoNombre(w, codigo, "InputCodigoSala", {70.f, 0.f}, "ABC234");
     l.codigo->SetMaxLength(int(tg::net::kInviteCodeLength) + 2);
-    BotonConTexto(w, lista, menu, tr, "UnirsePorCodigoBtn",
-                  RectTransformDef::At({0.5f, 0.5f}, {160.f, -194.f}, {190.f, 64.f}), kMorado, "icon_play",
+    BotonConTexto(w, codigo, menu, tr, "UnirsePorCodigoBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {370.f, 0.f}, {260.f, 64.f}), kMorado, "icon_play",
                   "UnirsePorCodigo");
     paneles.push_back(tr);
     panel.SetActive(false);
@@ -567,15 +572,15 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
 // The room list's entry: a button with the room's name (its first label) that joins the room.
 GameObject& EntradaSala(tg::World& w, GameObject* parent) {
     GameObject& o = w.CreateObject("SalaSlot", parent);
-    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -38.f}, {480.f, 72.f}));
+    o.AddComponent<tg::RectTransform>(RectTransformDef::At({0.5f, 1.f}, {0.f, -34.f}, {480.f, 62.f}));
     o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.12f, 0.22f, 0.34f, 0.96f}, .cornerRadius = 18.f});
     tg::Button& b = o.AddComponent<tg::Button>();
     auto& boton = o.AddComponent<BotonSala>();
-    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 12.f}, {360.f, 38.f}), "",
-                 28.f, ui::kBlanco, true);
+    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 11.f}, {360.f, 34.f}), "",
+                 27.f, ui::kBlanco, true);
     // The host, the members and the match: filled by the lobby manager.
-    ui::Etiqueta(w, o, "SalaSlotDetalle", RectTransformDef::At({0.5f, 0.5f}, {-40.f, -18.f}, {380.f, 26.f}),
-                 "", 20.f, kSuave);
+    ui::Etiqueta(w, o, "SalaSlotDetalle", RectTransformDef::At({0.5f, 0.5f}, {-40.f, -17.f}, {380.f, 22.f}),
+                 "", 19.f, kSuave);
     ui::Panel(w, o, "SalaSlotIcono", RectTransformDef::At({1.f, 0.5f}, {-40.f, 0.f}, {38.f, 38.f}),
               ui::kAcento, 0.f, "icon_play")
         .SetRaycastTarget(false);

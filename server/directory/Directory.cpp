@@ -167,8 +167,9 @@ std::string Directory::Key(std::string_view kind, std::string_view id) const {
 }
 
 std::string Directory::Notice(const DirectoryRoom& room) const {
-    // The host's nickname may hold spaces: it travels encoded, after a letter so it is never empty.
-    return "+ " + std::string(room.open ? "1" : "0") + " " + (room.visible ? "1" : "0") + " " +
+    // "+c": a room with its invite code, host and match. The host's nickname may hold spaces: it travels
+    // encoded, after a letter so it is never empty.
+    return "+c " + std::string(room.open ? "1" : "0") + " " + (room.visible ? "1" : "0") + " " +
            std::to_string(room.members) + " " + std::to_string(room.maxMembers) + " " + nodeId_ + " " +
            config_.advertise + " " + (room.code.empty() ? "-" : room.code) + " " +
            std::to_string(room.goals) + " " + std::to_string(room.balls) + " h" +
@@ -204,13 +205,14 @@ void Directory::Unlisted(std::string_view name) {
     ++changes_;
 }
 
-// "+ OPEN VISIBLE MEMBERS MAX NODE ADDRESS CODE GOALS BALLS HOST NAME" or "- NODE NAME"; the name is
-// last, so it may hold spaces. This node's own notices come back too; its own list of its rooms is already
+// "+c OPEN VISIBLE MEMBERS MAX NODE ADDRESS CODE GOALS BALLS HOST NAME", or a node's of before invite
+// codes "+ OPEN VISIBLE MEMBERS MAX NODE ADDRESS NAME", or "- NODE NAME"; the name is last, so it may
+// hold spaces. This node's own notices come back too; its own list of its rooms is already
 // current (and newer than an echo), so they are skipped.
 void Directory::ApplyNotice(std::string_view notice) {
     std::string_view rest = notice;
     const std::string_view kind = Field(rest);
-    if (kind == "+") {
+    if (kind == "+" || kind == "+c") {
         DirectoryRoom room;
         room.open = Field(rest) == "1";
         room.visible = Field(rest) == "1";
@@ -218,13 +220,15 @@ void Directory::ApplyNotice(std::string_view notice) {
         room.maxMembers = ToCount(Field(rest));
         room.node = Field(rest);
         room.address = Field(rest);
-        room.code = Field(rest);
-        if (room.code == "-") room.code.clear();
-        room.goals = ToCount(Field(rest));
-        room.balls = ToCount(Field(rest));
-        const std::string_view host = Field(rest);
-        if (host.empty() || host[0] != 'h') return;
-        room.hostNickname = DecodeBase64Url(host.substr(1)).value_or("");
+        if (kind == "+c") {
+            room.code = Field(rest);
+            if (room.code == "-") room.code.clear();
+            room.goals = ToCount(Field(rest));
+            room.balls = ToCount(Field(rest));
+            const std::string_view host = Field(rest);
+            if (host.empty() || host[0] != 'h') return;
+            room.hostNickname = DecodeBase64Url(host.substr(1)).value_or("");
+        }
         room.name = rest;
         if (room.name.empty() || room.node.empty() || room.node == nodeId_) return;
         Listed(room);
