@@ -124,8 +124,10 @@ void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, V
         ui::Panel(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), kFondoAviso, 18.f)
             .gameObject();
     for (const char* aviso : avisos) {
-        // Connecting is news, not a failure.
-        const tg::Color color = std::string_view(aviso) == "AvisoConectando" ? ui::kBlanco : kTextoAviso;
+        // Connecting and a copied code are news, not failures.
+        const std::string_view nombre = aviso;
+        const bool noticia = nombre == "AvisoConectando" || nombre == NetManager::kAvisoCodigoCopiado;
+        const tg::Color color = noticia ? ui::kBlanco : kTextoAviso;
         tg::Text& t =
             tr.Add(ui::Etiqueta(w, card, aviso, RectTransformDef::Fill(8.f), "", 26.f, color, true));
         t.gameObject().SetActive(false);
