@@ -269,11 +269,15 @@ void NetManager::Limpiar(const tg::ObjectRef& contenedor) {
     }
 }
 
-std::string NetManager::DetallesSala(const tg::net::RoomInfo& sala) const {
+std::string NetManager::FormatoSala() const {
     tg::GameObject* lobby = CtrlJuego ? CtrlJuego->LobbyGO.get() : nullptr;
     tg::GameObject* formato = lobby ? lobby->FindDescendant(kFormatoSala) : nullptr;
     tg::Text* patron = formato ? formato->GetComponent<tg::Text>() : nullptr;
-    std::string texto = patron && !patron->text().empty() ? patron->text() : "{anfitrion} · {miembros}";
+    return patron && !patron->text().empty() ? patron->text() : "{anfitrion} · {miembros}";
+}
+
+std::string NetManager::DetallesSala(const tg::net::RoomInfo& sala, const std::string& formato) const {
+    std::string texto = formato;
     texto = Reemplazar(std::move(texto), "{anfitrion}", sala.hostNickname.empty() ? "?" : sala.hostNickname);
     texto = Reemplazar(std::move(texto), "{miembros}",
                        std::to_string(sala.members) + "/" + std::to_string(sala.maxMembers));
@@ -281,19 +285,33 @@ std::string NetManager::DetallesSala(const tg::net::RoomInfo& sala) const {
     return Reemplazar(std::move(texto), "{bolas}", Cifra(sala.balls));
 }
 
+void NetManager::Update(float) {
+    // The lobby's texts take the player's language when its panel first shows, which can be after the
+    // list came; and the player may change the language later.
+    if (!salas_.empty() && FormatoSala() != formatoMostrado_) MostrarSalas();
+}
+
 void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
+    salas_ = rooms;
+    MostrarSalas();
+    for (size_t i = 0; i < rooms.size(); ++i) Log("Hay una sala en roomlist");
+    Log("Se actualizaron las salas");
+}
+
+void NetManager::MostrarSalas() {
     Limpiar(PanelSalasUI);
+    formatoMostrado_ = FormatoSala();
     size_t mostradas = 0;
-    for (const tg::net::RoomInfo& sala : rooms) {
+    for (const tg::net::RoomInfo& sala : salas_) {
         if (sala.open && sala.visible && PanelSalasUI && !SalaSlotUI.empty()) {
             if (tg::GameObject* entrada = Instantiate(SalaSlotUI, PanelSalasUI.get())) {
                 if (tg::Text* t = PrimeraEtiqueta(*entrada)) t->SetText(sala.name);
                 if (tg::GameObject* d = entrada->FindDescendant("SalaSlotDetalle"))
-                    if (auto* t = d->GetComponent<tg::Text>()) t->SetText(DetallesSala(sala));
+                    if (auto* t = d->GetComponent<tg::Text>())
+                        t->SetText(DetallesSala(sala, formatoMostrado_));
                 ColocarEnLista(*entrada, mostradas++);
             }
         }
-        Log("Hay una sala en roomlist");
     }
     // An empty lobby says so.
     if (tg::GameObject* lobby = CtrlJuego ? CtrlJuego->LobbyGO.get() : nullptr)
@@ -301,7 +319,6 @@ void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
     // A list that got shorter is not left scrolled past its end.
     if (tg::GameObject* vista = PanelSalasUI ? PanelSalasUI->parent() : nullptr)
         if (auto* scroll = vista->GetComponent<tg::ScrollView>()) scroll->ScrollBy(0.f);
-    Log("Se actualizaron las salas");
 }
 
 // ------------------------------------------------------------------ rooms
@@ -501,6 +518,7 @@ void NetManager::SalirSala() {
     if (c && c->isHost()) c->SetRoomFlags(/*open=*/false, std::nullopt);
     Limpiar(PanelJugadoresUI);
     Limpiar(PanelSalasUI);
+    salas_.clear();
     if (c) c->LeaveRoom();
 }
 

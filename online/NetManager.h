@@ -61,6 +61,8 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
 
     void Awake() override;
     void OnDestroy() override;
+    // Redraws the room list when the interface language changed under it.
+    void Update(float dt) override;
 
     // --- operations ---
     void ConectarServidor();
@@ -150,8 +152,13 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     bool SorteoEnCurso() const;
     std::string Apodo() const;
     // The details of a room entry in the lobby: host, members, goals and balls.
-    std::string DetallesSala(const tg::net::RoomInfo& sala) const;
+    std::string DetallesSala(const tg::net::RoomInfo& sala, const std::string& formato) const;
+    // The (translated) pattern of an entry's details, as the lobby's hidden label holds it now.
+    std::string FormatoSala() const;
+    void MostrarSalas();
 
     tg::net::NetClient* cliente_ = nullptr;
-    bool lobbyPedido_ = false;  // the online button was pressed while not connected
+    bool lobbyPedido_ = false;              // the online button was pressed while not connected
+    std::vector<tg::net::RoomInfo> salas_;  // the list as last shown
+    std::string formatoMostrado_;           // the pattern its entries were written with
 };
