@@ -152,6 +152,7 @@ bool RunLoop::Open() {
     m.sounds = std::make_unique<SoundBank>(m.audio->SampleRate());
     m.world.GetSystem<AudioSystem>().UseDevice(m.audio.get(), m.sounds.get());
     Services::Of(m.world).SetLinkOpener(&OpenWebLink);
+    Services::Of(m.world).SetClipboardWriter(&WriteClipboard);
     m.gamepad = std::make_unique<GamepadDevice>(log);
     if (!m.gamepad->Open()) m.gamepad.reset();
     return true;
