@@ -37,6 +37,26 @@
 #include "RemoteMethods.h"
 #include "Transport.h"
 
+namespace tg::wire {
+struct BodyStates;
+struct Call;
+struct CreateObject;
+struct DestroyObject;
+struct Envelope;
+struct Goodbye;
+struct MemberBack;
+struct MemberJoined;
+struct MemberLeft;
+struct NicknameSet;
+struct Refusal;
+struct RoomElsewhere;
+struct RoomFlags;
+struct RoomJoined;
+struct RoomList;
+struct SceneLoad;
+struct Welcome;
+}  // namespace tg::wire
+
 namespace tg::net {
 
 class EmbeddedServer;
@@ -149,6 +169,28 @@ class NetClient {
 
     void OnTransport(TransportEvent& event);
     void OnMessage(int channel, std::span<const uint8_t> bytes);
+    // One handler per message of the service; each counts what makes no sense in the client's state.
+    void Dispatch(const wire::Envelope& envelope);
+    void OnWelcome(const wire::Welcome& message);
+    void OnRefusal(const wire::Refusal& message);
+    void OnGoodbye(const wire::Goodbye& message);
+    void OnNicknameSet(const wire::NicknameSet& message);
+    void OnLobbyJoined();
+    void OnLobbyLeft();
+    void OnRoomList(const wire::RoomList& message);
+    void OnRoomElsewhere(const wire::RoomElsewhere& message);
+    void OnRoomJoined(const wire::RoomJoined& message);
+    void OnRoomLeft();
+    void OnMemberJoined(const wire::MemberJoined& message);
+    void OnMemberLeft(const wire::MemberLeft& message);
+    void OnMemberBack(const wire::MemberBack& message);
+    void OnRejoinDone();
+    void OnRoomFlags(const wire::RoomFlags& message);
+    void OnSceneLoad(const wire::SceneLoad& message);
+    void OnCreateObject(const wire::CreateObject& message);
+    void OnDestroyObject(const wire::DestroyObject& message);
+    void OnCall(const wire::Call& message);
+    void OnBodyStates(const wire::BodyStates& message);
     void ConnectFailed(NetReason reason);
     // The room lives on another node of the service: leaves this one and joins it there.
     void MoveTo(std::string_view room, std::string_view address);
