@@ -6,6 +6,8 @@
 //   tacogol --version | --help
 #pragma once
 
+#include "net/EmbeddedService.h"
+
 namespace tg {
 
 class World;
@@ -14,7 +16,9 @@ class World;
 using ContentFn = void (*)(World&);
 
 // Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display; 4 the game's
-// data folder is missing (DataFolder.h); 130 or 143 ended by SIGINT or SIGTERM.
-int RunProgram(int argc, char** argv, ContentFn registerContent);
+// data folder is missing (DataFolder.h); 130 or 143 ended by SIGINT or SIGTERM. The program's network
+// client starts the room service in the process with `startEmbedded` when nothing answers on loopback.
+int RunProgram(int argc, char** argv, ContentFn registerContent,
+               net::StartEmbeddedService startEmbedded = {});
 
 }  // namespace tg

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "EmbeddedServer.h"
 #include "LoopbackAddress.h"
 #include "protocol/Protocol.h"
 #include "protocol/Utf8.h"
@@ -466,13 +465,13 @@ void NetClient::OnTransport(TransportEvent& event) {
         }
         case TransportEvent::Kind::ConnectFailed: {
             if (state_ != State::Connecting) return;
-            if (settings_.embeddedFallback && !triedEmbedded_ && transport_->CanHostEmbedded() &&
-                IsLoopbackHost(settings_.host)) {
+            if (settings_.embeddedFallback && !triedEmbedded_ && startEmbedded_ &&
+                transport_->CanHostEmbedded() && IsLoopbackHost(settings_.host)) {
                 // Nothing answers on this machine: serve here. If another process bound the port in
                 // the meantime, its server is the one to join.
                 triedEmbedded_ = true;
                 const std::string bind = settings_.host.starts_with("127.") ? settings_.host : "127.0.0.1";
-                embedded_ = EmbeddedServer::Start(bind, settings_.port, settings_.version);
+                embedded_ = startEmbedded_(bind, settings_.port, settings_.version);
                 Log(embedded_
                         ? "no server answered; serving on " + bind + ":" + std::to_string(settings_.port)
                         : "no server answered and the port is taken; connecting again");

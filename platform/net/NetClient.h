@@ -8,10 +8,11 @@
 // with the calls after it, for up to 5 seconds of real time and is then dropped with one log line.
 // Every call's values are checked against the bound method's argument types before anything runs.
 //
-// Embedded default: when the address is on loopback and nothing answers there, and the transport is a
-// real socket, the client starts the room service in this process on a thread, bound to loopback only,
-// and connects to it; if that port is taken by another process that started at the same moment, it
-// connects to that one instead.
+// Embedded default: when the program gave the client its embedded server (SetEmbeddedServer), the
+// address is on loopback and nothing answers there, and the transport is a real socket, the client
+// starts the room service in this process on a thread, bound to loopback only, and connects to it; if
+// that port is taken by another process that started at the same moment, it connects to that one
+// instead.
 //
 // Coming back: when the connection drops while a scene of the room is loaded (a match), the client
 // keeps the room and connects again every kRetrySeconds with its session token, for up to
@@ -31,6 +32,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EmbeddedService.h"
 #include "NetListener.h"
 #include "NetObjectTable.h"
 #include "NetTypes.h"
@@ -58,8 +60,6 @@ struct Welcome;
 }  // namespace tg::wire
 
 namespace tg::net {
-
-class EmbeddedServer;
 
 struct ConnectSettings {
     std::string host = "127.0.0.1";
@@ -102,6 +102,9 @@ class NetClient {
     void Poll();
 
     // ---- connection
+    // How to start the room service in this process when nothing answers on loopback (the program's
+    // embedded server); without it the client only connects.
+    void SetEmbeddedServer(StartEmbeddedService start) { startEmbedded_ = std::move(start); }
     // Starts connecting unless already connecting or connected (then nothing).
     void Connect(const ConnectSettings& settings);
     void Disconnect();
@@ -217,7 +220,8 @@ class NetClient {
     State state_ = State::Disconnected;
     ConnectSettings settings_;
     bool triedEmbedded_ = false;
-    std::unique_ptr<EmbeddedServer> embedded_;
+    StartEmbeddedService startEmbedded_;
+    std::unique_ptr<EmbeddedService> embedded_;
     NetReason goodbye_ = NetReason::None;
     bool refusedConnect_ = false;
     std::string userId_;

@@ -3,6 +3,7 @@
 // waits on real time, bounded to a few seconds.
 #include <gtest/gtest.h>
 
+#include "EmbeddedServer.h"
 #include "EnetTransport.h"
 #include "ImpairmentProxy.h"
 #include "LocalProcess.h"
@@ -22,7 +23,9 @@ struct EnetClient {
         CallReceiver::Register(client->methods());
         client->objects().Bind(kControllerId, "CallReceiver", &receiver);
     }
+    // With `embedded`, as the program does: the client may serve the address itself.
     void Connect(uint16_t port, const std::string& version = "2", bool embedded = false) {
+        if (embedded) client->SetEmbeddedServer(&EmbeddedServer::Start);
         client->Connect(ConnectSettings{.host = "127.0.0.1",
                                         .port = port,
                                         .version = version,
