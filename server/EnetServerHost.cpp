@@ -70,7 +70,7 @@ struct EnetServerHost::Impl final : ServerOutput {
                 const PeerId id = PeerId(reinterpret_cast<uintptr_t>(event.peer->data));
                 peers.erase(id);
                 event.peer->data = nullptr;
-                server.Disconnected(id, event.data != kLeaveCode, now);
+                server.Disconnected(id, event.data != net::kLeaveCode, now);
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -97,7 +97,7 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
             std::fprintf(stderr, "[tacogol-server] %s\n", line.c_str());
         }
     };
-    if (!EnsureEnet()) {
+    if (!net::EnsureEnet()) {
         say("cannot start ENet");
         return nullptr;
     }
