@@ -3,7 +3,19 @@
 #include "EmbeddedServer.h"
 #include "app/GameContent.h"
 #include "app/Program.h"
+#include "frontend/Idiomas.h"
+
+namespace {
+
+// The game's content. A first launch (no language stored, and none given by --lang, which the program
+// stored before this) takes the system's language when the game has it.
+void ContenidoDelJuego(tg::World& world) {
+    TomarIdiomaDelSistema(world);
+    RegisterGameContent(world);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    return tg::RunProgram(argc, argv, &RegisterGameContent, &tg::EmbeddedServer::Start);
+    return tg::RunProgram(argc, argv, &ContenidoDelJuego, &GameLanguage, &tg::EmbeddedServer::Start);
 }

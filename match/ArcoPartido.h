@@ -25,6 +25,11 @@ class ArcoPartido : public tg::Behaviour {
     // The rival's ball goes back to its owner to be placed again: unplaced, a trigger again, waiting
     // beside the pitch, the owner's only ball to place, with the match back in placement.
     void DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno);
+    // What the football going in does to the match, on the shot of `activo`: a goal for it, or an own
+    // goal, the rival scoring; each with its sign in the mode's words and its sound. The winner check
+    // is the caller's (online, every client applies this when the striker's call comes).
+    void AnotarGol(LadoPartido& activo);
+    void AnotarGolPropio(LadoPartido& activo);
 
   protected:
     // Whether this device judges what enters the goal (every device offline).
