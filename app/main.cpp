@@ -1,4 +1,6 @@
-// Entry point of the tacogol program: the engine's program run with the game's content.
+// Entry point of the tacogol program: the engine's program run with the game's content and the room
+// service it may serve itself.
+#include "EmbeddedServer.h"
 #include "app/GameContent.h"
 #include "app/Program.h"
 #include "frontend/Idiomas.h"
@@ -15,5 +17,5 @@ void ContenidoDelJuego(tg::World& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tg::RunProgram(argc, argv, &ContenidoDelJuego, &GameLanguage);
+    return tg::RunProgram(argc, argv, &ContenidoDelJuego, &GameLanguage, &tg::EmbeddedServer::Start);
 }

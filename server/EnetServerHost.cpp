@@ -117,7 +117,7 @@ struct EnetServerHost::Impl final : ServerOutput {
                 if (id == 0) break;  // closed here already
                 peers.erase(id);
                 event.peer->data = nullptr;
-                server.Disconnected(id, event.data != kLeaveCode, now);
+                server.Disconnected(id, event.data != net::kLeaveCode, now);
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -147,7 +147,7 @@ std::unique_ptr<EnetServerHost> EnetServerHost::Create(const ServerConfig& confi
             std::fprintf(stderr, "[tacogol-server] %s\n", line.c_str());
         }
     };
-    if (!EnsureEnet()) {
+    if (!net::EnsureEnet()) {
         say("cannot start ENet");
         return nullptr;
     }

@@ -174,7 +174,7 @@ class ClientHost {
     ~ClientHost() {
         if (thread_.joinable()) thread_.join();
         for (Player* p : players_) {
-            if (p->peer) enet_peer_disconnect_now(p->peer, server::kLeaveCode);
+            if (p->peer) enet_peer_disconnect_now(p->peer, net::kLeaveCode);
         }
         enet_host_flush(host_);
         enet_host_destroy(host_);
@@ -242,7 +242,7 @@ class ClientHost {
             const int node = NodeOfAddress(std::string(net::View(elsewhere->address())), ports_);
             if (node < 0 || node == p.node) return Fail(p, "sent to an unknown node");
             p.peer->data = nullptr;
-            enet_peer_disconnect(p.peer, server::kLeaveCode);
+            enet_peer_disconnect(p.peer, net::kLeaveCode);
             p.moving = true;
             ++p.moves;
             Dial(p, node);
@@ -375,7 +375,7 @@ class Prober {
         }
     }
     ~Prober() {
-        for (ENetPeer* p : peers_) enet_peer_disconnect_now(p, server::kLeaveCode);
+        for (ENetPeer* p : peers_) enet_peer_disconnect_now(p, net::kLeaveCode);
         enet_host_flush(host_);
         enet_host_destroy(host_);
     }
@@ -500,7 +500,7 @@ bool WaitFor(Done&& done, double seconds, Prober& prober) {
 }
 
 int Run(const Options& options) {
-    server::EnsureEnet();
+    net::EnsureEnet();
     std::printf("load average at start: %s (%ld cores)\n", LoadAverage().c_str(),
                 ::sysconf(_SC_NPROCESSORS_ONLN));
     directory::test::RedisProcess redis;

@@ -147,7 +147,7 @@ struct Clients {
         }
     }
     ~Clients() {
-        for (auto& c : clients) enet_peer_disconnect_now(c.peer, server::kLeaveCode);
+        for (auto& c : clients) enet_peer_disconnect_now(c.peer, net::kLeaveCode);
         enet_host_flush(host);
         enet_host_destroy(host);
     }
@@ -252,7 +252,7 @@ std::vector<uint8_t> BodyBytes(uint32_t seq) {
 
 // Rooms of two; each client sends `rate` calls a second and 20 body updates a second for 3 s.
 void RunLoad(benchmark::State& state, bool relay) {
-    server::EnsureEnet();
+    net::EnsureEnet();
     const size_t rooms = size_t(state.range(1));
     const double rate = double(state.range(0));
     const uint16_t port = PickPort();
@@ -336,7 +336,7 @@ BENCHMARK(Forwarder_)->Name("Forwarder")->Apply(LoadArgs);
 BENCHMARK(Relay_)->Name("Relay")->Apply(LoadArgs);
 
 void PeersInRooms(benchmark::State& state) {
-    server::EnsureEnet();
+    net::EnsureEnet();
     const size_t peers = size_t(state.range(0));
     const uint16_t port = PickPort();
     Relay relay(port, peers + 16);

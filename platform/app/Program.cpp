@@ -80,7 +80,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language) {
+int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language,
+               net::StartEmbeddedService startEmbedded) {
     RunOptions opt;
     std::string scriptPath, prefsPath, settingsPath, lang, server;
     std::optional<uint64_t> seed;
@@ -183,8 +184,11 @@ int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn lang
     // gets a client of the room service (the menu connects when it opens); a headless run only when
     // --server names a server, so other scripted runs stay off the network.
     net::NetSystem& network = world.GetSystem<net::NetSystem>();
-    if (!opt.headless || serverAddress)
-        network.Attach(std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), engineLog));
+    if (!opt.headless || serverAddress) {
+        auto client = std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), engineLog);
+        client->SetEmbeddedServer(std::move(startEmbedded));
+        network.Attach(std::move(client));
+    }
 
     RegisterEngineCheckScene(world);
     if (registerContent) registerContent(world);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/EmbeddedService.h"
+
 namespace tg {
 
 class World;
@@ -23,7 +25,9 @@ using ContentFn = void (*)(World&);
 using LanguageFn = std::optional<std::string> (*)(std::string_view word, std::string& accepted);
 
 // Exit codes: 0 done; 1 a script command failed; 2 bad options or script; 3 no display; 4 the game's
-// data folder is missing (DataFolder.h); 130 or 143 ended by SIGINT or SIGTERM.
-int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language = nullptr);
+// data folder is missing (DataFolder.h); 130 or 143 ended by SIGINT or SIGTERM. The program's network
+// client starts the room service in the process with `startEmbedded` when nothing answers on loopback.
+int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language = nullptr,
+               net::StartEmbeddedService startEmbedded = {});
 
 }  // namespace tg

@@ -23,7 +23,7 @@ struct EnetTransport::Impl {
 
     void Close() {
         if (peer) {
-            enet_peer_disconnect_now(peer, server::kLeaveCode);
+            enet_peer_disconnect_now(peer, kLeaveCode);
             peer = nullptr;
         }
         if (host) {
@@ -47,7 +47,7 @@ void EnetTransport::Connect(const std::string& host, uint16_t port) {
     impl_->Close();
     impl_->pending.clear();
     ENetAddress address{};
-    if (!server::EnsureEnet() || enet_address_set_host(&address, host.c_str()) != 0) {
+    if (!EnsureEnet() || enet_address_set_host(&address, host.c_str()) != 0) {
         impl_->pending.push_back({TransportEvent::Kind::ConnectFailed});
         return;
     }

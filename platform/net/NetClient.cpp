@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "EmbeddedServer.h"
 #include "LoopbackAddress.h"
 #include "protocol/InviteCode.h"
 #include "protocol/Protocol.h"
@@ -35,6 +34,30 @@ NetReason FromWire(wire::Reason r) {
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SortByNumber(std::vector<NetMember>& members) {
+    std::sort(members.begin(), members.end(),
+              [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
+}
+
+NetMember MemberOf(const wire::Member& m) {
+    return NetMember{m.number(), std::string(View(m.nickname())), std::string(View(m.user_id()))};
+}
+
+// The room's members as a RoomJoined lists them, in number order.
+std::vector<NetMember> MembersOf(const wire::RoomJoined& joined) {
+    std::vector<NetMember> members;
+    if (const auto* list = joined.members()) {
+        for (const wire::Member* m : *list) members.push_back(MemberOf(*m));
+    }
+    SortByNumber(members);
+    return members;
+}
+
+NetObjectInfo ObjectOf(const wire::CreateObject& c) {
+    return NetObjectInfo{c.id(), c.owner(), std::string(View(c.template_name())), net::FromWire(c.position()),
+                         net::FromWire(c.rotation())};
 }
 
 }  // namespace
@@ -471,13 +494,13 @@ void NetClient::OnTransport(TransportEvent& event) {
         }
         case TransportEvent::Kind::ConnectFailed: {
             if (state_ != State::Connecting) return;
-            if (settings_.embeddedFallback && !triedEmbedded_ && transport_->CanHostEmbedded() &&
-                IsLoopbackHost(settings_.host)) {
+            if (settings_.embeddedFallback && !triedEmbedded_ && startEmbedded_ &&
+                transport_->CanHostEmbedded() && IsLoopbackHost(settings_.host)) {
                 // Nothing answers on this machine: serve here. If another process bound the port in
                 // the meantime, its server is the one to join.
                 triedEmbedded_ = true;
                 const std::string bind = settings_.host.starts_with("127.") ? settings_.host : "127.0.0.1";
-                embedded_ = EmbeddedServer::Start(bind, settings_.port, settings_.version);
+                embedded_ = startEmbedded_(bind, settings_.port, settings_.version);
                 Log(embedded_
                         ? "no server answered; serving on " + bind + ":" + std::to_string(settings_.port)
                         : "no server answered and the port is taken; connecting again");
@@ -510,72 +533,28 @@ void NetClient::OnTransport(TransportEvent& event) {
     }
 }
 
-void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
+void NetClient::OnMessage(int /*channel*/, std::span<const uint8_t> bytes) {
     const wire::Envelope* envelope = DecodeEnvelope(bytes);
     if (!envelope || state_ == State::Disconnected || state_ == State::Connecting) {
         ++stats_.badMessages;
         return;
     }
+    Dispatch(*envelope);
+}
+
+// ---- the service's messages, one handler each
+
+void NetClient::Dispatch(const wire::Envelope& envelope) {
     using M = wire::Message;
-    switch (envelope->message_type()) {
-        case M::Welcome: {
-            const wire::Welcome* w = envelope->message_as_Welcome();
-            if (state_ != State::Handshaking) break;
-            state_ = State::Connected;
-            userId_ = View(w->user_id());
-            sessionToken_ = View(w->session_token());
-            nickname_ = View(w->nickname());
-            Log("connected as user " + userId_);
-            if (rejoining_ && room_) {
-                // Back on the service: the room next (with the lobby first if the player was in it).
-                flatbuffers::FlatBufferBuilder fbb;
-                if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
-                fbb.Clear();
-                SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(room_->name))));
-                return;
-            }
-            if (!movingTo_.empty()) {
-                // Arrived on the room's node: back in its lobby if the player was in one, then the room.
-                flatbuffers::FlatBufferBuilder fbb;
-                if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
-                fbb.Clear();
-                SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(movingTo_))));
-                return;
-            }
-            Notify([](NetListener& l) { l.OnConnected(); });
-            return;
-        }
-        case M::Refusal: {
-            const wire::Refusal* r = envelope->message_as_Refusal();
-            const NetReason reason = FromWire(r->reason());
-            const NetOp op = r->op() <= wire::Op::MAX ? static_cast<NetOp>(r->op()) : NetOp::Connect;
-            Log(std::string("refused ") + wire::EnumNameOp(r->op()) + ": " + std::string(ReasonText(reason)));
-            if (rejoining_ && op == NetOp::Connect && state_ == State::Handshaking) {
-                refusedConnect_ = true;
-                transport_->Disconnect();
-                state_ = State::Disconnected;
-                if (reason == NetReason::VersionMismatch) GiveUpRejoin(reason);
-                return;
-            }
-            if (rejoining_ && op == NetOp::JoinRoom) return GiveUpRejoin(reason);  // the seat is gone
-            Notify([&](NetListener& l) { l.OnRefused(op, reason); });
-            if (op == NetOp::Connect && state_ == State::Handshaking) {
-                refusedConnect_ = true;
-                transport_->Disconnect();
-                if (!movingTo_.empty()) return MoveFailed(reason);
-                state_ = State::Disconnected;
-                Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
-            } else if (op == NetOp::CreateRoom) {
-                Notify([&](NetListener& l) { l.OnCreateRoomFailed(reason); });
-            } else if (op == NetOp::JoinRoom || op == NetOp::JoinRoomByCode) {
-                movingTo_.clear();
-                Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
-            }
-            return;
-        }
+    const M kind = envelope.message_type();
+    // From the hello on.
+    switch (kind) {
+        case M::Welcome:
+            return OnWelcome(*envelope.message_as_Welcome());
+        case M::Refusal:
+            return OnRefusal(*envelope.message_as_Refusal());
         case M::Goodbye:
-            goodbye_ = FromWire(envelope->message_as_Goodbye()->reason());
-            return;
+            return OnGoodbye(*envelope.message_as_Goodbye());
         default:
             break;
     }
@@ -583,94 +562,19 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         ++stats_.badMessages;
         return;
     }
-    switch (envelope->message_type()) {
+    switch (kind) {
         case M::NicknameSet:
-            nickname_ = View(envelope->message_as_NicknameSet()->nickname());
-            return;
+            return OnNicknameSet(*envelope.message_as_NicknameSet());
         case M::LobbyJoined:
-            if ((!movingTo_.empty() || rejoining_) && inLobby_) return;  // the same lobby as before
-            inLobby_ = true;
-            Notify([](NetListener& l) { l.OnJoinedLobby(); });
-            return;
+            return OnLobbyJoined();
         case M::LobbyLeft:
-            inLobby_ = false;
-            roomList_.clear();
-            Notify([](NetListener& l) { l.OnLeftLobby(); });
-            return;
-        case M::RoomList: {
-            roomList_.clear();
-            if (const auto* rooms = envelope->message_as_RoomList()->rooms()) {
-                for (const wire::RoomInfo* r : *rooms) {
-                    const std::string_view name = View(r->name());
-                    if (!IsBoundedUtf8(name, kMaxRoomNameBytes)) continue;
-                    roomList_.push_back(ReadRoomInfo(*r));
-                }
-            }
-            Notify([&](NetListener& l) { l.OnRoomListUpdate(roomList_); });
-            return;
-        }
-        case M::RoomElsewhere: {
-            const wire::RoomElsewhere* e = envelope->message_as_RoomElsewhere();
-            // Only the room this client asked to join sends it elsewhere: a move nobody asked for,
-            // or to another room, is ignored.
-            if (room_ || !movingTo_.empty() || !AskedFor(*e)) break;
-            askedToJoin_.clear();
-            askedCode_.clear();
-            return MoveTo(View(e->name()), View(e->address()));
-        }
-        case M::RoomJoined: {
-            const wire::RoomJoined* j = envelope->message_as_RoomJoined();
-            if (rejoining_ && room_ && j->rejoined()) {
-                // The same room, number and objects: the scene stays, what is held stays.
-                room_->open = j->open();
-                room_->visible = j->visible();
-                room_->publishUserIds = j->publish_user_ids();
-                room_->maxMembers = j->max_members();
-                room_->myNumber = j->my_number();
-                room_->hostNumber = j->host_number();
-                room_->members.clear();
-                if (const auto* members = j->members()) {
-                    for (const wire::Member* m : *members) {
-                        room_->members.push_back(NetMember{m->number(), std::string(View(m->nickname())),
-                                                           std::string(View(m->user_id()))});
-                    }
-                }
-                std::sort(room_->members.begin(), room_->members.end(),
-                          [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
-                nextObjectId_ = std::max(nextObjectId_, j->first_object_id());
-                endObjectId_ = j->first_object_id() + std::max(0, j->object_id_count());
-                rejoinCollecting_ = true;
-                rejoinObjects_.clear();
-                Log("back in the room as member " + std::to_string(room_->myNumber));
-                return;
-            }
-            rejoining_ = false;
-            movingTo_.clear();
-            ClearRoom();
-            RoomState room;
-            room.name = View(j->name());
-            room.code = NormalizeInviteCode(View(j->code())).value_or("");
-            room.open = j->open();
-            room.visible = j->visible();
-            room.publishUserIds = j->publish_user_ids();
-            room.maxMembers = j->max_members();
-            room.myNumber = j->my_number();
-            room.hostNumber = j->host_number();
-            if (const auto* members = j->members()) {
-                for (const wire::Member* m : *members) {
-                    room.members.push_back(NetMember{m->number(), std::string(View(m->nickname())),
-                                                     std::string(View(m->user_id()))});
-                }
-            }
-            std::sort(room.members.begin(), room.members.end(),
-                      [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
-            room_ = std::move(room);
-            nextObjectId_ = j->first_object_id();
-            endObjectId_ = j->first_object_id() + std::max(0, j->object_id_count());
-            Log("joined room as member " + std::to_string(room_->myNumber));
-            Notify([](NetListener& l) { l.OnJoinedRoom(); });
-            return;
-        }
+            return OnLobbyLeft();
+        case M::RoomList:
+            return OnRoomList(*envelope.message_as_RoomList());
+        case M::RoomElsewhere:
+            return OnRoomElsewhere(*envelope.message_as_RoomElsewhere());
+        case M::RoomJoined:
+            return OnRoomJoined(*envelope.message_as_RoomJoined());
         default:
             break;
     }
@@ -678,143 +582,308 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
         ++stats_.badMessages;
         return;
     }
-    switch (envelope->message_type()) {
+    switch (kind) {
         case M::RoomLeft:
-            ClearRoom();
-            Notify([](NetListener& l) { l.OnLeftRoom(); });
-            return;
-        case M::MemberJoined: {
-            const wire::Member* m = envelope->message_as_MemberJoined()->member();
-            if (!m) break;
-            NetMember member{m->number(), std::string(View(m->nickname())), std::string(View(m->user_id()))};
-            room_->members.push_back(member);
-            std::sort(room_->members.begin(), room_->members.end(),
-                      [](const NetMember& a, const NetMember& b) { return a.number < b.number; });
-            Notify([&](NetListener& l) { l.OnMemberEntered(member); });
-            return;
-        }
-        case M::MemberLeft: {
-            const wire::MemberLeft* m = envelope->message_as_MemberLeft();
-            if (m->held()) {
-                NetMember* away = nullptr;
-                for (NetMember& x : room_->members)
-                    if (x.number == m->number()) away = &x;
-                if (!away) break;
-                away->away = true;
-                const NetMember member = *away;
-                Notify([&](NetListener& l) { l.OnMemberAway(member); });
-                return;
-            }
-            NetMember gone;
-            if (const NetMember* found = room_->FindMember(m->number())) gone = *found;
-            gone.number = m->number();
-            std::erase_if(room_->members, [&](const NetMember& x) { return x.number == m->number(); });
-            const bool hostChanged = room_->hostNumber != m->host_number();
-            room_->hostNumber = m->host_number();
-            Notify([&](NetListener& l) { l.OnMemberLeft(gone, m->lost()); });
-            if (hostChanged && room_) {
-                const int32_t host = room_->hostNumber;
-                Notify([&](NetListener& l) { l.OnHostChanged(host); });
-            }
-            return;
-        }
-        case M::MemberBack: {
-            const int32_t number = envelope->message_as_MemberBack()->number();
-            NetMember* back = nullptr;
-            for (NetMember& x : room_->members)
-                if (x.number == number && x.away) back = &x;
-            if (!back) break;
-            back->away = false;
-            const NetMember member = *back;
-            Notify([&](NetListener& l) { l.OnMemberBack(member); });
-            return;
-        }
-        case M::RejoinDone: {
-            if (!rejoinCollecting_) break;
-            rejoinCollecting_ = false;
-            rejoining_ = false;
-            const std::vector<NetObjectInfo> live = std::move(rejoinObjects_);
-            rejoinObjects_.clear();
-            Notify([&](NetListener& l) { l.OnRejoined(live); });
-            return;
-        }
-        case M::RoomFlags: {
-            const wire::RoomFlags* f = envelope->message_as_RoomFlags();
-            room_->open = f->open();
-            room_->visible = f->visible();
-            Notify([&](NetListener& l) { l.OnRoomFlagsChanged(f->open(), f->visible()); });
-            return;
-        }
-        case M::SceneLoad: {
-            const int scene = envelope->message_as_SceneLoad()->scene();
-            if (rejoinCollecting_ && scene == room_->scene) return;  // the scene this client has
-            room_->scene = scene;
-            loading_ = true;
-            bodySequences_.clear();
-            Notify([&](NetListener& l) { l.OnLoadScene(scene); });
-            return;
-        }
-        case M::CreateObject: {
-            const wire::CreateObject* c = envelope->message_as_CreateObject();
-            if (rejoinCollecting_) {
-                if (rejoinObjects_.size() < kMaxLiveObjects)
-                    rejoinObjects_.push_back(
-                        NetObjectInfo{c->id(), c->owner(), std::string(View(c->template_name())),
-                                      net::FromWire(c->position()), net::FromWire(c->rotation())});
-                return;
-            }
-            if (ownObjects_.count(c->id())) return;  // made here already, at Instantiate
-            Held h{Held::Kind::Create, Now()};
-            h.object = NetObjectInfo{c->id(), c->owner(), std::string(View(c->template_name())),
-                                     net::FromWire(c->position()), net::FromWire(c->rotation())};
-            return HandleCall(std::move(h));
-        }
-        case M::DestroyObject: {
-            Held h{Held::Kind::Destroy, Now()};
-            h.object.id = envelope->message_as_DestroyObject()->id();
-            return HandleCall(std::move(h));
-        }
-        case M::Call: {
-            const wire::Call* c = envelope->message_as_Call();
-            Held h{Held::Kind::Call, Now()};
-            h.info = CallInfo{c->sender(), c->target()};
-            if (c->sender() == room_->myNumber && ownCallsInFlight_ > 0) --ownCallsInFlight_;
-            h.method = View(c->method());
-            if (ReadArgs(c->args_type(), c->args(), h.args) != ArgsResult::Ok) {
-                ++stats_.droppedCalls;
-                Log("call " + h.method.substr(0, kMaxMethodBytes) + " dropped: arguments not readable");
-                return;
-            }
-            return HandleCall(std::move(h));
-        }
-        case M::BodyStates: {
-            if (loading_) return;  // states of the scene being left
-            const wire::BodyStates* b = envelope->message_as_BodyStates();
-            auto [it, fresh] = bodySequences_.try_emplace(b->sender(), b->sequence());
-            if (!fresh) {
-                if (int32_t(b->sequence() - it->second) <= 0) {
-                    ++stats_.staleBodies;
-                    return;
-                }
-                it->second = b->sequence();
-            }
-            std::vector<NetBodyState> bodies;
-            if (const auto* list = b->bodies()) {
-                for (const wire::BodyState* s : *list) {
-                    bodies.push_back(
-                        NetBodyState{s->id(), net::FromWire(&s->position()), net::FromWire(&s->rotation()),
-                                     net::FromWire(&s->velocity()), net::FromWire(&s->angular_velocity())});
-                }
-            }
-            const int32_t sender = b->sender();
-            Notify([&](NetListener& l) { l.OnBodyStates(sender, bodies); });
-            return;
-        }
+            return OnRoomLeft();
+        case M::MemberJoined:
+            return OnMemberJoined(*envelope.message_as_MemberJoined());
+        case M::MemberLeft:
+            return OnMemberLeft(*envelope.message_as_MemberLeft());
+        case M::MemberBack:
+            return OnMemberBack(*envelope.message_as_MemberBack());
+        case M::RejoinDone:
+            return OnRejoinDone();
+        case M::RoomFlags:
+            return OnRoomFlags(*envelope.message_as_RoomFlags());
+        case M::SceneLoad:
+            return OnSceneLoad(*envelope.message_as_SceneLoad());
+        case M::CreateObject:
+            return OnCreateObject(*envelope.message_as_CreateObject());
+        case M::DestroyObject:
+            return OnDestroyObject(*envelope.message_as_DestroyObject());
+        case M::Call:
+            return OnCall(*envelope.message_as_Call());
+        case M::BodyStates:
+            return OnBodyStates(*envelope.message_as_BodyStates());
         default:
-            break;
+            // A message only a client sends.
+            ++stats_.badMessages;
+            return;
     }
-    (void)channel;
-    ++stats_.badMessages;
+}
+
+void NetClient::OnWelcome(const wire::Welcome& w) {
+    if (state_ != State::Handshaking) {
+        ++stats_.badMessages;
+        return;
+    }
+    state_ = State::Connected;
+    userId_ = View(w.user_id());
+    sessionToken_ = View(w.session_token());
+    nickname_ = View(w.nickname());
+    Log("connected as user " + userId_);
+    if (rejoining_ && room_) {
+        // Back on the service: the room next (with the lobby first if the player was in it).
+        flatbuffers::FlatBufferBuilder fbb;
+        if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
+        fbb.Clear();
+        SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(room_->name))));
+        return;
+    }
+    if (!movingTo_.empty()) {
+        // Arrived on the room's node: back in its lobby if the player was in one, then the room.
+        flatbuffers::FlatBufferBuilder fbb;
+        if (inLobby_) SendReliable(Seal(fbb, wire::CreateJoinLobby(fbb)));
+        fbb.Clear();
+        SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(movingTo_))));
+        return;
+    }
+    Notify([](NetListener& l) { l.OnConnected(); });
+}
+
+void NetClient::OnRefusal(const wire::Refusal& r) {
+    const NetReason reason = FromWire(r.reason());
+    const NetOp op = r.op() <= wire::Op::MAX ? static_cast<NetOp>(r.op()) : NetOp::Connect;
+    Log(std::string("refused ") + wire::EnumNameOp(r.op()) + ": " + std::string(ReasonText(reason)));
+    if (rejoining_ && op == NetOp::Connect && state_ == State::Handshaking) {
+        refusedConnect_ = true;
+        transport_->Disconnect();
+        state_ = State::Disconnected;
+        if (reason == NetReason::VersionMismatch) GiveUpRejoin(reason);
+        return;
+    }
+    if (rejoining_ && op == NetOp::JoinRoom) return GiveUpRejoin(reason);  // the seat is gone
+    Notify([&](NetListener& l) { l.OnRefused(op, reason); });
+    if (op == NetOp::Connect && state_ == State::Handshaking) {
+        refusedConnect_ = true;
+        transport_->Disconnect();
+        if (!movingTo_.empty()) return MoveFailed(reason);
+        state_ = State::Disconnected;
+        Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
+    } else if (op == NetOp::CreateRoom) {
+        Notify([&](NetListener& l) { l.OnCreateRoomFailed(reason); });
+    } else if (op == NetOp::JoinRoom || op == NetOp::JoinRoomByCode) {
+        movingTo_.clear();
+        Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
+    }
+}
+
+void NetClient::OnGoodbye(const wire::Goodbye& g) {
+    goodbye_ = FromWire(g.reason());
+}
+
+void NetClient::OnNicknameSet(const wire::NicknameSet& n) {
+    nickname_ = View(n.nickname());
+}
+
+void NetClient::OnLobbyJoined() {
+    if ((!movingTo_.empty() || rejoining_) && inLobby_) return;  // the same lobby as before
+    inLobby_ = true;
+    Notify([](NetListener& l) { l.OnJoinedLobby(); });
+}
+
+void NetClient::OnLobbyLeft() {
+    inLobby_ = false;
+    roomList_.clear();
+    Notify([](NetListener& l) { l.OnLeftLobby(); });
+}
+
+void NetClient::OnRoomList(const wire::RoomList& list) {
+    roomList_.clear();
+    if (const auto* rooms = list.rooms()) {
+        for (const wire::RoomInfo* r : *rooms) {
+            const std::string_view name = View(r->name());
+            if (!IsBoundedUtf8(name, kMaxRoomNameBytes)) continue;
+            roomList_.push_back(ReadRoomInfo(*r));
+        }
+    }
+    Notify([&](NetListener& l) { l.OnRoomListUpdate(roomList_); });
+}
+
+void NetClient::OnRoomElsewhere(const wire::RoomElsewhere& e) {
+    // Only the room this client asked to join sends it elsewhere: a move nobody asked for, or to
+    // another room, is ignored.
+    if (room_ || !movingTo_.empty() || !AskedFor(e)) {
+        ++stats_.badMessages;
+        return;
+    }
+    askedToJoin_.clear();
+    askedCode_.clear();
+    MoveTo(View(e.name()), View(e.address()));
+}
+
+void NetClient::OnRoomJoined(const wire::RoomJoined& j) {
+    if (rejoining_ && room_ && j.rejoined()) {
+        // The same room, number and objects: the scene stays, what is held stays.
+        room_->open = j.open();
+        room_->visible = j.visible();
+        room_->publishUserIds = j.publish_user_ids();
+        room_->maxMembers = j.max_members();
+        room_->myNumber = j.my_number();
+        room_->hostNumber = j.host_number();
+        room_->members = MembersOf(j);
+        nextObjectId_ = std::max(nextObjectId_, j.first_object_id());
+        endObjectId_ = j.first_object_id() + std::max(0, j.object_id_count());
+        rejoinCollecting_ = true;
+        rejoinObjects_.clear();
+        Log("back in the room as member " + std::to_string(room_->myNumber));
+        return;
+    }
+    rejoining_ = false;
+    movingTo_.clear();
+    ClearRoom();
+    RoomState room;
+    room.name = View(j.name());
+    room.code = NormalizeInviteCode(View(j.code())).value_or("");
+    room.open = j.open();
+    room.visible = j.visible();
+    room.publishUserIds = j.publish_user_ids();
+    room.maxMembers = j.max_members();
+    room.myNumber = j.my_number();
+    room.hostNumber = j.host_number();
+    room.members = MembersOf(j);
+    room_ = std::move(room);
+    nextObjectId_ = j.first_object_id();
+    endObjectId_ = j.first_object_id() + std::max(0, j.object_id_count());
+    Log("joined room as member " + std::to_string(room_->myNumber));
+    Notify([](NetListener& l) { l.OnJoinedRoom(); });
+}
+
+void NetClient::OnRoomLeft() {
+    ClearRoom();
+    Notify([](NetListener& l) { l.OnLeftRoom(); });
+}
+
+void NetClient::OnMemberJoined(const wire::MemberJoined& joined) {
+    const wire::Member* m = joined.member();
+    if (!m) {
+        ++stats_.badMessages;
+        return;
+    }
+    NetMember member = MemberOf(*m);
+    room_->members.push_back(member);
+    SortByNumber(room_->members);
+    Notify([&](NetListener& l) { l.OnMemberEntered(member); });
+}
+
+void NetClient::OnMemberLeft(const wire::MemberLeft& m) {
+    if (m.held()) {
+        NetMember* away = nullptr;
+        for (NetMember& x : room_->members)
+            if (x.number == m.number()) away = &x;
+        if (!away) {
+            ++stats_.badMessages;
+            return;
+        }
+        away->away = true;
+        const NetMember member = *away;
+        Notify([&](NetListener& l) { l.OnMemberAway(member); });
+        return;
+    }
+    NetMember gone;
+    if (const NetMember* found = room_->FindMember(m.number())) gone = *found;
+    gone.number = m.number();
+    std::erase_if(room_->members, [&](const NetMember& x) { return x.number == m.number(); });
+    const bool hostChanged = room_->hostNumber != m.host_number();
+    room_->hostNumber = m.host_number();
+    Notify([&](NetListener& l) { l.OnMemberLeft(gone, m.lost()); });
+    if (hostChanged && room_) {
+        const int32_t host = room_->hostNumber;
+        Notify([&](NetListener& l) { l.OnHostChanged(host); });
+    }
+}
+
+void NetClient::OnMemberBack(const wire::MemberBack& b) {
+    const int32_t number = b.number();
+    NetMember* back = nullptr;
+    for (NetMember& x : room_->members)
+        if (x.number == number && x.away) back = &x;
+    if (!back) {
+        ++stats_.badMessages;
+        return;
+    }
+    back->away = false;
+    const NetMember member = *back;
+    Notify([&](NetListener& l) { l.OnMemberBack(member); });
+}
+
+void NetClient::OnRejoinDone() {
+    if (!rejoinCollecting_) {
+        ++stats_.badMessages;
+        return;
+    }
+    rejoinCollecting_ = false;
+    rejoining_ = false;
+    const std::vector<NetObjectInfo> live = std::move(rejoinObjects_);
+    rejoinObjects_.clear();
+    Notify([&](NetListener& l) { l.OnRejoined(live); });
+}
+
+void NetClient::OnRoomFlags(const wire::RoomFlags& f) {
+    room_->open = f.open();
+    room_->visible = f.visible();
+    Notify([&](NetListener& l) { l.OnRoomFlagsChanged(f.open(), f.visible()); });
+}
+
+void NetClient::OnSceneLoad(const wire::SceneLoad& s) {
+    const int scene = s.scene();
+    if (rejoinCollecting_ && scene == room_->scene) return;  // the scene this client has
+    room_->scene = scene;
+    loading_ = true;
+    bodySequences_.clear();
+    Notify([&](NetListener& l) { l.OnLoadScene(scene); });
+}
+
+void NetClient::OnCreateObject(const wire::CreateObject& c) {
+    if (rejoinCollecting_) {
+        if (rejoinObjects_.size() < kMaxLiveObjects) rejoinObjects_.push_back(ObjectOf(c));
+        return;
+    }
+    if (ownObjects_.count(c.id())) return;  // made here already, at Instantiate
+    Held h{Held::Kind::Create, Now()};
+    h.object = ObjectOf(c);
+    HandleCall(std::move(h));
+}
+
+void NetClient::OnDestroyObject(const wire::DestroyObject& d) {
+    Held h{Held::Kind::Destroy, Now()};
+    h.object.id = d.id();
+    HandleCall(std::move(h));
+}
+
+void NetClient::OnCall(const wire::Call& c) {
+    Held h{Held::Kind::Call, Now()};
+    h.info = CallInfo{c.sender(), c.target()};
+    if (c.sender() == room_->myNumber && ownCallsInFlight_ > 0) --ownCallsInFlight_;
+    h.method = View(c.method());
+    if (ReadArgs(c.args_type(), c.args(), h.args) != ArgsResult::Ok) {
+        ++stats_.droppedCalls;
+        Log("call " + h.method.substr(0, kMaxMethodBytes) + " dropped: arguments not readable");
+        return;
+    }
+    HandleCall(std::move(h));
+}
+
+void NetClient::OnBodyStates(const wire::BodyStates& b) {
+    if (loading_) return;  // states of the scene being left
+    auto [it, fresh] = bodySequences_.try_emplace(b.sender(), b.sequence());
+    if (!fresh) {
+        if (int32_t(b.sequence() - it->second) <= 0) {
+            ++stats_.staleBodies;
+            return;
+        }
+        it->second = b.sequence();
+    }
+    std::vector<NetBodyState> bodies;
+    if (const auto* list = b.bodies()) {
+        for (const wire::BodyState* s : *list) {
+            bodies.push_back(NetBodyState{s->id(), net::FromWire(&s->position()),
+                                          net::FromWire(&s->rotation()), net::FromWire(&s->velocity()),
+                                          net::FromWire(&s->angular_velocity())});
+        }
+    }
+    const int32_t sender = b.sender();
+    Notify([&](NetListener& l) { l.OnBodyStates(sender, bodies); });
 }
 
 // ---- held calls

@@ -8,10 +8,11 @@
 // with the calls after it, for up to 5 seconds of real time and is then dropped with one log line.
 // Every call's values are checked against the bound method's argument types before anything runs.
 //
-// Embedded default: when the address is on loopback and nothing answers there, and the transport is a
-// real socket, the client starts the room service in this process on a thread, bound to loopback only,
-// and connects to it; if that port is taken by another process that started at the same moment, it
-// connects to that one instead.
+// Embedded default: when the program gave the client its embedded server (SetEmbeddedServer), the
+// address is on loopback and nothing answers there, and the transport is a real socket, the client
+// starts the room service in this process on a thread, bound to loopback only, and connects to it; if
+// that port is taken by another process that started at the same moment, it connects to that one
+// instead.
 //
 // Coming back: when the connection drops while a scene of the room is loaded (a match), the client
 // keeps the room and connects again every kRetrySeconds with its session token, for up to
@@ -31,6 +32,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EmbeddedService.h"
 #include "NetListener.h"
 #include "NetObjectTable.h"
 #include "NetTypes.h"
@@ -38,13 +40,27 @@
 #include "Transport.h"
 
 namespace tg::wire {
+struct BodyStates;
+struct Call;
+struct CreateObject;
+struct DestroyObject;
+struct Envelope;
+struct Goodbye;
+struct MemberBack;
+struct MemberJoined;
+struct MemberLeft;
+struct NicknameSet;
+struct Refusal;
 struct RoomElsewhere;
+struct RoomFlags;
 struct RoomInfo;
+struct RoomJoined;
+struct RoomList;
+struct SceneLoad;
+struct Welcome;
 }  // namespace tg::wire
 
 namespace tg::net {
-
-class EmbeddedServer;
 
 struct ConnectSettings {
     std::string host = "127.0.0.1";
@@ -87,6 +103,9 @@ class NetClient {
     void Poll();
 
     // ---- connection
+    // How to start the room service in this process when nothing answers on loopback (the program's
+    // embedded server); without it the client only connects.
+    void SetEmbeddedServer(StartEmbeddedService start) { startEmbedded_ = std::move(start); }
     // Starts connecting unless already connecting or connected (then nothing).
     void Connect(const ConnectSettings& settings);
     void Disconnect();
@@ -157,6 +176,28 @@ class NetClient {
 
     void OnTransport(TransportEvent& event);
     void OnMessage(int channel, std::span<const uint8_t> bytes);
+    // One handler per message of the service; each counts what makes no sense in the client's state.
+    void Dispatch(const wire::Envelope& envelope);
+    void OnWelcome(const wire::Welcome& message);
+    void OnRefusal(const wire::Refusal& message);
+    void OnGoodbye(const wire::Goodbye& message);
+    void OnNicknameSet(const wire::NicknameSet& message);
+    void OnLobbyJoined();
+    void OnLobbyLeft();
+    void OnRoomList(const wire::RoomList& message);
+    void OnRoomElsewhere(const wire::RoomElsewhere& message);
+    void OnRoomJoined(const wire::RoomJoined& message);
+    void OnRoomLeft();
+    void OnMemberJoined(const wire::MemberJoined& message);
+    void OnMemberLeft(const wire::MemberLeft& message);
+    void OnMemberBack(const wire::MemberBack& message);
+    void OnRejoinDone();
+    void OnRoomFlags(const wire::RoomFlags& message);
+    void OnSceneLoad(const wire::SceneLoad& message);
+    void OnCreateObject(const wire::CreateObject& message);
+    void OnDestroyObject(const wire::DestroyObject& message);
+    void OnCall(const wire::Call& message);
+    void OnBodyStates(const wire::BodyStates& message);
     void ConnectFailed(NetReason reason);
     // The room lives on another node of the service: leaves this one and joins it there.
     void MoveTo(std::string_view room, std::string_view address);
@@ -186,7 +227,8 @@ class NetClient {
     State state_ = State::Disconnected;
     ConnectSettings settings_;
     bool triedEmbedded_ = false;
-    std::unique_ptr<EmbeddedServer> embedded_;
+    StartEmbeddedService startEmbedded_;
+    std::unique_ptr<EmbeddedService> embedded_;
     NetReason goodbye_ = NetReason::None;
     bool refusedConnect_ = false;
     std::string userId_;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../frontend/Menu.h"
-#include "net/LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "net/NetSystem.h"
 #include "online/NetManager.h"
 

@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "../frontend/Menu.h"  // the menu tests' settings without advertisements, and their shaper
-#include "LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "NetClient.h"
 #include "NetSystem.h"
 #include "app/GameContent.h"

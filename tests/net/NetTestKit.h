@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "NetClient.h"
 #include "protocol/Protocol.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "EmbeddedServer.h"
 #include "EnetTransport.h"
 #include "ImpairmentProxy.h"
 #include "LocalProcess.h"
@@ -25,7 +26,9 @@ struct EnetClient {
         CallReceiver::Register(client->methods());
         client->objects().Bind(kControllerId, "CallReceiver", &receiver);
     }
+    // With `embedded`, as the program does: the client may serve the address itself.
     void Connect(uint16_t port, const std::string& version = "2", bool embedded = false) {
+        if (embedded) client->SetEmbeddedServer(&EmbeddedServer::Start);
         client->Connect(ConnectSettings{.host = "127.0.0.1",
                                         .port = port,
                                         .version = version,

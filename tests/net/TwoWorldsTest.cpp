@@ -3,7 +3,7 @@
 // both, in the same order, and the same run twice gives the same result.
 #include <gtest/gtest.h>
 
-#include "LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "NetSystem.h"
 #include "runtime/Behaviour.h"
 #include "runtime/GameObject.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/ControladorDePrueba.h"
-#include "LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "NetSystem.h"
 #include "app/GameContent.h"
 #include "app/Services.h"

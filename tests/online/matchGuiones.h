@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "../frontend/Menu.h"
+#include "../support/LoopbackNetwork.h"
 #include "app/ScriptRunner.h"
 #include "matchRedDegradada.h"
-#include "net/LoopbackNetwork.h"
 #include "net/NetSystem.h"
 
 namespace tg::test {

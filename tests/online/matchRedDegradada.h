@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "LoopbackNetwork.h"
+#include "../support/LoopbackNetwork.h"
 #include "protocol/Protocol.h"
 
 namespace tg::test {

@@ -49,7 +49,7 @@ class WireClient {
 
     // `slots` connections at most, from `localAddress`.
     WireClient(const std::string& localAddress, size_t slots) {
-        EnsureEnet();
+        net::EnsureEnet();
         ENetAddress local{};
         enet_address_set_host(&local, localAddress.c_str());
         local.port = 0;
@@ -62,7 +62,7 @@ class WireClient {
     ~WireClient() {
         if (!host_) return;
         for (Connection& c : connections_)
-            if (c.peer && !c.closed) enet_peer_disconnect_now(c.peer, kLeaveCode);
+            if (c.peer && !c.closed) enet_peer_disconnect_now(c.peer, net::kLeaveCode);
         enet_host_flush(host_);
         enet_host_destroy(host_);
     }
@@ -111,7 +111,7 @@ class WireClient {
     }
     void Leave(size_t i) {
         Connection& c = connections_[i];
-        if (c.peer && !c.closed) enet_peer_disconnect(c.peer, kLeaveCode);
+        if (c.peer && !c.closed) enet_peer_disconnect(c.peer, net::kLeaveCode);
     }
     // Sends what was queued without reading (nor acknowledging) anything.
     void Flush() { enet_host_flush(host_); }

@@ -3,7 +3,8 @@
 
 The layers, from the bottom: the engine (platform/), the settings, the game's ads, the match core, the
 two modes (solo/ and online/, side by side), the menu (frontend/), the scenes, and the program's main.
-The room service (server/) sits apart: it may use only the engine's protocol library.
+The room service (server/) sits apart: it may use only the engine's protocol and ENet start-up, and only
+the program (app/, which runs it inside the game) may include it; the engine's network never does.
 Exit status 0 when every include keeps to the order; otherwise one line per offending include and 1.
 """
 import pathlib
@@ -28,7 +29,8 @@ def layer_of(path: pathlib.Path):
 
 def resolve(include: str, source: pathlib.Path):
     """The file an include names, searched as the build's include folders do."""
-    for base in (source.parent, ROOT, ROOT / "platform", ROOT / "platform" / "net"):
+    for base in (source.parent, ROOT, ROOT / "platform", ROOT / "platform" / "net", ROOT / "platform" / "net" / "enet",
+                 ROOT / "server", ROOT / "server" / "directory"):
         candidate = (base / include).resolve()
         if candidate.is_file():
             return candidate
@@ -57,10 +59,10 @@ def main() -> int:
             if other is None or other == own:
                 continue
             if own == "server":
-                ok = target.is_relative_to(ROOT / "platform" / "net" / "protocol")
+                ok = any(target.is_relative_to(ROOT / "platform" / "net" / shared) for shared in ("protocol", "enet"))
             elif other == "server":
-                # The engine runs the room service inside the game (the embedded server).
-                ok = source.is_relative_to(ROOT / "platform" / "net")
+                # The program runs the room service inside the game (the embedded server).
+                ok = own == "app"
             else:
                 ok = RANK[other] < RANK[own]
             if not ok:

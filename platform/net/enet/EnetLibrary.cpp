@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace tg::server {
+namespace tg::net {
 
 bool EnsureEnet() {
     static std::once_flag once;
@@ -17,4 +17,4 @@ bool EnsureEnet() {
     return ok;
 }
 
-}  // namespace tg::server
+}  // namespace tg::net

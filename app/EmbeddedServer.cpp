@@ -5,11 +5,11 @@
 #include "EnetServerHost.h"
 #include "LoopbackAddress.h"
 
-namespace tg::net {
+namespace tg {
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::string& loopbackHost, uint16_t port,
                                                       const std::string& gameVersion) {
-    if (!IsLoopbackHost(loopbackHost)) return nullptr;  // never listen beyond this machine
+    if (!net::IsLoopbackHost(loopbackHost)) return nullptr;  // never listen beyond this machine
     server::ServerConfig config;
     config.bind = loopbackHost;
     config.port = port;
@@ -31,4 +31,4 @@ EmbeddedServer::~EmbeddedServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-}  // namespace tg::net
+}  // namespace tg

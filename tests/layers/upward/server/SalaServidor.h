@@ -1,0 +1,2 @@
+// A header of the room service.
+#pragma once
