@@ -115,9 +115,15 @@ void LadoPartido::Golpear(float fuerza, bool conEfecto) {
     Invoke("ComprobarTurno", 6.0);
 }
 
+bool LadoPartido::TurnoPendiente() const {
+    return IsInvoking("ComprobarTurno") || IsInvoking("invokeGolValido") || IsInvoking("invokeGolInvalido");
+}
+
 void LadoPartido::ComprobarTurno() {
     ControladorPartidoBase* c = Controlador();
     if (!c || !AntesDeJuzgar()) return;
+    // A ball at rest in a goal that had switched off is this shot's, as if the goal had been live.
+    c->JuzgarBolasEnArcos();
     if (!GolInvalido && ReconstruirAlJuzgar()) ConstruirLista();
     bool tocoBalon = false;
     for (const tg::ObjectRef& b : BolasList)
@@ -196,6 +202,9 @@ void LadoPartido::invokeGolInvalido() {
     if (!c) return;
     if (GolesActuales > golesAnteriores) QuitarGol();
     SacarFutbol();
+    // A ball that came to rest in a switched-off goal since the judgement belongs to this foul too, which
+    // is being carried out now: it leaves no foul behind for this side's next shot.
+    if (c->JuzgarBolasEnArcos()) GolInvalido = false;
     PasarTrasFalta();
 }
 

@@ -75,6 +75,58 @@ TEST_F(ReglasSolo, RivalBallInAGoalIsHiddenUntilTheComputerPlacesItAgain) {
     EXPECT_LT(glm::length(c().BolaFutbol->position()), 0.01f) << "the football back on the centre spot";
 }
 
+// The computer's shot strikes the human's ball first (its foul) and the football goes in; the computer's
+// own ball follows it into the same goal, which switched off with the goal, and rests there. That ball is
+// the computer's shot's: judged with it (its own ball, removed), never charged to the human when the
+// goals come back on for the human's turn. The goal is taken back and the human plays on, twice.
+TEST_F(ReglasSolo, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    GameObject* suya = nullptr;
+    Vec3 rumbo{0.f};
+    for (int i = 0; i < 200 && glm::length(rumbo) < 0.5f; ++i) {  // the computer strikes 2 s into its turn
+        w.AdvanceSeconds(0.02);
+        suya = bot().BolaSeleccionada.get();
+        rumbo = suya ? suya->GetComponent<Body>()->velocity() : Vec3(0.f);
+    }
+    ASSERT_GE(glm::length(rumbo), 0.5f) << "the computer struck";
+    const size_t desde = lineas().size();
+    // The human's ball in the way of the computer's, the football in the human's goal.
+    GameObject* delHumano = Primera(humano());
+    delHumano->SetPosition(suya->position() + glm::normalize(Vec3(rumbo.x, 0.f, rumbo.z)) * 0.4f);
+    delHumano->GetComponent<Body>()->Halt();
+    AlArco1(*c().BolaFutbol);
+    w.AdvanceSeconds(0.3);
+    ASSERT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
+    ASSERT_EQ(bot().GolesActuales, 1) << "Gol A FAVOR";
+    ASSERT_FALSE(c().Arco1->activeSelf()) << "the goal switched off after scoring";
+    delHumano->GetComponent<Body>()->Halt();  // the ball struck stays on the pitch
+    suya->SetPosition({-4.3f, 0.f, -0.4f});   // the computer's ball follows the football in
+    suya->GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(1.0);
+    ASSERT_TRUE(suya->activeSelf()) << "a goal switched off sees nothing";
+    w.AdvanceSeconds(4.75);  // the computer's shot is judged 6 s after its strike
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
+    EXPECT_TRUE(BotActivo());
+    w.AdvanceSeconds(2.1);
+    ASSERT_TRUE(HumanoActivo());
+    EXPECT_EQ(bot().GolesActuales, 0) << "the goal of a foul is taken back";
+    EXPECT_EQ(Bolas(bot()).size(), 2u);
+    EXPECT_EQ(Cuenta(std::vector<std::string>(lineas().begin() + std::ptrdiff_t(desde), lineas().end()),
+                     "Falta A Bot"),
+              0u)
+        << "nothing is charged to the human before it strikes";
+    EXPECT_FALSE(humano().GolInvalido);
+    EXPECT_TRUE(humano().DobleTurno);
+    EXPECT_FALSE(bot().FaltaAFavor);
+    ASSERT_TRUE(TiroListo()) << "the human aims and strikes: the match goes on";
+    ASSERT_TRUE(Tirar(c().BolaFutbol->position(), 300.f));
+    w.AdvanceSeconds(6.1);
+    EXPECT_TRUE(TiroListo()) << "a clean shot of a double turn keeps the turn";
+}
+
 TEST_F(ReglasSolo, StrikingARivalBallFirstIsAFoulOfTheShooter) {
     EnJuego();
     GameObject* propia = humano().BolaSeleccionada.get();
