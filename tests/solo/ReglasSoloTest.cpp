@@ -127,6 +127,59 @@ TEST_F(ReglasSolo, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItTh
     EXPECT_TRUE(TiroListo()) << "a clean shot of a double turn keeps the turn";
 }
 
+// What a goal finds while no shot is under way (the table at rest, the side to move still aiming) lay
+// there before the goal came on: no shot of this turn sent it, so it is nobody's foul and no placement is
+// owed. It goes back to its kick-off spot and the turn goes on; the computer's turn too.
+TEST_F(ReglasSolo, ABallAGoalFindsWhileNoShotIsUnderWayGoesBackToItsSpot) {
+    EnJuego();
+    GameObject* rival = Primera(bot());
+    const Vec3 sitio = rival->GetComponent<BolaUnJugador>()->PosInicial;
+    AlArco1(*rival);
+    EXPECT_EQ(Cuenta(lineas(), "Bola sacada del arco"), 1u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta A Bot"), 0u);
+    EXPECT_LT(glm::distance(rival->position(), sitio), 0.01f);
+    EXPECT_FALSE(humano().GolInvalido);
+    EXPECT_FALSE(bot().FaltaAFavor);
+    EXPECT_TRUE(c().Arco1->activeSelf());
+    ASSERT_TRUE(TiroListo()) << "the human's turn goes on";
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    // The computer's own ball, in the goal it attacks, before it strikes.
+    GameObject* propia = bot().BolaSeleccionada.get();
+    AlArco1(*propia);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 0u);
+    EXPECT_TRUE(propia->activeSelf());
+    GameObject* golpeada = nullptr;
+    for (int i = 0; i < 150 && !golpeada; ++i) {
+        w.AdvanceSeconds(0.02);
+        for (GameObject* b : Bolas(bot()))
+            if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) golpeada = b;
+    }
+    EXPECT_NE(golpeada, nullptr) << "the computer strikes";
+}
+
+// The computer strikes in every turn in play: when the ball it aimed with is gone by the strike, it
+// prepares its shot again with the balls it has.
+TEST_F(ReglasSolo, TheComputerStrikesWhenTheBallItAimedWithHasGone) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    GameObject* elegida = bot().BolaSeleccionada.get();
+    ASSERT_NE(elegida, nullptr);
+    elegida->SetActive(false);
+    w.Destroy(*elegida);
+    GameObject* golpeada = nullptr;
+    for (int i = 0; i < 250 && !golpeada; ++i) {
+        w.AdvanceSeconds(0.02);
+        for (GameObject* b : Bolas(bot()))
+            if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) golpeada = b;
+    }
+    EXPECT_NE(golpeada, nullptr) << "another ball of the computer's is struck";
+    EXPECT_EQ(Bolas(bot()).size(), 2u);
+}
+
 TEST_F(ReglasSolo, StrikingARivalBallFirstIsAFoulOfTheShooter) {
     EnJuego();
     GameObject* propia = humano().BolaSeleccionada.get();
