@@ -139,6 +139,25 @@ TEST_F(Goles, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) 
     EXPECT_TRUE(Visible("GolpearBolaBtn"));
 }
 
+// What a goal finds while no shot is under way (the table at rest, player 1 still aiming) lay there
+// before the goal came on: nobody's foul, no placement owed; it goes back to its kick-off spot.
+TEST_F(Goles, ABallAGoalFindsWhileNoShotIsUnderWayGoesBackToItsSpot) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    GameObject& rival = *Bolas(2).front();
+    const Vec3 sitio = rival.GetComponent<BolaEntrenamiento>()->PosInicial;
+    rival.SetPosition({4.3f, 0.f, 0.f});
+    rival.GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(0.1);
+    EXPECT_EQ(Cuenta(lineas(), "Bola sacada del arco"), 1u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Al rival"), 0u);
+    EXPECT_LT(glm::distance(rival.position(), sitio), 0.01f);
+    EXPECT_FALSE(p(1).GolInvalido);
+    EXPECT_FALSE(p(2).FaltaAFavor);
+    EXPECT_TRUE(c().BolasPosicionadas) << "player 1 aims and strikes";
+    EXPECT_FALSE(Visible("SilbatoCartel"));
+}
+
 TEST_F(Goles, PlayerWithNoBallLeftHandsTheTurnOnAndTheMatchEndsWhenNobodyHasOne) {
     Abrir(3);
     ColocarTodas(kP1, {{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});
