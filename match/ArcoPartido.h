@@ -3,7 +3,8 @@
 // entering is the mover's foul, which the mode's goal resolves (its own ball removed, a rival's ball
 // sent back to its owner). A goal is live while its goal object is on, and switches itself off after
 // it has scored; before the first kick-off nothing counts. A ball that comes to rest in a goal while it
-// is switched off is judged with the shot that sent it there (JuzgarBolasDentro), never with the next.
+// is switched off is judged with the shot that sent it there (JuzgarBolasDentro), never with the next:
+// a kick-off brings it back to its spot, and a foul judges it before the turn passes.
 #pragma once
 
 #include "runtime/Behaviour.h"

@@ -86,7 +86,7 @@ class ControladorPartidoBase : public tg::Behaviour {
     // Every active ball and the football stop dead.
     void DetenerMesa();
     // The player balls at rest in a switched-off goal are judged with the shot under way, goal by goal
-    // (ArcoPartido::JuzgarBolasDentro). True when a ball was judged.
+    // (ArcoPartido::JuzgarBolasDentro): run when a foul is carried out. True when a ball was judged.
     bool JuzgarBolasEnArcos();
     // Plays a clip on the table's audio source.
     void Sonar(const std::string& clip, float volume = 1.f);

@@ -122,8 +122,6 @@ bool LadoPartido::TurnoPendiente() const {
 void LadoPartido::ComprobarTurno() {
     ControladorPartidoBase* c = Controlador();
     if (!c || !AntesDeJuzgar()) return;
-    // A ball at rest in a goal that had switched off is this shot's, as if the goal had been live.
-    c->JuzgarBolasEnArcos();
     if (!GolInvalido && ReconstruirAlJuzgar()) ConstruirLista();
     bool tocoBalon = false;
     for (const tg::ObjectRef& b : BolasList)
@@ -202,8 +200,10 @@ void LadoPartido::invokeGolInvalido() {
     if (!c) return;
     if (GolesActuales > golesAnteriores) QuitarGol();
     SacarFutbol();
-    // A ball that came to rest in a switched-off goal since the judgement belongs to this foul too, which
-    // is being carried out now: it leaves no foul behind for this side's next shot.
+    // No kick-off follows a foul to bring the balls back: one that this shot sent into a goal already
+    // switched off (after the football, or a rival's ball) lies there still, and is judged now with this
+    // shot, by the rule of a live goal, before the goals come back on for the next. This foul is being
+    // carried out: it leaves none behind for this side's next shot.
     if (c->JuzgarBolasEnArcos()) GolInvalido = false;
     PasarTrasFalta();
 }

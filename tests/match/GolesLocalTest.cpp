@@ -100,8 +100,8 @@ TEST_F(Goles, ARivalBallPlacedAgainWaitsBesideThePitchAndStaysOutOfTheCentreCirc
 
 // Player 1's shot strikes a ball of player 2 first (a foul) and the football goes in; player 1's ball
 // follows it into the same goal, switched off with the goal, and rests there. That ball is player 1's
-// shot's: removed at its judgement, never charged to player 2 when the goals come back on. The goal is
-// taken back and player 2 plays on, twice.
+// shot's: removed as its foul is carried out, never charged to player 2 when the goals come back on. The
+// goal is taken back and player 2 plays on, twice.
 TEST_F(Goles, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) {
     Abrir(3);
     ColocarTodas(kP1, kP2);
@@ -124,10 +124,10 @@ TEST_F(Goles, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) 
     suya.GetComponent<Body>()->Halt();
     w.AdvanceSeconds(1.0);
     ASSERT_TRUE(suya.activeSelf()) << "a goal switched off sees nothing";
-    w.AdvanceSeconds(4.75);  // the shot is judged 6 s after the strike
-    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
+    w.AdvanceSeconds(4.75);  // the shot is judged 6 s after the strike: a foul
     EXPECT_EQ(c().playerActivo.get(), &p(1));
     w.AdvanceSeconds(2.1);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
     ASSERT_EQ(c().playerActivo.get(), &p(2));
     EXPECT_EQ(p(1).GolesActuales, 0) << "the goal of a foul is taken back";
     EXPECT_EQ(Bolas(1).size(), 2u);

@@ -77,8 +77,9 @@ TEST_F(ReglasSolo, RivalBallInAGoalIsHiddenUntilTheComputerPlacesItAgain) {
 
 // The computer's shot strikes the human's ball first (its foul) and the football goes in; the computer's
 // own ball follows it into the same goal, which switched off with the goal, and rests there. That ball is
-// the computer's shot's: judged with it (its own ball, removed), never charged to the human when the
-// goals come back on for the human's turn. The goal is taken back and the human plays on, twice.
+// the computer's shot's: judged with it (its own ball, removed, as the foul is carried out), never
+// charged to the human when the goals come back on for the human's turn. The goal is taken back and the
+// human plays on, twice.
 TEST_F(ReglasSolo, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) {
     EnJuego();
     ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
@@ -107,10 +108,10 @@ TEST_F(ReglasSolo, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItTh
     suya->GetComponent<Body>()->Halt();
     w.AdvanceSeconds(1.0);
     ASSERT_TRUE(suya->activeSelf()) << "a goal switched off sees nothing";
-    w.AdvanceSeconds(4.75);  // the computer's shot is judged 6 s after its strike
-    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
+    w.AdvanceSeconds(4.75);  // the computer's shot is judged 6 s after its strike: a foul
     EXPECT_TRUE(BotActivo());
     w.AdvanceSeconds(2.1);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
     ASSERT_TRUE(HumanoActivo());
     EXPECT_EQ(bot().GolesActuales, 0) << "the goal of a foul is taken back";
     EXPECT_EQ(Bolas(bot()).size(), 2u);
