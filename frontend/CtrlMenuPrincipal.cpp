@@ -68,6 +68,7 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
     Method("NivelNormal", &CtrlMenuPrincipal::NivelNormal);
     Method("NivelDificil", &CtrlMenuPrincipal::NivelDificil);
     Method("NivelFacil", &CtrlMenuPrincipal::NivelFacil);
+    Method("NivelExperto", &CtrlMenuPrincipal::NivelExperto);
     Method("SetIdiomaUI", &CtrlMenuPrincipal::SetIdiomaUI);
     Method("SonidoBoton", &CtrlMenuPrincipal::SonidoBoton);
     Method("AbrirPaginaWeb", &CtrlMenuPrincipal::AbrirPaginaWeb);
@@ -451,6 +452,10 @@ void CtrlMenuPrincipal::NivelDificil() {
 }
 void CtrlMenuPrincipal::NivelFacil() {
     if (ctrlJuego) ctrlJuego->Nivel = NivelUnJugador::Facil;
+    MarcarNivel();
+}
+void CtrlMenuPrincipal::NivelExperto() {
+    if (ctrlJuego) ctrlJuego->Nivel = NivelUnJugador::Experto;
     MarcarNivel();
 }
 

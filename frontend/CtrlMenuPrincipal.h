@@ -67,7 +67,7 @@ class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
     tg::Ref<tg::Image> BanderaIdioma;
     std::vector<tg::Ref<tg::Image>> BotonesIdioma;
     // The computer's level buttons of the single-player panel, in the order of the level's values
-    // (Normal, hard, easy); the chosen one is lit.
+    // (Normal, hard, easy, expert); the chosen one is lit.
     std::vector<tg::Ref<tg::Image>> BotonesNivel;
 
     void Awake() override;
@@ -118,6 +118,7 @@ class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
     void NivelNormal();
     void NivelDificil();
     void NivelFacil();
+    void NivelExperto();
 
     // --- language ---
     void SetIdioma(const std::string& i);

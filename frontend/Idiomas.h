@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <functional>
 #include <string_view>
 
 namespace tg {
@@ -43,3 +45,23 @@ int IndiceIdioma(std::string_view valor);
 // Index of the language the panels show for the stored "Idioma": its index, or 0 (Spanish) for
 // nothing stored and for any string that is not one of the sixteen.
 int IdiomaDePaneles(tg::World& world);
+
+// The --lang option's reading of a word: the index of the language whose stored value, code or own name
+// (`nombres`, in the order above) it is, ASCII letters compared without regard to case; -1 for any
+// other word.
+int IdiomaDePalabra(std::string_view palabra, const std::array<std::string, kNumeroIdiomas>& nombres);
+// The words IdiomaDePalabra takes, one language after another: "es/Español, en/Ingles/English, ...".
+std::string PalabrasDeIdiomas(const std::array<std::string, kNumeroIdiomas>& nombres);
+// The language of the system's locale, for a first launch: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty (the order POSIX gives them) decides, by its language part ("pt" of
+// "pt_BR.UTF-8", "ja" of "ja_JP"). The index of that language, or -1 when it is none of the sixteen
+// ("C", "POSIX", a language the game does not have) or no variable is set.
+using LeerVariable = std::function<const char*(const char*)>;
+int IdiomaDeLocale(std::string_view locale);
+int IdiomaDelSistema(const LeerVariable& leer);
+
+// When no language is stored, stores the system's (IdiomaDelSistema of the process's environment) as
+// if the player had chosen it, and returns its index; -1 when it stored nothing (a language was stored
+// already, or the system's is none of the sixteen: the panels then show the default, Spanish). A stored
+// language always wins.
+int TomarIdiomaDelSistema(tg::World& world, const LeerVariable& leer = {});

@@ -80,20 +80,18 @@ bool ArcoPartido::SacarSinTiro(tg::GameObject& ball) {
     return true;
 }
 
-void ArcoPartido::GolAFavor(LadoPartido& activo) {
+void ArcoPartido::AnotarGol(LadoPartido& activo) {
     ControladorPartidoBase* c = Controlador();
+    if (!c) return;
     ++activo.GolesActuales;
     if (tg::Text* texto = TextoGol()) texto->SetText("Goal of " + activo.NombrePlayer);
     c->MostrarGol();
     c->Sonar(c->GolClip, 1.f);
-    c->ComprobarGanador();
-    Log("Gol A FAVOR");
-    Arco().SetActive(false);
 }
 
-void ArcoPartido::GolPropio(LadoPartido& activo) {
+void ArcoPartido::AnotarGolPropio(LadoPartido& activo) {
     ControladorPartidoBase* c = Controlador();
-    activo.GolEnContra = true;
+    if (!c) return;
     if (tg::Text* texto = TextoGol()) texto->SetText(PrefijoGolEnContra() + activo.NombrePlayer);
     c->MostrarGol();
     c->Sonar(c->GolClip, 0.7f);
@@ -101,7 +99,19 @@ void ArcoPartido::GolPropio(LadoPartido& activo) {
         ++rival->GolesActuales;
         ++rival->golesAnteriores;
     }
-    c->ComprobarGanador();
+}
+
+void ArcoPartido::GolAFavor(LadoPartido& activo) {
+    AnotarGol(activo);
+    Controlador()->ComprobarGanador();
+    Log("Gol A FAVOR");
+    Arco().SetActive(false);
+}
+
+void ArcoPartido::GolPropio(LadoPartido& activo) {
+    activo.GolEnContra = true;
+    AnotarGolPropio(activo);
+    Controlador()->ComprobarGanador();
     Log("Gol en Contra");
     Arco().SetActive(false);
 }

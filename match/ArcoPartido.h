@@ -31,6 +31,11 @@ class ArcoPartido : public tg::Behaviour {
     // came in after a rival's ball) are judged now, by the rule of a live goal, with the shot under way.
     // Nothing while the goal is live: an entry there is judged as it happens. True when a ball was judged.
     bool JuzgarBolasDentro();
+    // What the football going in does to the match, on the shot of `activo`: a goal for it, or an own
+    // goal, the rival scoring; each with its sign in the mode's words and its sound. The winner check
+    // is the caller's (online, every client applies this when the striker's call comes).
+    void AnotarGol(LadoPartido& activo);
+    void AnotarGolPropio(LadoPartido& activo);
 
   protected:
     // Whether this device judges what enters the goal (every device offline).

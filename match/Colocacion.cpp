@@ -29,16 +29,13 @@ bool Libre(tg::World& world, tg::Vec3 p, const tg::GameObject* ignorar) {
     return true;
 }
 
-}  // namespace
-
-bool EnArco(const tg::GameObject& futbol) {
-    return std::abs(futbol.position().x) > kLargo * 0.5f;
-}
-
-tg::Vec3 PuntoLibre(tg::World& world, tg::Vec3 deseado, float fueraDe, const tg::GameObject* ignorar) {
+// The spot nearest to `deseado` (height 0), on the pitch and at least `fueraDe` from the centre spot,
+// where `libre` holds; `deseado` itself when there is none.
+template <class Libre>
+tg::Vec3 Buscar(tg::Vec3 deseado, float fueraDe, const Libre& libre) {
     deseado.y = 0.f;
     auto vale = [&](tg::Vec3 p) {
-        return EnElCampo(p) && glm::length(tg::Vec2(p.x, p.z)) >= fueraDe && Libre(world, p, ignorar);
+        return EnElCampo(p) && glm::length(tg::Vec2(p.x, p.z)) >= fueraDe && libre(p);
     };
     if (vale(deseado)) return deseado;
     // Rings of growing radius around the wished spot; on each ring the first free point wins, so the
@@ -53,6 +50,21 @@ tg::Vec3 PuntoLibre(tg::World& world, tg::Vec3 deseado, float fueraDe, const tg:
         }
     }
     return deseado;
+}
+
+// A ball there would sit on the football standing on the centre spot.
+bool TapaElCentro(tg::Vec3 p) {
+    return glm::length(tg::Vec2(p.x, p.z)) < 2.f * kRadioBola + kHolgura;
+}
+
+}  // namespace
+
+bool EnArco(const tg::GameObject& futbol) {
+    return std::abs(futbol.position().x) > kLargo * 0.5f;
+}
+
+tg::Vec3 PuntoLibre(tg::World& world, tg::Vec3 deseado, float fueraDe, const tg::GameObject* ignorar) {
+    return Buscar(deseado, fueraDe, [&](tg::Vec3 p) { return Libre(world, p, ignorar); });
 }
 
 bool SacarFutbolDelArco(tg::World& world, tg::GameObject* futbol) {
@@ -72,8 +84,22 @@ void Esperar(tg::GameObject& bola, tg::Vec3 punto) {
 }
 
 tg::Vec3 ApartarDelCentro(tg::World& world, tg::Vec3 guardado, const tg::GameObject* ignorar) {
-    if (glm::length(tg::Vec2(guardado.x, guardado.z)) >= 2.f * kRadioBola + kHolgura) return guardado;
+    if (!TapaElCentro(guardado)) return guardado;
     return PuntoLibre(world, guardado, kRadioCirculo + kRadioBola, ignorar);
+}
+
+std::vector<tg::Vec3> PuntosDeReanudacion(const std::vector<tg::Vec3>& guardados) {
+    std::vector<tg::Vec3> puestos;
+    puestos.reserve(guardados.size());
+    auto libre = [&](tg::Vec3 p) {
+        for (const tg::Vec3& q : puestos)
+            if (glm::distance(tg::Vec2(p.x, p.z), tg::Vec2(q.x, q.z)) < 2.f * kRadioBola + kHolgura)
+                return false;
+        return true;
+    };
+    for (const tg::Vec3& g : guardados)
+        puestos.push_back(Buscar(g, TapaElCentro(g) ? kRadioCirculo + kRadioBola : 0.f, libre));
+    return puestos;
 }
 
 void ApartarBolasDelCentro(tg::World& world, tg::GameObject* mesa,

@@ -23,6 +23,7 @@
 #include "settings/ControladorJuego.h"
 #include "settings/RegistroCargado.h"
 #include "ui/Image.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 using marcador::Mostrar;
@@ -174,6 +175,16 @@ bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
     Mostrar(Pl1ColliderPosicion, false);
     Mostrar(Pl2ColliderPosicion, false);
     return true;
+}
+
+void ControladorPartidoBase::TurnoDeColocacionPorMitades(const LadoPartido& siguiente) {
+    if (!TurnoDeColocacion(siguiente)) {
+        const bool dos = &siguiente == Lado2();
+        Mostrar(dos ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
+        Mostrar(dos ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
+    }
+    if (Handler)
+        if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
 }
 
 tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado, int n) const {

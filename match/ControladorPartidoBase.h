@@ -145,6 +145,10 @@ class ControladorPartidoBase : public tg::Behaviour {
     // may go on either half but not in the centre circle (true then; the first placement's zones are
     // the mode's).
     bool TurnoDeColocacion(const LadoPartido& siguiente);
+    // The same in the modes whose halves close (local and online): a first placement opens the half of
+    // `siguiente` and closes the rival's, a ball placed again after a foul keeps both open; then the
+    // drag handle goes back to its rest spot.
+    void TurnoDeColocacionPorMitades(const LadoPartido& siguiente);
     // Nothing to turn or spin on this screen: the cue-turn buttons, the spin line and its arrows hidden,
     // no turn held.
     void OcultarControlesDelPalo();

@@ -14,7 +14,6 @@
 #include "settings/ClavesGuardado.h"
 #include "settings/ControladorJuego.h"
 #include "ui/Image.h"
-#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -157,13 +156,7 @@ void ControladorPartidoEntrenamiento::PasarTurno() {
     if (!BolasPosicionadas) {
         // The first placement closes the rival's half; a ball placed again after a foul goes anywhere
         // outside the centre circle.
-        if (!TurnoDeColocacion(*siguiente)) {
-            const bool p2 = siguiente == player2.get();
-            Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
-            Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
-        }
-        if (Handler)
-            if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
+        TurnoDeColocacionPorMitades(*siguiente);
         Log("Cambio de player");
         return;
     }

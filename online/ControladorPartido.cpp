@@ -12,6 +12,7 @@
 #include "PlayerCtrl.h"
 #include "ads/AdsManager.h"
 #include "app/Services.h"
+#include "match/Colocacion.h"
 #include "match/Marcador.h"
 #include "match/MedidasMesa.h"
 #include "net/NetClient.h"
@@ -25,7 +26,6 @@
 #include "settings/ControladorJuego.h"
 #include "settings/IdiomaMensajes.h"
 #include "settings/RegistroCargado.h"
-#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 using marcador::Mostrar;
@@ -167,15 +167,17 @@ void ControladorPartido::EnviarPartidoGuardado() {
            {int32_t(goles(claves::kGolesP1Online)), int32_t(goles(claves::kGolesP2Online))});
     NumeroBolas = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
     const float mx = mesa::kLargo * 0.5f - mesa::kRadioBola, mz = mesa::kAncho * 0.5f - mesa::kRadioBola;
-    for (int k = 0; k < NumeroBolas; ++k) {
-        auto c = [&](const char* prefijo, char eje, float medio) {
-            return CoordenadaGuardada(prefs, claves::ClaveBola(prefijo, k, eje), medio);
-        };
-        Enviar("SetDatosBolas",
-               {int32_t(NumeroBolas), c(claves::kPrefijoBolaP1Online, 'x', mx),
-                c(claves::kPrefijoBolaP1Online, 'z', mz), c(claves::kPrefijoBolaP2Online, 'x', mx),
-                c(claves::kPrefijoBolaP2Online, 'z', mz)});
-    }
+    std::vector<tg::Vec3> guardados;
+    for (int k = 0; k < NumeroBolas; ++k)
+        for (const char* prefijo : {claves::kPrefijoBolaP1Online, claves::kPrefijoBolaP2Online})
+            guardados.emplace_back(CoordenadaGuardada(prefs, claves::ClaveBola(prefijo, k, 'x'), mx), 0.f,
+                                   CoordenadaGuardada(prefs, claves::ClaveBola(prefijo, k, 'z'), mz));
+    // The host decides where every ball starts and each client makes its own there: two balls saved on
+    // one spot (both sides' missing entries read the same default) are set apart once, here, and not
+    // by each client's physics in its own way.
+    const std::vector<tg::Vec3> p = colocacion::PuntosDeReanudacion(guardados);
+    for (size_t k = 0; k + 1 < p.size(); k += 2)
+        Enviar("SetDatosBolas", {int32_t(NumeroBolas), p[k].x, p[k].z, p[k + 1].x, p[k + 1].z});
 }
 
 void ControladorPartido::Start() {
@@ -373,12 +375,9 @@ void ControladorPartido::PasarTurno() {
     ActualizarUI();
     if (Activo()) siguiente->gameObject().SetActive(true);
     if (!BolasPosicionadas) {
-        TurnoDeColocacion(*siguiente);
-        const bool p2 = siguiente == player2.get();
-        Mostrar(p2 ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
-        Mostrar(p2 ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);
-        if (Handler)
-            if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
+        // As on one device: the first placement closes the rival's half, a ball placed again after a
+        // foul goes anywhere outside the centre circle.
+        TurnoDeColocacionPorMitades(*siguiente);
         Log("Cambio de player");
         return;
     }
@@ -403,12 +402,20 @@ void ControladorPartido::ConservarTurno() {
     ActualizarUI();
 }
 
+Arco* ControladorPartido::ArcoDe(const LadoPartido* defensor) const {
+    Arco* cualquiera = nullptr;
+    for (const tg::ObjectRef& a : {Arco1, Arco2})
+        if (auto* arco = a ? a->GetComponentInChildren<Arco>(true) : nullptr) {
+            if (arco->Defensor() == defensor) return arco;
+            if (!cualquiera) cualquiera = arco;
+        }
+    return cualquiera;
+}
+
 void ControladorPartido::Gol() {
     if (!playerActivo) return;
-    ++playerActivo->GolesActuales;
-    if (GolPlayerText) GolPlayerText->SetText("Goal of " + playerActivo->Nombre);
-    MostrarGol();
-    Sonar(GolClip, 1.f);
+    // What a goal does is the same in every mode; only the winner check comes back from both clients.
+    if (Arco* arco = ArcoDe(Rival(*playerActivo))) arco->AnotarGol(*playerActivo);
     Enviar("ComprobarGanador");
 }
 
@@ -420,14 +427,8 @@ void ControladorPartido::AnularGol() {
 
 void ControladorPartido::GolEnContra() {
     if (!playerActivo) return;
-    for (PlayerCtrl* p : {player1.get(), player2.get()})
-        if (p && p != playerActivo.get()) {
-            ++p->GolesActuales;
-            ++p->golesAnteriores;
-        }
-    MostrarGol();
-    if (GolPlayerText) GolPlayerText->SetText("goal against of " + playerActivo->Nombre);
-    Sonar(GolClip, 1.f);
+    // The own goal of every mode: the rival scores, with the mode's sign and the own goal's sound.
+    if (Arco* arco = ArcoDe(playerActivo.get())) arco->AnotarGolPropio(*playerActivo);
     Enviar("ComprobarGanador");
 }
 

@@ -26,6 +26,7 @@
 #include "match/ControladorPartidoBase.h"
 #include "net/protocol/NetValue.h"
 
+class Arco;
 class EnlaceRed;
 class PlayerCtrl;
 namespace tg {
@@ -156,6 +157,8 @@ class ControladorPartido : public ControladorPartidoBase {
     // After the snapshot: this client carries on with the turn it holds.
     void Retomar(bool colocadaReportada);
     PlayerCtrl* LadoNumero(int lado) const;
+    // The goal that `defensor` defends (any goal of the scene when none is its).
+    Arco* ArcoDe(const LadoPartido* defensor) const;
     bool sinLado_ = false;
     bool ganadorEsAnfitrion_ = true;  // the toss winner, who plays side 1, is the room's host
     bool esperando_ = false;

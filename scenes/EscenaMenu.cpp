@@ -299,7 +299,7 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     struct Filas {
         float titulo, nombre, colorTexto, muestra, lado;
     };
-    const Filas f = local ? Filas{170.f, 104.f, 30.f, -80.f, 132.f} : Filas{178.f, 118.f, 58.f, -26.f, 112.f};
+    const Filas f = local ? Filas{170.f, 104.f, 30.f, -80.f, 132.f} : Filas{178.f, 118.f, 64.f, -18.f, 112.f};
     for (int j = 1; j <= 2; ++j) {
         const std::string n = std::to_string(j);
         const std::string lado = local || j == 1 ? "P" + n : "IA";
@@ -357,21 +357,23 @@ Ajustes PanelAjustes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
     Flecha(w, ajustes, menu, "EstadioSiguiente" + s + "Btn", {170.f, -136.f}, {56.f, 72.f}, true,
            "EstadioSiguiente");
 
-    // The computer's level, at the foot of its card under a caption: one button per level, easy to hard
-    // from left to right, the chosen one lit.
+    // The computer's level, at the foot of its card under a caption: one button per level in two rows,
+    // easy and normal over hard and expert, the chosen one lit. The buttons are listed in the order of the
+    // levels' values (settings/NivelUnJugador.h), which is how the menu lights the chosen one.
     if (!local) {
         struct Nivel {
             const char* boton;
             const char* metodo;
-            float x;
+            Vec2 donde;
         };
-        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", 0.f},
-                                 {"NivelDificilUnJugadorBtn", "NivelDificil", 106.f},
-                                 {"NivelFacilUnJugadorBtn", "NivelFacil", -106.f}};
-        Etiqueta(w, *cards[1], tr, "NivelUnJugadorTexto", {0.f, -124.f}, {300.f, 38.f}, 26.f, kSuave);
+        const Nivel niveles[] = {{"NivelNormalUnJugadorBtn", "NivelNormal", {77.f, -145.f}},
+                                 {"NivelDificilUnJugadorBtn", "NivelDificil", {-77.f, -189.f}},
+                                 {"NivelFacilUnJugadorBtn", "NivelFacil", {-77.f, -145.f}},
+                                 {"NivelExpertoUnJugadorBtn", "NivelExperto", {77.f, -189.f}}};
+        Etiqueta(w, *cards[1], tr, "NivelUnJugadorTexto", {0.f, -107.f}, {300.f, 34.f}, 24.f, kSuave);
         for (const Nivel& n : niveles) {
             tg::Button& b = BotonConTexto(w, *cards[1], menu, tr, n.boton,
-                                          RectTransformDef::At({0.5f, 0.5f}, {n.x, -174.f}, {100.f, 52.f}),
+                                          RectTransformDef::At({0.5f, 0.5f}, n.donde, {150.f, 42.f}),
                                           ui::kBotonOscuro, "", n.metodo);
             a.niveles.push_back(b.gameObject().GetComponent<tg::Image>());
         }

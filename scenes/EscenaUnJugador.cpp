@@ -4,8 +4,10 @@
 #include "Mesa.h"
 #include "MesaParaSimular.h"
 #include "PantallaPartido.h"
+#include "Traduccion.h"
 #include "Widgets.h"
 #include "audio/AudioSource.h"
+#include "frontend/TextosIdiomas.h"
 #include "match/BolaFutbol.h"
 #include "render/MeshRenderer.h"
 #include "runtime/World.h"
@@ -89,8 +91,12 @@ void ConstruirEscena(tg::World& w) {
         ui::Panel(w, *pantalla.canvas, "Hud3D",
                   tg::RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
     hud.SetRaycastTarget(false);
-    ui::Etiqueta(w, hud.gameObject(), "Hud3DTexto", tg::RectTransformDef::Fill(), "VS CPU", 22.f, ui::kAcento,
-                 true);
+    // The badge's words follow the interface language.
+    Traducido badge = Traducir(hud.gameObject());
+    badge.Add(ui::Etiqueta(w, hud.gameObject(), "Hud3DTexto", tg::RectTransformDef::Fill(), "CONTRA LA IA",
+                           22.f, ui::kAcento, true));
+    Rellenar(badge, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                          [&w](std::string_view line) { w.console().Engine(line); }));
 
     // The drag area's handler, the two sides, then the wiring of the controller.
     auto* touch = &pantalla.area->AddComponent<HandlerTouchUnJugador>();

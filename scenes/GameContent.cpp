@@ -6,6 +6,8 @@
 #include "EscenaOnline.h"
 #include "EscenaUnJugador.h"
 #include "app/DesktopInput.h"
+#include "frontend/Idiomas.h"
+#include "frontend/TextosIdiomas.h"
 #include "runtime/World.h"
 
 void RegisterGameContent(tg::World& world) {
@@ -19,4 +21,17 @@ void RegisterGameContent(tg::World& world) {
                                              .aiming = "GolpearBolaBtn",
                                              .power = "SliderPotencia",
                                              .strike = {"GolpearBolaBtn", "ButtonColocarBola"}});
+}
+
+std::optional<std::string> GameLanguage(std::string_view word, std::string& accepted) {
+    // The own names are the ones the language chooser shows, from the text files.
+    const TextosIdiomas textos = TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(), {});
+    std::array<std::string, kNumeroIdiomas> nombres;
+    for (int i = 0; i < kNumeroIdiomas; ++i) nombres[size_t(i)] = textos.Nombre(i);
+    const int idioma = IdiomaDePalabra(word, nombres);
+    if (idioma < 0) {
+        accepted = PalabrasDeIdiomas(nombres);
+        return std::nullopt;
+    }
+    return kIdiomasInterfaz[size_t(idioma)].valor;
 }

@@ -14,6 +14,7 @@ struct Room;
 struct Peer {
     PeerId id = 0;
     std::string address;  // for log lines
+    std::string host;     // the address without its port: connections are counted by it
     double connectedAt = 0.0;
     double lastHeard = 0.0;
     bool welcomed = false;  // said hello with the right version
@@ -24,6 +25,8 @@ struct Peer {
     std::string sessionToken;  // secret: never published, never logged
     bool inLobby = false;
     Room* room = nullptr;
+    // Its new room waits for the directory's answer on the name; the member is in no room until then.
+    bool creatingRoom = false;
     int32_t number = 0;  // member number in `room`
     int32_t firstObjectId = 0;
     int32_t objectIdCount = 0;

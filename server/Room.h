@@ -48,6 +48,7 @@ struct Room {
     std::unordered_map<int32_t, Object> objects;
     std::deque<Entry> log;
     size_t bufferedCalls = 0;
+    size_t bufferedBytes = 0;  // of the calls in `log`
     // A call could not be kept: a member joining now would miss it, so joiners are refused.
     bool bufferOverflowed = false;
 

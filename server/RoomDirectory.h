@@ -32,14 +32,24 @@ class RoomDirectory {
 
     virtual ~RoomDirectory() = default;
 
-    // Reserves the room's name on every node and publishes the room; Taken when any node holds the
-    // name, Unavailable when the directory cannot be reached.
-    virtual Claim Reserve(const Room& room) = 0;
+    // The answer to one reservation, handed back by TakeAnswers.
+    struct Answer {
+        uint64_t ticket = 0;
+        Claim claim = Claim::Unavailable;
+    };
+
+    // Asks for the room's name on every node (and to publish the room) without waiting for the answer:
+    // the returned ticket comes back from a later TakeAnswers with Reserved, Taken when any node holds
+    // the name, or Unavailable when the directory cannot be reached.
+    virtual uint64_t Reserve(const Room& room) = 0;
+    // The answers that arrived since the last call, in the order the reservations were made.
+    virtual std::vector<Answer> TakeAnswers() = 0;
     // Publishes changed flags or member counts of one of this node's rooms.
     virtual void Publish(const Room& room) = 0;
     // Frees the name of a room this node closed.
     virtual void Release(std::string_view name) = 0;
-    // Heartbeat and the other nodes' news. Called on every tick of the service.
+    // Heartbeat and the other nodes' news. Called on every tick of the service; never waits for the
+    // directory's store.
     virtual void Tick() = 0;
     // Moves whenever the list of rooms of any node changed.
     virtual uint64_t changes() const = 0;

@@ -1,9 +1,14 @@
 #include "RoomServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <random>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "protocol/Utf8.h"
 
@@ -52,6 +57,21 @@ bool IsSceneId(int32_t id) {
 
 // Automatic names tried when other nodes hold the first ones.
 constexpr int kNameAttempts = 64;
+
+// The remote machine of a transport's "HOST:PORT" address: connections are counted by it. An address
+// with no port is its own host.
+std::string HostOf(std::string_view address) {
+    const size_t colon = address.rfind(':');
+    if (colon == std::string_view::npos || colon + 1 == address.size()) return std::string(address);
+    for (size_t i = colon + 1; i < address.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(address[i]))) return std::string(address);
+    return std::string(address.substr(0, colon));
+}
+
+// Memory freed by closed rooms goes back to the system once this much has been freed, at most once a
+// second: the allocator keeps what a process freed for its own later use otherwise.
+constexpr size_t kTrimAfterBytes = 1024 * 1024;
+constexpr double kTrimEvery = 1.0;
 
 // How often silent connections and expired seats are looked for. Their limits are seconds long, and
 // walking every connection and every room on each tick cost a node of thousands of peers more than
@@ -104,21 +124,31 @@ void RoomServer::Close(Peer& peer, wire::Reason reason) {
     output_.Disconnect(peer.id);
 }
 
+bool RoomServer::AddressAdmits(const std::string& host) const {
+    auto it = peersPerHost_.find(host);
+    return it == peersPerHost_.end() || it->second < config_.maxPeersPerAddress;
+}
+
 bool RoomServer::Connected(PeerId id, std::string_view address, double now) {
-    if (peers_.size() >= config_.maxPeers || peers_.count(id)) {
+    std::string host = HostOf(address);
+    const bool addressFull = !AddressAdmits(host);
+    if (peers_.size() >= config_.maxPeers || peers_.count(id) || addressFull) {
         ++stats_.refusedConnections;
+        if (addressFull) ++stats_.addressFull;
         fbb_.Clear();
         net::Seal(fbb_, wire::CreateGoodbye(fbb_, wire::Reason::ServerFull));
         SendBuilt(id);
         output_.Disconnect(id);
         Log("refused Connect for connection " + std::to_string(id) + " from " + std::string(address) +
-            ": ServerFull");
+            (addressFull ? ": ServerFull (too many connections from its address)" : ": ServerFull"));
         return false;
     }
     ++stats_.connections;
+    ++peersPerHost_[host];
     Peer& peer = peers_[id];
     peer.id = id;
     peer.address = address;
+    peer.host = std::move(host);
     peer.connectedAt = now;
     peer.lastHeard = now;
     peer.reliable = RateLimiter(config_.reliableRate, config_.reliableBurst, now);
@@ -140,6 +170,11 @@ void RoomServer::Disconnected(PeerId id, bool lost, double now) {
             LeaveRoom(peer, lost, false);
     }
     if (peer.inLobby) peer.inLobby = false;
+    // A room it asked for is released when the directory's answer comes.
+    for (auto& [ticket, pending] : pendingRooms_)
+        if (pending.creator == id) pending.creator = 0;
+    if (auto host = peersPerHost_.find(peer.host); host != peersPerHost_.end() && --host->second == 0)
+        peersPerHost_.erase(host);
     if (peer.welcomed && sessions_.size() < config_.maxPeers * 2) {
         sessions_[peer.sessionToken] = Session{peer.userId, peer.nickname, now + config_.sessionKeep};
     }
@@ -248,28 +283,12 @@ void RoomServer::OnHello(Peer& peer, const wire::Hello& hello, double now) {
             Disconnected(stale, true, now);
         }
     }
-    auto session = token.empty() || token.size() > net::kMaxTokenBytes ? sessions_.end()
-                                                                       : sessions_.find(std::string(token));
-    // A token signed by any node of the directory brings back a user sent here from another node.
-    std::optional<RoomDirectory::Identity> signedIn;
-    if (session == sessions_.end() && directory_ && !token.empty() && token.size() <= net::kMaxTokenBytes) {
-        signedIn = directory_->CheckSession(token);
-        if (signedIn && UserConnected(signedIn->userId)) signedIn.reset();
-    }
-    if (session != sessions_.end() && session->second.expires >= now) {
-        peer.userId = session->second.userId;
-        peer.sessionToken = session->first;
-        peer.nickname = nickname.empty() ? session->second.nickname : std::string(nickname);
-        sessions_.erase(session);
-    } else if (signedIn) {
-        peer.userId = signedIn->userId;
-        peer.nickname = nickname.empty() ? signedIn->nickname : std::string(nickname);
-        peer.sessionToken = NewSession(peer);
-    } else {
+    if (!RestoreSession(peer, token, nickname, now)) {
         peer.userId = (directory_ ? directory_->UserPrefix() : "") + std::to_string(nextUserId_++);
         peer.nickname = nickname;
-        peer.sessionToken = NewSession(peer);
     }
+    // A new token on every welcome: the one that brought the user back is spent.
+    peer.sessionToken = NewSession(peer);
     peer.welcomed = true;
     fbb_.Clear();
     net::Seal(fbb_,
@@ -311,6 +330,35 @@ void RoomServer::OnLeaveLobby(Peer& peer) {
     SendBuilt(peer.id);
 }
 
+bool RoomServer::RestoreSession(Peer& peer, std::string_view token, std::string_view nickname, double now) {
+    if (token.empty() || token.size() > net::kMaxTokenBytes) return false;
+    if (auto session = sessions_.find(std::string(token)); session != sessions_.end()) {
+        const Session kept = std::move(session->second);
+        sessions_.erase(session);
+        // With a directory the kept token is a signed one, which would otherwise still be good.
+        if (kept.expires < now || !SpendSignedToken(token, now)) return false;
+        peer.userId = kept.userId;
+        peer.nickname = nickname.empty() ? kept.nickname : std::string(nickname);
+        return true;
+    }
+    // A token signed by any node of the directory brings back a user sent here from another node.
+    if (!directory_) return false;
+    const std::optional<RoomDirectory::Identity> signedIn = directory_->CheckSession(token);
+    if (!signedIn || UserConnected(signedIn->userId) || !SpendSignedToken(token, now)) return false;
+    peer.userId = signedIn->userId;
+    peer.nickname = nickname.empty() ? signedIn->nickname : std::string(nickname);
+    return true;
+}
+
+bool RoomServer::SpendSignedToken(std::string_view token, double now) {
+    if (!directory_) return true;
+    // A token is good for sessionKeep after it was signed, so it is expired once that has passed again.
+    const uint64_t key = std::hash<std::string_view>{}(token);
+    if (spentTokens_.count(key) || spentTokens_.size() >= config_.maxPeers * 64) return false;
+    spentTokens_.emplace(key, now + config_.sessionKeep);
+    return true;
+}
+
 bool RoomServer::UserConnected(std::string_view userId) const {
     for (const auto& [id, peer] : peers_) {
         if (peer.welcomed && peer.userId == userId) return true;
@@ -326,22 +374,30 @@ std::string RoomServer::NewSession(const Peer& peer) const {
     return NewSessionToken();
 }
 
+bool RoomServer::NameInUse(std::string_view name) const {
+    if (rooms_.count(name)) return true;
+    for (const auto& [ticket, pending] : pendingRooms_)
+        if (pending.room->name == name) return true;
+    return false;
+}
+
 std::string RoomServer::UniqueRoomName() {
     for (;;) {
         std::string name = "Sala " + std::to_string(nextRoomName_++);
-        if (!rooms_.count(name)) return name;
+        if (!NameInUse(name)) return name;
     }
 }
 
 void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     std::string_view name = View(message.name());
-    if (peer.room) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::AlreadyInRoom);
+    if (peer.room || peer.creatingRoom)
+        return Refuse(peer, wire::Op::CreateRoom, wire::Reason::AlreadyInRoom);
     if (!net::IsBoundedUtf8(name, net::kMaxRoomNameBytes)) {
         ++stats_.oversized;
         return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameInvalid);
     }
-    if (rooms_.count(name)) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
-    if (rooms_.size() >= config_.maxRooms)
+    if (NameInUse(name)) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
+    if (rooms_.size() + pendingRooms_.size() >= config_.maxRooms)
         return Refuse(peer, wire::Op::CreateRoom, wire::Reason::TooManyRooms);
     auto room = std::make_unique<Room>();
     room->name = name.empty() ? UniqueRoomName() : std::string(name);
@@ -349,36 +405,62 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     room->visible = message.visible();
     room->publishUserIds = message.publish_user_ids();
     room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
-    if (!ReserveName(peer, *room, name.empty())) return;
+    if (!directory_) return OpenRoom(peer, std::move(room));
+    // The name must be this node's on every node first; the answer comes on a later tick.
+    peer.creatingRoom = true;
+    const uint64_t ticket = directory_->Reserve(*room);
+    pendingRooms_.emplace(ticket, PendingRoom{peer.id, std::move(room), name.empty(), 1});
+}
+
+void RoomServer::OpenRoom(Peer& peer, std::unique_ptr<Room> room) {
     Room& r = *room;
     rooms_.emplace(r.name, std::move(room));
     Log("room " + Quoted(r.name) + " created by user " + peer.userId);
     EnterRoom(peer, r);
 }
 
-bool RoomServer::ReserveName(Peer& peer, Room& room, bool automaticName) {
-    if (!directory_) return true;
-    for (int attempt = 1;; ++attempt) {
-        switch (directory_->Reserve(room)) {
-            case RoomDirectory::Claim::Reserved:
-                return true;
-            case RoomDirectory::Claim::Unavailable:
-                Refuse(peer, wire::Op::CreateRoom, wire::Reason::DirectoryUnavailable);
-                return false;
-            case RoomDirectory::Claim::Taken:
-                break;
-        }
-        if (!automaticName || attempt == kNameAttempts) {
-            Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
-            return false;
-        }
-        room.name = UniqueRoomName();
+void RoomServer::TakeDirectoryAnswers() {
+    for (const RoomDirectory::Answer& answer : directory_->TakeAnswers()) {
+        auto it = pendingRooms_.find(answer.ticket);
+        if (it == pendingRooms_.end()) continue;
+        PendingRoom pending = std::move(it->second);
+        pendingRooms_.erase(it);
+        AnswerReservation(std::move(pending), answer.claim);
     }
+}
+
+void RoomServer::AnswerReservation(PendingRoom pending, RoomDirectory::Claim claim) {
+    auto it = pending.creator ? peers_.find(pending.creator) : peers_.end();
+    if (it == peers_.end() || it->second.closing || !it->second.creatingRoom) {
+        // Its creator left while the directory answered: the name goes back.
+        if (claim == RoomDirectory::Claim::Reserved) directory_->Release(pending.room->name);
+        return;
+    }
+    Peer& peer = it->second;
+    switch (claim) {
+        case RoomDirectory::Claim::Reserved:
+            peer.creatingRoom = false;
+            return OpenRoom(peer, std::move(pending.room));
+        case RoomDirectory::Claim::Unavailable:
+            peer.creatingRoom = false;
+            return Refuse(peer, wire::Op::CreateRoom, wire::Reason::DirectoryUnavailable);
+        case RoomDirectory::Claim::Taken:
+            break;
+    }
+    if (!pending.automaticName || pending.attempt == kNameAttempts) {
+        peer.creatingRoom = false;
+        return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
+    }
+    // Another node holds the automatic name: the next one is asked for.
+    pending.room->name = UniqueRoomName();
+    ++pending.attempt;
+    const uint64_t ticket = directory_->Reserve(*pending.room);
+    pendingRooms_.emplace(ticket, std::move(pending));
 }
 
 void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
     const std::string_view name = View(message.name());
-    if (peer.room) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::AlreadyInRoom);
+    if (peer.room || peer.creatingRoom) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::AlreadyInRoom);
     auto it = name.size() > net::kMaxRoomNameBytes ? rooms_.end() : rooms_.find(name);
     if (it == rooms_.end() && directory_ && name.size() <= net::kMaxRoomNameBytes) {
         // Another node runs it: the client goes there with its signed token.
@@ -583,6 +665,8 @@ void RoomServer::FreeExpiredSeats(double now) {
 
 void RoomServer::RemoveRoom(Room& room) {
     for (const auto& [id, object] : room.objects) objectRooms_.erase(id);
+    freedSinceTrim_ += RoomBytes(room);
+    bufferedBytes_ -= room.bufferedBytes;
     Log("room " + Quoted(room.name) + " removed");
     lobbyDirty_ = true;
     if (directory_) directory_->Release(room.name);
@@ -723,7 +807,10 @@ void RoomServer::OnDestroyObject(Peer& peer, const wire::DestroyObject& message)
     // The object's creation and every call to it leave the replay log.
     std::erase_if(room.log, [&](const Room::Entry& e) {
         if (e.object != id) return false;
-        if (e.isCall) --room.bufferedCalls;
+        if (e.isCall) {
+            --room.bufferedCalls;
+            ForgetBufferedBytes(room, sizeof(Room::Entry) + e.bytes.size());
+        }
         return true;
     });
     fbb_.Clear();
@@ -773,13 +860,45 @@ void RoomServer::OnCall(Peer& peer, const wire::Call& message) {
     std::span<const uint8_t> bytes{fbb_.GetBufferPointer(), fbb_.GetSize()};
     SendToRoom(room, bytes);
     ++stats_.relayedCalls;
-    if (room.bufferedCalls < config_.maxBufferedCalls) {
-        room.log.push_back(Room::Entry{true, message.target(), {bytes.begin(), bytes.end()}});
+    BufferCall(room, bytes, message.target());
+}
+
+void RoomServer::BufferCall(Room& room, std::span<const uint8_t> bytes, int32_t target) {
+    // What one kept call costs: its bytes and its entry in the log.
+    const size_t cost = sizeof(Room::Entry) + bytes.size();
+    if (room.bufferedCalls < config_.maxBufferedCalls &&
+        room.bufferedBytes + cost <= config_.maxRoomBufferBytes &&
+        bufferedBytes_ + cost <= config_.maxServerBufferBytes) {
+        room.log.push_back(Room::Entry{true, target, {bytes.begin(), bytes.end()}});
         ++room.bufferedCalls;
-    } else if (!room.bufferOverflowed) {
+        room.bufferedBytes += cost;
+        bufferedBytes_ += cost;
+        return;
+    }
+    ++stats_.unbufferedCalls;
+    if (!room.bufferOverflowed) {
         room.bufferOverflowed = true;
         Log("room " + Quoted(room.name) + ": call buffer full, joiners refused from now on");
     }
+}
+
+void RoomServer::ForgetBufferedBytes(Room& room, size_t bytes) {
+    room.bufferedBytes -= bytes;
+    bufferedBytes_ -= bytes;
+}
+
+void RoomServer::ReturnFreedMemory(double now) {
+    if (now - lastTrim_ < kTrimEvery) return;
+    // Once more a little later: the connections of a room's members often close after the room, and
+    // what the transport held for them is freed then.
+    const bool due = freedSinceTrim_ >= kTrimAfterBytes;
+    if (!due && !trimAgain_) return;
+    trimAgain_ = due;
+    freedSinceTrim_ = 0;
+    lastTrim_ = now;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
@@ -808,6 +927,7 @@ void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
 void RoomServer::Tick(double now) {
     if (directory_) {
         directory_->Tick();
+        TakeDirectoryAnswers();
         // Another node's room came, went or changed: the lobby is pushed again.
         if (directory_->changes() != directoryChanges_) {
             directoryChanges_ = directory_->changes();
@@ -844,7 +964,9 @@ void RoomServer::Tick(double now) {
     if (now - lastSessionSweep_ > 10.0) {
         lastSessionSweep_ = now;
         std::erase_if(sessions_, [&](const auto& s) { return s.second.expires < now; });
+        std::erase_if(spentTokens_, [&](const auto& s) { return s.second < now; });
     }
+    ReturnFreedMemory(now);
 }
 
 const Room* RoomServer::FindRoom(std::string_view name) const {
@@ -855,13 +977,16 @@ const Room* RoomServer::FindRoom(std::string_view name) const {
 bool RoomServer::Consistent() const {
     if (peers_.size() > config_.maxPeers || rooms_.size() > config_.maxRooms) return false;
     size_t members = 0;
+    size_t buffered = 0;
     for (const auto& [name, room] : rooms_) {
         if (room->name != name || room->members.empty() || room->members.size() > room->maxMembers)
             return false;
         if (room->bufferedCalls > config_.maxBufferedCalls ||
+            room->bufferedBytes > config_.maxRoomBufferBytes ||
             room->objects.size() > config_.maxObjectsPerRoom) {
             return false;
         }
+        buffered += room->bufferedBytes;
         bool hostFound = false;
         int32_t last = 0;
         if (room->LiveMembers() == 0) return false;
@@ -880,8 +1005,15 @@ bool RoomServer::Consistent() const {
         if (!hostFound || last >= room->nextNumber) return false;
         members += room->LiveMembers();
     }
+    if (buffered != bufferedBytes_ || bufferedBytes_ > config_.maxServerBufferBytes) return false;
+    if (rooms_.size() + pendingRooms_.size() > config_.maxRooms) return false;
     size_t inRooms = 0;
-    for (const auto& [id, peer] : peers_) inRooms += peer.room != nullptr;
+    std::unordered_map<std::string, size_t> perHost;
+    for (const auto& [id, peer] : peers_) {
+        inRooms += peer.room != nullptr;
+        if (peer.creatingRoom && peer.room) return false;
+        if (++perHost[peer.host] > config_.maxPeersPerAddress) return false;
+    }
     return inRooms == members;
 }
 

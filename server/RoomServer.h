@@ -55,6 +55,8 @@ class RoomServer {
     const ServerConfig& config() const { return config_; }
     size_t peerCount() const { return peers_.size(); }
     size_t roomCount() const { return rooms_.size(); }
+    // Bytes of calls kept for later joiners in every room.
+    size_t bufferedBytes() const { return bufferedBytes_; }
     // Null when there is no such room.
     const Room* FindRoom(std::string_view name) const;
     // The promises the room logic keeps whatever it is sent: every room has between one and its
@@ -69,6 +71,13 @@ class RoomServer {
         std::string userId;
         std::string nickname;
         double expires;
+    };
+    // A room whose name the directory has been asked for.
+    struct PendingRoom {
+        PeerId creator = 0;
+        std::unique_ptr<Room> room;
+        bool automaticName = false;
+        int attempt = 1;
     };
 
     void Log(std::string_view line);
@@ -109,11 +118,27 @@ class RoomServer {
     void SendRoomJoined(const Peer& peer, const Room& room, bool rejoined);
     void RemoveRoom(Room& room);
     void SendRoomList(std::span<const PeerId> peers);
-    // Reserves the new room's name in the directory (another automatic name when it is taken); false
-    // when the room cannot be made, the creator told why.
-    bool ReserveName(Peer& peer, Room& room, bool automaticName);
+    // Sends the creator into its new room once the name is the node's.
+    void OpenRoom(Peer& peer, std::unique_ptr<Room> room);
+    // Takes the directory's answers on the names asked for and opens, retries or refuses each room.
+    void TakeDirectoryAnswers();
+    void AnswerReservation(PendingRoom pending, RoomDirectory::Claim claim);
+    bool NameInUse(std::string_view name) const;
     bool UserConnected(std::string_view userId) const;
     std::string NewSession(const Peer& peer) const;
+    // The user a hello's token brings back (a session of this node, or a token signed by any node):
+    // false for a new user. Every token brings its user once: the welcome hands out a new one.
+    bool RestoreSession(Peer& peer, std::string_view token, std::string_view nickname, double now);
+    // Ends a token the directory signed, so that it brings nobody back again on this node; false when
+    // it was already spent (or no more can be remembered).
+    bool SpendSignedToken(std::string_view token, double now);
+    // Admits a connection from `host` unless its address holds its share of the service already.
+    bool AddressAdmits(const std::string& host) const;
+    // Keeps a relayed call for later joiners when the room's and the service's bounds allow it.
+    void BufferCall(Room& room, std::span<const uint8_t> bytes, int32_t target);
+    void ForgetBufferedBytes(Room& room, size_t bytes);
+    // Gives memory that closed rooms freed back to the system, now and then.
+    void ReturnFreedMemory(double now);
     bool IsRoomTarget(const Peer& peer, int32_t id);
     std::string UniqueRoomName();
 
@@ -130,6 +155,14 @@ class RoomServer {
     // from an unknown identity.
     std::unordered_map<int32_t, Room*> objectRooms_;
     std::unordered_map<std::string, Session> sessions_;
+    // Tokens signed by the directory that brought their user here, until they expire.
+    std::unordered_map<uint64_t, double> spentTokens_;  // by the token's hash
+    std::unordered_map<std::string, size_t> peersPerHost_;
+    std::map<uint64_t, PendingRoom> pendingRooms_;  // by the directory's ticket
+    size_t bufferedBytes_ = 0;
+    size_t freedSinceTrim_ = 0;
+    double lastTrim_ = 0.0;
+    bool trimAgain_ = false;
     int64_t nextObjectId_;
     uint64_t nextUserId_ = 1;
     uint64_t nextRoomName_ = 1;

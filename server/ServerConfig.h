@@ -13,10 +13,19 @@ struct ServerConfig {
     uint16_t port = 47820;  // the game's default "server.port" setting
     size_t maxRooms = 1000;
     size_t maxPeers = 2048;
+    // Connections held at once from one remote address, so one machine cannot fill the service.
+    size_t maxPeersPerAddress = 16;
     // The game version clients must connect with; others are refused with a reason.
     std::string gameVersion = "2";
-    // Calls kept per room for members who join later.
+    // Calls kept per room for members who join later, and the bytes they may fill in one room and in
+    // the whole service. A call beyond any of these is relayed but not kept (the room then refuses
+    // joiners, who would miss it).
     size_t maxBufferedCalls = 4096;
+    size_t maxRoomBufferBytes = 1024 * 1024;
+    size_t maxServerBufferBytes = 64 * 1024 * 1024;
+    // Bytes the transport may hold for one connection, sent but not yet acknowledged or not yet sent: a
+    // member that does not read what it is sent is closed, as lost, beyond this.
+    size_t maxPeerBacklogBytes = 4 * 1024 * 1024;
     // Networked objects alive at once in one room, and identities handed to each member.
     size_t maxObjectsPerRoom = 512;
     int32_t objectIdsPerMember = 100;

@@ -8,7 +8,8 @@ namespace tg::server {
 
 struct ServerStats {
     uint64_t connections = 0;
-    uint64_t refusedConnections = 0;  // server full, wrong version
+    uint64_t refusedConnections = 0;  // server full, wrong version, too many from one address
+    uint64_t addressFull = 0;         // of those, refused for the connections of their address
     uint64_t timedOut = 0;            // no hello, or silent too long
     uint64_t badMessages = 0;         // failed verification, unknown kind, missing fields
     uint64_t oversized = 0;           // message or text beyond the bounds
@@ -23,6 +24,7 @@ struct ServerStats {
     uint64_t relayedCalls = 0;
     uint64_t relayedBodies = 0;
     uint64_t bufferFullRefusals = 0;
+    uint64_t unbufferedCalls = 0;  // relayed but not kept: the room's or the service's buffer was full
 };
 
 }  // namespace tg::server

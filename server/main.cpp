@@ -1,5 +1,7 @@
 // tacogol-server: the room service of the online mode, as a program of its own.
 //   tacogol-server [--bind ADDRESS] [--port N] [--max-rooms N] [--max-peers N] [--rejoin-grace S]
+//                  [--max-peers-per-address N] [--hello-timeout S] [--room-buffer-bytes N]
+//                  [--server-buffer-bytes N] [--peer-backlog-bytes N]
 //                  [--directory redis://HOST:PORT --advertise HOST:PORT --session-key-file PATH
 //                   [--password-file PATH]]
 // With --directory the node shares one lobby with every node of the same Redis. Logs one line per
@@ -84,6 +86,26 @@ int main(int argc, char** argv) {
                    "seconds the seat of a member whose connection dropped during a match is held for it")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--max-peers-per-address", config.maxPeersPerAddress,
+                   "connections held at once from one remote address")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--hello-timeout", config.helloTimeout,
+                   "seconds a new connection has to say hello before it is closed")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--room-buffer-bytes", config.maxRoomBufferBytes,
+                   "bytes of calls one room keeps for members who join later")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--server-buffer-bytes", config.maxServerBufferBytes,
+                   "bytes of calls every room together keeps for members who join later")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--peer-backlog-bytes", config.maxPeerBacklogBytes,
+                   "bytes held for one connection that does not read them before it is closed")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     auto* directory = app.add_option("--directory", shared.url, "shared room directory, redis://HOST:PORT");
     app.add_option("--advertise", shared.advertise, "HOST:PORT at which clients reach this node")
         ->needs(directory);
@@ -109,10 +131,12 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "[tacogol-server] stopped: %llu connections, dropped: %llu bad, %llu oversized, %llu flooded, "
-        "%llu other-room, %llu unknown-target, %llu wrong-type, %llu host-only\n",
+        "%llu other-room, %llu unknown-target, %llu wrong-type, %llu host-only, %llu address-full, "
+        "%llu unbuffered\n",
         (unsigned long long)s.connections, (unsigned long long)s.badMessages, (unsigned long long)s.oversized,
         (unsigned long long)s.flooded, (unsigned long long)s.otherRoom, (unsigned long long)s.unknownTarget,
-        (unsigned long long)s.wrongTypes, (unsigned long long)s.hostOnly);
+        (unsigned long long)s.wrongTypes, (unsigned long long)s.hostOnly, (unsigned long long)s.addressFull,
+        (unsigned long long)s.unbufferedCalls);
     // The host goes before the directory it points to; the directory then frees this node's names.
     host.reset();
     return 0;

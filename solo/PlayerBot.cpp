@@ -1,5 +1,6 @@
 #include "PlayerBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -15,6 +16,7 @@
 #include "audio/AudioSource.h"
 #include "match/Apuntado.h"
 #include "match/Marcador.h"
+#include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/SphereCollider.h"
@@ -49,6 +51,35 @@ void PlayerBot::Awake() {
     // shot before its first frame.
     if (tg::GameObject* gc = FindWithTag("GameController"))
         if (auto* juego = gc->GetComponent<ControladorJuego>()) Nivel = juego->Nivel;
+}
+
+int PlayerBot::PresupuestoEnJuego() const {
+    if (Presupuesto >= 0) return Presupuesto;
+    switch (Nivel) {
+        case NivelUnJugador::Facil:
+            return 0;
+        case NivelUnJugador::Normal:
+            return kPresupuestoNormal;
+        case NivelUnJugador::Dificil:
+            return kPresupuestoDificil;
+        case NivelUnJugador::Experto:
+            return kPresupuestoExperto;
+    }
+    return 0;
+}
+
+float PlayerBot::DesvioEnJuego() const {
+    if (DesvioGrados >= 0.f) return DesvioGrados;
+    return Nivel == NivelUnJugador::Dificil  ? kDesvioDificil
+           : Nivel == NivelUnJugador::Normal ? kDesvioNormal
+                                             : 0.f;
+}
+
+float PlayerBot::PulsoEnJuego() const {
+    if (PulsoFuerza >= 0.f) return PulsoFuerza;
+    return Nivel == NivelUnJugador::Dificil  ? kPulsoDificil
+           : Nivel == NivelUnJugador::Normal ? kPulsoNormal
+                                             : 0.f;
 }
 
 void PlayerBot::Start() {
@@ -136,7 +167,7 @@ void PlayerBot::PrepararTiro() {
             ref = o->GetComponent<ReferenciaFutbol>();
         if (ref) ref->ApuntarAlArco();
     }
-    fuerza_ = kFuerza;
+    fuerza_ = FuerzaEnJuego();
     efecto_ = 0.f;
     if (Piensa())
         EmpezarBusqueda();
@@ -190,8 +221,13 @@ void PlayerBot::EmpezarBusqueda() {
     mesaPensada_.dobleTurno = DobleTurno;
     // The search's own seed comes from the match's random source, so a match seed fixes every choice.
     semillaPensada_ = uint64_t(world().random().Range(0, 1 << 30));
+    // The hand's stray is drawn here, not when the choice is ready (which depends on the threads), so
+    // that a match seed fixes it too.
+    const float desvio = DesvioEnJuego(), pulso = PulsoEnJuego();
+    giroMano_ = desvio > 0.f ? world().random().Range(-desvio, desvio) : 0.f;
+    factorMano_ = pulso > 0.f ? 1.f + world().random().Range(-pulso, pulso) : 1.f;
     const int hilos = Hilos > 0 ? Hilos : BusquedaTiro::HilosParaEstaMaquina();
-    busqueda_ = std::make_unique<BusquedaTiro>(ConstruirMesa, Presupuesto, hilos, semillaPensada_);
+    busqueda_ = std::make_unique<BusquedaTiro>(ConstruirMesa, PresupuestoEnJuego(), hilos, semillaPensada_);
     busqueda_->Empezar(mesaPensada_);
     pendiente_ = true;
 }
@@ -214,11 +250,12 @@ void PlayerBot::AplicarEleccion() {
     BolaSeleccionada = bola;
     for (size_t k = 0; k < BolasList.size(); ++k)
         if (BolasList[k].get() == bola) bolaIndice = int(k);
-    fuerza_ = eleccion_.tiro.potencia;
+    fuerza_ = std::min(eleccion_.tiro.potencia * factorMano_, mesa::kPotenciaMaxima);
     efecto_ = eleccion_.tiro.efecto;
     MarcarTiro();
     tg::Vec3 direccion{eleccion_.tiro.direccion.x, 0.f, eleccion_.tiro.direccion.z};
     if (glm::length(direccion) <= 0.f) return;
+    direccion = GirarEnMesa(direccion, giroMano_);
     const tg::Vec3 objetivo = bola->position() + glm::normalize(direccion);
     if (_HandlerTouch) _HandlerTouch->MoverHandlerA(objetivo);
     if (PaloTransform) {
@@ -312,7 +349,7 @@ void PlayerBot::GolpearBola() {
                                          : " (gol en contra)");
         Log(linea.str());
     }
-    // Only the hard level plays spin or another force than 300.
+    // Only a thinking level plays spin or another force than 300.
     Golpear(fuerza_, efecto_ != 0.f);
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }

@@ -521,12 +521,15 @@ int Run(const Options& options) {
     std::vector<uint16_t> ports;
     for (int i = 0; i < kNodes; ++i) {
         nodes.push_back(std::make_unique<net::test::ServerProcess>([&](uint16_t port) {
-            return std::vector<std::string>{
+            std::vector<std::string> args{
                 "--max-peers",        std::to_string(perNodePeers),
                 "--max-rooms",        std::to_string(perNodeRooms),
                 "--directory",        "redis://127.0.0.1:" + std::to_string(redis.port()),
                 "--advertise",        "127.0.0.1:" + std::to_string(port),
                 "--session-key-file", keyFile};
+            // Every player of the benchmark connects from this one machine.
+            args.insert(args.end(), {"--max-peers-per-address", std::to_string(perNodePeers)});
+            return args;
         }));
         if (!nodes.back()->running()) {
             std::fprintf(stderr, "node %d did not start:\n%s\n", i, nodes.back()->Log().c_str());

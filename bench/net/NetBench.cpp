@@ -103,6 +103,7 @@ class Relay {
         server::ServerConfig config;
         config.port = port;
         config.maxPeers = maxPeers;
+        config.maxPeersPerAddress = maxPeers;  // every client of the benchmark is on this machine
         config.maxRooms = maxPeers;
         config.reliableRate = config.reliableBurst = 1e9;  // the load here is the benchmark's, not a flood
         config.bodyRate = config.bodyBurst = 1e9;
@@ -417,6 +418,8 @@ void RoomMemory(benchmark::State& state) {
         NullOutput out;
         server::ServerConfig config;
         config.maxPeers = 2 * kRooms;
+        config.maxPeersPerAddress = config.maxPeers;
+        config.maxServerBufferBytes = SIZE_MAX;  // what each room's calls cost, not where the service stops
         config.reliableRate = config.reliableBurst = 1e9;
         auto server = std::make_unique<server::RoomServer>(config, out, [](std::string_view) {});
         flatbuffers::FlatBufferBuilder b;

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -36,6 +37,39 @@ void OnSignal(int signal) {
     gStop = signal;
 }
 
+// A value that is another option ("--lang --headless"): the option before it was given none.
+const CLI::Validator kNotAnOption(
+    [](std::string& value) {
+        return value.starts_with("--") ? "needs a value (" + value + " is an option)" : std::string();
+    },
+    "", "not an option");
+
+// A finite number within [min, max]: unlike CLI::Range, which lets NaN through.
+CLI::Validator FiniteRange(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& value) {
+            double v = 0.0;
+            if (!CLI::detail::lexical_cast(value, v) || !std::isfinite(v) || v < min || v > max) {
+                std::ostringstream line;
+                line << "expected a number from " << min << " to " << max << ", not " << value;
+                return line.str();
+            }
+            return std::string();
+        },
+        "", "finite range");
+}
+
+// "0, 1, 2 and 100": the build indices a --scene may name.
+std::string SceneList(const World& world) {
+    const std::vector<int> scenes = world.SceneIndices();
+    std::string out;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (i > 0) out += i + 1 == scenes.size() ? " and " : ", ";
+        out += std::to_string(scenes[i]);
+    }
+    return out;
+}
+
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -46,28 +80,36 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, ContentFn registerContent) {
+int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language) {
     RunOptions opt;
     std::string scriptPath, prefsPath, settingsPath, lang, server;
     std::optional<uint64_t> seed;
-    int scene = -1;  // the menu, or the engine's check scene while no game scene is built in
+    std::optional<int> scene;  // none: the menu, or the engine's check scene while no game scene is built in
 
     CLI::App cli{"TacoGol: turn-based pool football"};
     cli.set_version_flag("--version", "tacogol " TG_VERSION, "Print the version and exit");
     cli.add_flag("--headless", opt.headless, "Run without a window, audio or GL, on the virtual clock");
-    cli.add_option("--script", scriptPath, "Automation script to run")->check(CLI::ExistingFile);
-    cli.add_option("--scene", scene, "Start in the scene with this build index")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", seed, "Seed of the game's random source");
-    cli.add_option("--prefs", prefsPath, "Preferences database to use instead of the default one");
-    cli.add_option("--settings", settingsPath, "Settings file to use instead of the default one")
+    cli.add_option("--script", scriptPath, "Automation script to run")
+        ->check(kNotAnOption)
         ->check(CLI::ExistingFile);
-    cli.add_option("--lang", lang, "Store this interface language before starting");
+    cli.add_option("--scene", scene, "Start in the scene with this build index");
+    cli.add_option("--seed", seed, "Seed of the game's random source");
+    cli.add_option("--prefs", prefsPath, "Preferences database to use instead of the default one")
+        ->check(kNotAnOption);
+    cli.add_option("--settings", settingsPath, "Settings file to use instead of the default one")
+        ->check(kNotAnOption)
+        ->check(CLI::ExistingFile);
+    cli.add_option("--lang", lang,
+                   "Store this interface language before starting: its stored value, its two-letter code "
+                   "or its own name")
+        ->check(kNotAnOption);
     cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
-    cli.add_option("--server", server, "Room server as HOST:PORT (or [IPv6]:PORT), instead of the setting");
+    cli.add_option("--server", server,
+                   "Room server as HOST:PORT (a name or an IPv4 address), instead of the setting")
+        ->check(kNotAnOption);
     cli.add_option("--time-scale", opt.timeScale, "Headless: run the game clock at N times real time")
-        ->check(CLI::Range(kMinTimeScale, kMaxTimeScale));
+        ->check(FiniteRange(kMinTimeScale, kMaxTimeScale));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -76,11 +118,23 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     }
     std::optional<ServerAddress> serverAddress;
     if (!server.empty()) {
-        serverAddress = ServerAddress::Parse(server);
+        std::string why;
+        serverAddress = ServerAddress::Parse(server, &why);
         if (!serverAddress) {
-            std::cerr << "--server: expected HOST:PORT (or [IPv6]:PORT) with a port from 1 to 65535\n";
+            std::cerr << "--server: " << why << "\n";
             return 2;
         }
+    }
+    const bool langGiven = cli.count("--lang") > 0;
+    if (langGiven && language) {
+        std::string accepted;
+        std::optional<std::string> value = language(lang, accepted);
+        if (!value) {
+            std::cerr << "--lang: \"" << lang << "\" is not an interface language; accepted: " << accepted
+                      << "\n";
+            return 2;
+        }
+        lang = *value;
     }
     if (opt.timeScale > 0.0 && !opt.headless) {
         std::cerr << "--time-scale: only with --headless (a window follows the display)\n";
@@ -118,7 +172,7 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     if (serverAddress) settings.SetServer(serverAddress->host, serverAddress->port);
     PreferencesStore prefs(
         prefsPath.empty() ? PreferencesStore::DefaultPath() : std::filesystem::path(prefsPath), engineLog);
-    if (!lang.empty()) prefs.SetString("Idioma", lang);
+    if (langGiven) prefs.SetString("Idioma", lang);
 
     Services& services = Services::Of(world);
     services.SetPrefs(&prefs);
@@ -134,9 +188,10 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
 
     RegisterEngineCheckScene(world);
     if (registerContent) registerContent(world);
-    if (scene < 0) scene = world.HasScene(0) ? 0 : kEngineCheckScene;
-    if (!world.HasScene(scene)) {
-        console.Engine("there is no scene with build index " + std::to_string(scene));
+    if (!scene) scene = world.HasScene(0) ? 0 : kEngineCheckScene;
+    if (!world.HasScene(*scene)) {
+        console.Engine("--scene: there is no scene with build index " + std::to_string(*scene) +
+                       "; the scenes are " + SceneList(world));
         return 2;
     }
 
@@ -157,7 +212,7 @@ int RunProgram(int argc, char** argv, ContentFn registerContent) {
     if (!host) host = loop.MakeHost();
     if (script) runner = std::make_unique<ScriptRunner>(world, *host, std::move(script->commands), std::cout);
 
-    world.LoadSceneNow(scene);
+    world.LoadSceneNow(*scene);
     const int code = loop.Run(runner.get());
     if (runner && runner->state() == ScriptRunner::State::Failed) console.Engine(runner->error());
     // A run cut short by a signal is not a finished one: the shell's 128 + signal number (130, 143).

@@ -3,43 +3,35 @@
 #include <algorithm>
 #include <charconv>
 
+#include "prefs/Settings.h"
+
 namespace tg {
 
 namespace {
-constexpr size_t kMaxHost = 253;  // the longest DNS name
 
-bool NameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
+std::nullopt_t Refuse(std::string* why, std::string_view line) {
+    if (why) *why = line;
+    return std::nullopt;
 }
-bool Ipv6Char(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-}
+
 }  // namespace
 
-std::optional<ServerAddress> ServerAddress::Parse(std::string_view text) {
-    std::string_view host, port;
-    if (text.starts_with('[')) {
-        const size_t close = text.find(']');
-        if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':')
-            return std::nullopt;
-        host = text.substr(1, close - 1);
-        port = text.substr(close + 2);
-        if (host.find(':') == std::string_view::npos || !std::all_of(host.begin(), host.end(), Ipv6Char))
-            return std::nullopt;
-    } else {
-        const size_t colon = text.rfind(':');
-        if (colon == std::string_view::npos) return std::nullopt;
-        host = text.substr(0, colon);
-        port = text.substr(colon + 1);
-        if (!std::all_of(host.begin(), host.end(), NameChar)) return std::nullopt;
-    }
-    if (host.empty() || host.size() > kMaxHost || port.empty() || port.size() > 5) return std::nullopt;
-    if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+std::optional<ServerAddress> ServerAddress::Parse(std::string_view text, std::string* why) {
+    constexpr std::string_view kExpected =
+        "expected HOST:PORT, with a host name or an IPv4 address and a port from 1 to 65535";
+    const size_t colon = text.rfind(':');
+    const std::string_view host = text.substr(0, colon == std::string_view::npos ? 0 : colon);
+    if (text.starts_with('[') || host.find(':') != std::string_view::npos)
+        return Refuse(why, "IPv6 addresses are not supported (the network library speaks IPv4 only); " +
+                               std::string(kExpected));
+    if (colon == std::string_view::npos || !Settings::IsServerHost(host)) return Refuse(why, kExpected);
+    const std::string_view port = text.substr(colon + 1);
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return Refuse(why, kExpected);
     int number = 0;
     std::from_chars(port.data(), port.data() + port.size(), number);
-    if (number < 1 || number > 65535) return std::nullopt;
+    if (number < 1 || number > 65535) return Refuse(why, kExpected);
     return ServerAddress{std::string(host), number};
 }
 

@@ -56,7 +56,7 @@ void LoopbackNetwork::Step(double dt) {
             if (listening_ && !link->unreachable) {
                 link->connected = true;
                 link->toClient.push_back({TransportEvent::Kind::Connected});
-                server_.Connected(link->id, "loopback:" + std::to_string(link->id), now_);
+                server_.Connected(link->id, "loopback-" + std::to_string(link->id), now_);
             } else {
                 link->toClient.push_back({TransportEvent::Kind::ConnectFailed});
                 links_.erase(link->id);

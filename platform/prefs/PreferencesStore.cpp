@@ -700,7 +700,11 @@ struct PreferencesStore::Impl final : RecordWriter {
         std::map<std::string, Value, std::less<>> loaded;
         loaded.swap(values);
         values = std::move(ours);
-        if (attempt.outcome == Outcome::Busy) return;  // still locked: the next save tries again
+        if (attempt.outcome == Outcome::Busy) {
+            // Still locked: this save fails for that reason, and the next one tries again.
+            diskError = "locked by another process: " + attempt.reason;
+            return;
+        }
         openPending = false;
         if (attempt.outcome == Outcome::Ok && !attempt.readOnly) {
             for (auto& [key, value] : loaded) values.emplace(key, std::move(value));

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -24,7 +25,8 @@ using Json = nlohmann::json;
 using SettingValue = std::variant<bool, int, double, std::string>;  // Settings::Value
 
 // Link: a string that must pass Settings::IsWebLink (it is handed to the OS link opener).
-enum class Kind { String, Int, Bool, Double, Link };
+// Host: a string that must pass Settings::IsServerHost (it is handed to the network library).
+enum class Kind { String, Int, Bool, Double, Link, Host };
 
 struct Row {
     std::string_view key;
@@ -38,7 +40,7 @@ struct Row {
 const std::vector<Row>& Table() {
     static const std::vector<Row> rows = {
         // Room server of the online mode; the game runs a local one by default.
-        {"server.host", Kind::String, std::string("127.0.0.1")},
+        {"server.host", Kind::Host, std::string("127.0.0.1")},
         {"server.port", Kind::Int, 47820, 1, 65535},
         // Ad service.
         {"ads.testMode", Kind::Bool, true},
@@ -104,6 +106,8 @@ const char* KindName(Kind kind) {
             return "a number";
         case Kind::Link:
             return "an http(s) link";
+        case Kind::Host:
+            return "a host name or an IPv4 address";
     }
     return "?";
 }
@@ -174,6 +178,10 @@ std::optional<std::string> Convert(const Row& row, const Json& value, SettingVal
             return std::nullopt;
         case Kind::Link:
             if (!value.is_string() || !Settings::IsWebLink(value.get_ref<const std::string&>())) break;
+            out = value.get<std::string>();
+            return std::nullopt;
+        case Kind::Host:
+            if (!value.is_string() || !Settings::IsServerHost(value.get_ref<const std::string&>())) break;
             out = value.get<std::string>();
             return std::nullopt;
         case Kind::Bool:
@@ -335,6 +343,15 @@ bool Settings::IsWebLink(std::string_view url) {
     return true;
 }
 
+bool Settings::IsServerHost(std::string_view host) {
+    constexpr size_t kMaxHost = 253;  // the longest DNS name
+    auto nameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '.' || c == '_';
+    };
+    return !host.empty() && host.size() <= kMaxHost && std::all_of(host.begin(), host.end(), nameChar);
+}
+
 template <class T>
 const T* Settings::Lookup(std::string_view key, std::string_view wanted) const {
     std::optional<size_t> index = FindRow(key);
@@ -366,7 +383,7 @@ double Settings::GetDouble(std::string_view key) const {
 bool Settings::SetServer(std::string host, int port) {
     const std::optional<size_t> hostRow = FindRow("server.host");
     const std::optional<size_t> portRow = FindRow("server.port");
-    if (!hostRow || !portRow || host.empty()) return false;
+    if (!hostRow || !portRow || !IsServerHost(host)) return false;
     if (port < Table()[*portRow].min || port > Table()[*portRow].max) return false;
     values_[*hostRow] = std::move(host);
     values_[*portRow] = port;

@@ -3,8 +3,8 @@
 //
 // The file is a JSON object, either nested ({"server": {"port": 47820}}) or with dotted keys
 // ({"server.port": 47820}). Each problem in it (bad JSON, a root that is not an object, a value of the
-// wrong type or out of range, a link that is not http(s), an unknown key) is one log line naming the key,
-// never the value; the default stays for that key. A missing file is silent.
+// wrong type or out of range, a link that is not http(s), a server host that is not one, an unknown key) is
+// one log line naming the key, never the value; the default stays for that key. A missing file is silent.
 //
 // A loaded Settings is read-only, so it may be read from any thread.
 #pragma once
@@ -35,6 +35,11 @@ class Settings {
     // link opener could read as more than one argument. Links are checked again with this before opening.
     static bool IsWebLink(std::string_view url);
 
+    // True for a room server's host as "server.host" and the --server option take it: a name or an IPv4
+    // address (letters, digits, '-', '.', '_'; at most 253 characters). The network library speaks
+    // IPv4 only, so an IPv6 address is not a host here.
+    static bool IsServerHost(std::string_view host);
+
     // Typed reads by dotted key ("server.port"). Links are strings. Asking for an unknown key, or with the
     // wrong type, is a bug in the caller: it logs one line (once per key) and returns "", 0, false or 0.0.
     std::string GetString(std::string_view key) const;
@@ -43,7 +48,7 @@ class Settings {
     double GetDouble(std::string_view key) const;
 
     // Replaces "server.host" and "server.port" (the --server option). Before the settings are shared;
-    // false, nothing changed, when the port is outside 1 to 65535 or the host is empty.
+    // false, nothing changed, when the port is outside 1 to 65535 or the host fails IsServerHost.
     bool SetServer(std::string host, int port);
 
   private:

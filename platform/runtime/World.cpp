@@ -290,6 +290,12 @@ bool World::HasScene(int buildIndex) const {
     return scenes_.count(buildIndex) > 0;
 }
 
+std::vector<int> World::SceneIndices() const {
+    std::vector<int> out;
+    for (const auto& [index, entry] : scenes_) out.push_back(index);
+    return out;
+}
+
 void World::LoadScene(int buildIndex) {
     if (!HasScene(buildIndex)) {
         console_.Engine("no scene with build index " + std::to_string(buildIndex));

@@ -89,6 +89,8 @@ class World {
     // --- scenes ---
     void RegisterScene(int buildIndex, std::string name, SceneFn build);
     bool HasScene(int buildIndex) const;
+    // The build indices of the registered scenes, in increasing order.
+    std::vector<int> SceneIndices() const;
     // Requests a scene load at the end of the current frame.
     void LoadScene(int buildIndex);
     // Loads at once (start-up and tests, outside the frame loop).

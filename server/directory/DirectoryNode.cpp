@@ -32,50 +32,56 @@ double DirectoryClock() {
 
 DirectoryNode::DirectoryNode(std::unique_ptr<Directory> directory, std::unique_ptr<SessionSigner> signer,
                              double sessionKeep)
-    : directory_(std::move(directory)), signer_(std::move(signer)), sessionKeep_(sessionKeep) {}
+    : worker_(std::move(directory), DirectoryClock), signer_(std::move(signer)), sessionKeep_(sessionKeep) {}
 
 DirectoryNode::~DirectoryNode() = default;
 
-server::RoomDirectory::Claim DirectoryNode::Reserve(const server::Room& room) {
-    switch (directory_->ReserveRoom(Entry(room), DirectoryClock())) {
-        case Directory::Claim::Reserved:
-            return Claim::Reserved;
-        case Directory::Claim::Taken:
-            return Claim::Taken;
-        case Directory::Claim::Unavailable:
-            break;
+uint64_t DirectoryNode::Reserve(const server::Room& room) {
+    return worker_.Reserve(Entry(room));
+}
+
+std::vector<server::RoomDirectory::Answer> DirectoryNode::TakeAnswers() {
+    std::vector<Answer> answers;
+    for (const DirectoryWorker::Answer& a : worker_.TakeAnswers()) {
+        Claim claim = Claim::Unavailable;
+        if (a.claim == Directory::Claim::Reserved) claim = Claim::Reserved;
+        if (a.claim == Directory::Claim::Taken) claim = Claim::Taken;
+        answers.push_back({a.ticket, claim});
     }
-    return Claim::Unavailable;
+    return answers;
 }
 
 void DirectoryNode::Publish(const server::Room& room) {
-    directory_->UpdateRoom(Entry(room));
+    worker_.Update(Entry(room));
 }
 
 void DirectoryNode::Release(std::string_view name) {
-    directory_->ReleaseRoom(name);
+    worker_.Release(std::string(name));
 }
 
 void DirectoryNode::Tick() {
-    directory_->Tick(DirectoryClock());
+    // The worker ticks the directory itself.
 }
 
 void DirectoryNode::VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const {
-    for (const auto& [name, room] : directory_->rooms()) {  // a map: in name order
-        if (room.node == directory_->nodeId() || !room.visible) continue;
+    const auto lobby = worker_.lobby();
+    for (const auto& [name, room] : *lobby) {  // a map: in name order
+        if (room.node == worker_.nodeId() || !room.visible) continue;
         if (!visit({room.name, room.members, room.maxMembers, room.open, room.visible})) return;
     }
 }
 
 std::optional<std::string> DirectoryNode::Elsewhere(std::string_view name) const {
-    const DirectoryRoom* room = directory_->FindRoom(name);
-    if (!room || room->node == directory_->nodeId() || room->address.empty()) return std::nullopt;
-    return room->address;
+    const auto lobby = worker_.lobby();
+    auto it = lobby->find(name);
+    if (it == lobby->end() || it->second.node == worker_.nodeId() || it->second.address.empty())
+        return std::nullopt;
+    return it->second.address;
 }
 
 std::string DirectoryNode::UserPrefix() const {
     // Twelve hex digits of the node's random identity: users of two nodes never share an identity.
-    return directory_->nodeId().substr(0, 12) + "-";
+    return worker_.nodeId().substr(0, 12) + "-";
 }
 
 std::string DirectoryNode::SignSession(const Identity& identity) const {

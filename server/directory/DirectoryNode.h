@@ -1,11 +1,14 @@
-// The room service's directory on Redis: a Directory (the shared lobby and the names) and a
-// SessionSigner (tokens every node checks) behind the service's RoomDirectory. Keeps the directory on
-// real time whatever clock the service runs on.
+// The room service's directory on Redis: a Directory (the shared lobby and the names) on a worker
+// thread of its own, and a SessionSigner (tokens every node checks), behind the service's
+// RoomDirectory. The service's thread only queues work for the worker and reads its copies, so a slow
+// or paused Redis never holds a running room. Keeps the directory on real time whatever clock the
+// service runs on.
 #pragma once
 
 #include <memory>
 
 #include "Directory.h"
+#include "DirectoryWorker.h"
 #include "RoomDirectory.h"
 #include "SessionSigner.h"
 
@@ -18,21 +21,20 @@ class DirectoryNode final : public server::RoomDirectory {
                   double sessionKeep);
     ~DirectoryNode() override;
 
-    Claim Reserve(const server::Room& room) override;
+    uint64_t Reserve(const server::Room& room) override;
+    std::vector<Answer> TakeAnswers() override;
     void Publish(const server::Room& room) override;
     void Release(std::string_view name) override;
     void Tick() override;
-    uint64_t changes() const override { return directory_->changes(); }
+    uint64_t changes() const override { return worker_.changes(); }
     void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override;
     std::optional<std::string> Elsewhere(std::string_view name) const override;
     std::string UserPrefix() const override;
     std::string SignSession(const Identity& identity) const override;
     std::optional<Identity> CheckSession(std::string_view token) const override;
 
-    Directory& directory() { return *directory_; }
-
   private:
-    std::unique_ptr<Directory> directory_;
+    DirectoryWorker worker_;
     std::unique_ptr<SessionSigner> signer_;
     double sessionKeep_;
 };

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <cassert>
 
@@ -13,9 +14,12 @@ namespace tg::directory {
 
 namespace {
 
-// The payload's layout: a version byte, the expiry as 8 bytes big-endian, then the identity and the
-// nickname, each after one length byte.
-constexpr char kVersion = 1;
+// The payload's layout: a version byte, the expiry as 8 bytes big-endian, kNonceBytes of randomness
+// (so no two tokens are alike, and a node can tell a token it has spent from the one it hands out in
+// its place), then the identity and the nickname, each after one length byte.
+constexpr char kVersion = 2;
+constexpr size_t kNonceBytes = 16;
+constexpr size_t kHeaderBytes = 1 + 8 + kNonceBytes;
 constexpr size_t kMacBytes = 32;
 
 void PutText(std::string& out, std::string_view text) {
@@ -66,6 +70,9 @@ std::string SessionSigner::Sign(const SessionClaims& claims) const {
     std::string payload(1, kVersion);
     const auto expires = static_cast<uint64_t>(claims.expires);
     for (int shift = 56; shift >= 0; shift -= 8) payload += static_cast<char>((expires >> shift) & 0xFF);
+    unsigned char nonce[kNonceBytes];
+    if (RAND_bytes(nonce, sizeof nonce) != 1) return {};
+    payload.append(reinterpret_cast<const char*>(nonce), sizeof nonce);
     PutText(payload, claims.userId);
     PutText(payload, claims.nickname);
     const std::string text = EncodeBase64Url(payload);
@@ -82,11 +89,11 @@ std::optional<SessionClaims> SessionSigner::Check(std::string_view token, int64_
     if (CRYPTO_memcmp(expected.data(), mac->data(), kMacBytes) != 0) return std::nullopt;
 
     const auto payload = DecodeBase64Url(text);
-    if (!payload || payload->size() < 9 || (*payload)[0] != kVersion) return std::nullopt;
+    if (!payload || payload->size() < kHeaderBytes || (*payload)[0] != kVersion) return std::nullopt;
     std::string_view in(*payload);
     uint64_t expires = 0;
     for (int i = 1; i <= 8; ++i) expires = (expires << 8) | static_cast<unsigned char>(in[i]);
-    in.remove_prefix(9);
+    in.remove_prefix(kHeaderBytes);
     SessionClaims claims;
     claims.expires = static_cast<int64_t>(expires);
     if (!TakeText(in, claims.userId) || !TakeText(in, claims.nickname) || !in.empty()) return std::nullopt;

@@ -38,7 +38,7 @@ class SessionSigner {
     SessionSigner(const SessionSigner&) = delete;
     SessionSigner& operator=(const SessionSigner&) = delete;
 
-    // Empty when a claim is longer than kMaxClaimBytes.
+    // Empty when a claim is longer than kMaxClaimBytes. Two tokens signed for the same claims differ.
     std::string Sign(const SessionClaims& claims) const;
     // The claims of a token this key signed that has not expired at `now` (Unix seconds); nullopt for
     // anything else (malformed, signed with another key, changed, expired).

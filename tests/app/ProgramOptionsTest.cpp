@@ -1,15 +1,19 @@
-// The real program's options for black-box tests of the online mode: --server, --time-scale, the
-// script's `expect`, and the network part of the dump.
+// The real program's options as a player or a script writes them: what each takes and what it refuses
+// (--lang, --scene, --server, --time-scale), the script's `expect`, and the network part of the dump.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../support/CarpetaDePrueba.h"
 
@@ -25,12 +29,13 @@ struct RunResult {
 
 class ProgramOptions : public ::testing::Test {
   protected:
-    RunResult Tacogol(const std::string& script, const std::string& args) {
+    // With `errorsToo`, standard error joins standard output in `out`.
+    RunResult Tacogol(const std::string& script, const std::string& args, bool errorsToo = false) {
         const fs::path s = dir_ / "script.txt";
         std::ofstream(s) << script;
         const std::string cmd = std::string(TG_TEST_BINARY_DIR) + "/tacogol --seed 7 --prefs '" +
                                 (dir_ / "p.db").string() + "' --script '" + s.string() + "' " + args +
-                                " 2>/dev/null";
+                                (errorsToo ? " 2>&1" : " 2>/dev/null");
         RunResult r;
         const auto start = std::chrono::steady_clock::now();
         FILE* pipe = ::popen(cmd.c_str(), "r");
@@ -48,12 +53,94 @@ class ProgramOptions : public ::testing::Test {
 };
 
 TEST_F(ProgramOptions, BadValuesAreRefusedBeforeTheRun) {
-    for (const char* args : {"--headless --server nohost", "--headless --server host:0",
-                             "--headless --server 'a b:80'", "--headless --time-scale 0",
-                             "--headless --time-scale -2", "--headless --time-scale 1e9", "--time-scale 2"}) {
+    for (const char* args :
+         {"--headless --server nohost", "--headless --server host:0", "--headless --server 'a b:80'",
+          "--headless --server [::1]:47999", "--headless --time-scale 0", "--headless --time-scale -2",
+          "--headless --time-scale 1e9", "--time-scale 2", "--headless --time-scale nan",
+          "--headless --time-scale -nan", "--headless --time-scale NaN", "--headless --time-scale inf",
+          "--headless --lang xx", "--headless --lang Espanol2", "--headless --lang ''",
+          "--lang --headless"}) {
         EXPECT_EQ(Tacogol("quit\n", std::string("--scene 100 ") + args).status, 2) << args;
     }
-    EXPECT_EQ(Tacogol("quit\n", "--scene 100 --headless --server [::1]:47999 --time-scale 50").status, 0);
+    EXPECT_EQ(Tacogol("quit\n", "--scene 100 --headless --server 127.0.0.1:47999 --time-scale 50").status, 0);
+}
+
+// A refusal says what would have been taken, in one line a player can read.
+TEST_F(ProgramOptions, RefusalsSayWhatIsAccepted) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --lang xx",
+         {"--lang: \"xx\" is not an interface language", "es/Español", "en/Ingles/English",
+          "ja/Japones/日本語", "fa/Persa/فارسی"}},
+        {"--lang --headless", {"--lang: needs a value (--headless is an option)"}},
+        {"--headless --scene -1", {"no scene with build index -1; the scenes are 0, 1, 2, 3 and 100"}},
+        {"--headless --scene 7", {"the scenes are 0, 1, 2, 3 and 100"}},
+        {"--headless --server [::1]:47999", {"--server: IPv6 addresses are not supported"}},
+        {"--headless --time-scale nan", {"--time-scale: expected a number from 0.01 to 1000, not nan"}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Tacogol("quit\n", c.args, /*errorsToo=*/true);
+        EXPECT_EQ(r.status, 2) << c.args;
+        for (const std::string& part : c.said)
+            EXPECT_NE(r.out.find(part), std::string::npos) << c.args << ": " << r.out;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LT(line.size(), 600u) << c.args << ": " << line;
+    }
+}
+
+// --lang takes a language by its stored value, its code or its own name, and the menu then speaks it.
+TEST_F(ProgramOptions, LangTakesTheStoredValueTheCodeOrTheOwnName) {
+    const std::string english = "Football and pool on one table!";
+    const std::string japanese = "サッカーとビリヤードがひとつのテーブルで！";
+    const std::string french = "Le foot et le billard sur une seule table !";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Ingles", english},  {"en", english},      {"EN", english},       {"English", english},
+        {"ja", japanese},     {"日本語", japanese}, {"Japones", japanese}, {"fr", french},
+        {"Français", french}, {"frances", french}};
+    for (const auto& [word, lema] : cases) {
+        fs::remove(dir_ / "p.db");
+        const RunResult r = Tacogol("wait 0.5\ndump\n", std::string("--headless --lang '") + word + "'");
+        ASSERT_EQ(r.status, 0) << word;
+        const nlohmann::json d = nlohmann::json::parse(r.out);
+        std::string shown;
+        for (const auto& o : d["objects"])
+            if (o["name"] == "Lema") shown = o["widget"]["text"];
+        EXPECT_EQ(shown, lema) << word;
+    }
+}
+
+// Every option the program's --help lists is described in its man page.
+TEST_F(ProgramOptions, EveryOptionIsInTheManPage) {
+    const RunResult help = Tacogol("", "--help");
+    ASSERT_EQ(help.status, 0);
+    std::ifstream in(std::string(TG_SOURCE_DIR) + "/desktop/man/tacogol.6");
+    std::ostringstream man;
+    man << in.rdbuf();
+    ASSERT_FALSE(man.str().empty());
+    size_t listed = 0;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("--");
+        if (at == std::string::npos) continue;
+        size_t end = at + 2;
+        while (end < line.size() && (std::isalnum((unsigned char)line[end]) || line[end] == '-')) ++end;
+        std::string roff;  // the option as the page writes it, every '-' escaped
+        for (char ch : line.substr(at, end - at)) roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        // Found whole: not the start of a longer option.
+        bool found = false;
+        for (size_t p = man.str().find(roff); p != std::string::npos && !found;
+             p = man.str().find(roff, p + 1)) {
+            const char next = p + roff.size() < man.str().size() ? man.str()[p + roff.size()] : ' ';
+            found = !std::isalnum((unsigned char)next) && next != '\\';
+        }
+        EXPECT_TRUE(found) << line.substr(at, end - at) << " is not in the man page";
+        ++listed;
+    }
+    EXPECT_GT(listed, 0u) << help.out;
 }
 
 TEST_F(ProgramOptions, DumpCarriesTheNetworkState) {

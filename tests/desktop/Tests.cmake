@@ -29,6 +29,9 @@ if(TARGET tacogol_docs AND DESKTOP_FILE_VALIDATE AND APPSTREAMCLI)
   endif()
 endif()
 
+# The fresh root's archives are read from the machine's apt sources.
+add_test(NAME apt_sources_read COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_apt_sources)
+
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET tacogol)
   add_test(NAME window_state_kept

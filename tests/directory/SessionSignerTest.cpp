@@ -42,6 +42,10 @@ TEST(SessionSigner, ATokenSignedOnOneNodeIsAcceptedOnAnother) {
         const std::string token = nodeA->Sign(claims);
         ASSERT_FALSE(token.empty());
         EXPECT_EQ(nodeB->Check(token, kNow), claims) << token;
+        // Signed again, the same claims make another token: a spent one is told from its successor.
+        const std::string again = nodeA->Sign(claims);
+        EXPECT_NE(again, token);
+        EXPECT_EQ(nodeB->Check(again, kNow), claims);
     }
 }
 
@@ -55,8 +59,9 @@ TEST(SessionSigner, RefusesChangedForeignExpiredAndMalformedTokens) {
     const std::string mac = token.substr(dot + 1);
 
     // A payload with other claims, under the genuine token's MAC.
-    std::string forged(1, '\1');
+    std::string forged(1, '\2');
     for (int shift = 56; shift >= 0; shift -= 8) forged += static_cast<char>(((kNow + 600) >> shift) & 0xFF);
+    forged += std::string(16, '\7');  // the nonce
     forged +=
         "\x01"
         "1";

@@ -413,5 +413,26 @@ TEST_F(Menu, ButtonsClickAndTheTossPlaysTheCoin) {
     EXPECT_EQ(Veces(w, "Moneda"), 1u);
 }
 
+// Each level button of the single-player panel sets the computer's level, the expert's included, and is
+// the only one lit.
+TEST_F(Menu, EachLevelButtonChoosesItsLevelAndLightsAlone) {
+    Abrir();
+    Click("UnJugadorBtn");
+    const std::pair<const char*, NivelUnJugador> botones[] = {
+        {"NivelExpertoUnJugadorBtn", NivelUnJugador::Experto},
+        {"NivelFacilUnJugadorBtn", NivelUnJugador::Facil},
+        {"NivelDificilUnJugadorBtn", NivelUnJugador::Dificil},
+        {"NivelNormalUnJugadorBtn", NivelUnJugador::Normal}};
+    for (const auto& [boton, nivel] : botones) {
+        Click(boton);
+        EXPECT_EQ(juego().Nivel, nivel) << boton;
+        const Color lit = Imagen(boton)->color();
+        for (const auto& [otro, n] : botones)
+            if (otro != boton) {
+                EXPECT_NE(Imagen(otro)->color(), lit) << boton << " and " << otro << " both lit";
+            }
+    }
+}
+
 }  // namespace
 }  // namespace tg::test

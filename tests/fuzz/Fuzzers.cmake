@@ -16,7 +16,7 @@ set(tg_fuzz_bin "${CMAKE_CURRENT_BINARY_DIR}/fuzz")
 ExternalProject_Add(tg_fuzzers
   SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/fuzz"
   BINARY_DIR "${tg_fuzz_bin}"
-  CMAKE_ARGS -DCMAKE_CXX_COMPILER=${TG_CLANGXX}
+  CMAKE_ARGS -DCMAKE_CXX_COMPILER=${TG_CLANGXX} -DTG_WARNINGS_AS_ERRORS=${TG_WARNINGS_AS_ERRORS}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 foreach(name script protocol server)

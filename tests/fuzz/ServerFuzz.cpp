@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoomServer.h"
@@ -23,6 +25,49 @@ struct CheckingOutput final : server::ServerOutput {
     }
     void Disconnect(server::PeerId) override {}
 };
+
+// A shared directory whose answers on names come late, in the order asked, each one as the input
+// says; tokens are "signed" when they start with "s:".
+struct LateDirectory final : server::RoomDirectory {
+    std::deque<uint64_t> asked;
+    std::vector<Answer> ready;
+    uint64_t tickets = 0;
+    uint64_t signedTokens = 0;
+
+    uint64_t Reserve(const server::Room&) override {
+        asked.push_back(++tickets);
+        return tickets;
+    }
+    void AnswerOldest(FuzzedDataProvider& in) {
+        if (asked.empty()) return;
+        ready.push_back({asked.front(), static_cast<Claim>(in.ConsumeIntegralInRange(0, 2))});
+        asked.pop_front();
+    }
+    std::vector<Answer> TakeAnswers() override { return std::exchange(ready, {}); }
+    void Publish(const server::Room&) override {}
+    void Release(std::string_view) override {}
+    void Tick() override {}
+    uint64_t changes() const override { return 0; }
+    void VisitOtherRooms(const std::function<bool(const Listing&)>&) const override {}
+    std::optional<std::string> Elsewhere(std::string_view name) const override {
+        if (name == "E") return "127.0.0.1:9";
+        return std::nullopt;
+    }
+    std::string UserPrefix() const override { return "f-"; }
+    std::string SignSession(const Identity& who) const override {
+        return "s:" + who.userId + ":" + std::to_string(++const_cast<LateDirectory*>(this)->signedTokens);
+    }
+    std::optional<Identity> CheckSession(std::string_view token) const override {
+        if (!token.starts_with("s:")) return std::nullopt;
+        token.remove_prefix(2);
+        return Identity{std::string(token.substr(0, token.find(':'))), "n"};
+    }
+};
+
+// Connections come from two machines, so the share of one address is reached.
+const char* AddressOf(server::PeerId peer) {
+    return peer % 2 ? "192.0.2.1:40000" : "192.0.2.2:40000";
+}
 
 std::string Text(FuzzedDataProvider& in) {
     // Mostly the few names the primed rooms use, so joins and calls meet; sometimes anything.
@@ -148,8 +193,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.maxRooms = 3;
     config.maxBufferedCalls = 16;
     config.maxObjectsPerRoom = 8;
+    config.maxRoomBufferBytes = 2048;
+    config.maxServerBufferBytes = 3072;
+    config.maxPeersPerAddress = 2;
     CheckingOutput output;
-    server::RoomServer server(config, output, [](std::string_view) {});
+    // Half the inputs run the service as one node of a directory that answers late.
+    LateDirectory late;
+    const bool shared = size > 0 && (data[0] & 1);
+    server::RoomServer server(
+        config, output, [](std::string_view) {}, shared ? &late : nullptr);
     double now = 0;
     auto send = [&](server::PeerId peer, std::span<const uint8_t> bytes) {
         server.Received(peer, 0, bytes, now);
@@ -157,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Three members already where the interesting messages are: two in room "R", one in "Q".
     for (server::PeerId p = 1; p <= 3; ++p) {
-        server.Connected(p, "fuzz", now);
+        server.Connected(p, AddressOf(p), now);
         flatbuffers::FlatBufferBuilder b;
         send(p, net::Seal(b, wire::CreateHelloDirect(b, "2", "n", "")));
     }
@@ -168,19 +220,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         send(2, net::Seal(b, wire::CreateJoinRoomDirect(b, "R")));
         b.Clear();
         send(3, net::Seal(b, wire::CreateCreateRoomDirect(b, "Q")));
+        for (uint64_t ticket : late.asked)
+            late.ready.push_back({ticket, server::RoomDirectory::Claim::Reserved});
+        late.asked.clear();
+        server.Tick(now);
     }
     if (!server.Consistent()) __builtin_trap();
 
     server::PeerId nextPeer = 5;
     std::vector<server::PeerId> peers = {1, 2, 3, 4};
-    server.Connected(4, "fuzz", now);
+    server.Connected(4, AddressOf(4), now);
     while (in.remaining_bytes() > 0) {
         const size_t who = in.ConsumeIntegralInRange<size_t>(0, peers.size() - 1);
         switch (in.ConsumeIntegralInRange(0, 19)) {
             case 0:  // a connection ends, lost or not, and another one starts
                 server.Disconnected(peers[who], in.ConsumeBool(), now);
                 peers[who] = nextPeer++;
-                server.Connected(peers[who], "fuzz", now);
+                server.Connected(peers[who], AddressOf(peers[who]), now);
+                break;
+            case 2:  // the directory answers the oldest name asked for
+                late.AnswerOldest(in);
+                server.Tick(now);
                 break;
             case 1:
                 now += in.ConsumeFloatingPointInRange<double>(0.0, 40.0);

@@ -89,10 +89,12 @@ TEST_F(PanelesAjustes, FitLandscapeAndPortraitWindows) {
                 for (size_t j = i + 1; j < p.tarjetas.size(); ++j)
                     EXPECT_FALSE(SeCruzan(Rect(p.tarjetas[i]), Rect(p.tarjetas[j])))
                         << caso << ": " << p.tarjetas[i] << " and " << p.tarjetas[j];
-            if (std::string_view(p.s) == "UnJugador")
-                for (const char* nivel :
-                     {"NivelFacilUnJugadorBtn", "NivelNormalUnJugadorBtn", "NivelDificilUnJugadorBtn"})
+            if (std::string_view(p.s) == "UnJugador") {
+                for (const char* nivel : {"NivelFacilUnJugadorBtn", "NivelNormalUnJugadorBtn",
+                                          "NivelDificilUnJugadorBtn", "NivelExpertoUnJugadorBtn"}) {
                     EXPECT_TRUE(Dentro(Rect(nivel), Rect("TarjetaIAUnJugador"))) << caso << ": " << nivel;
+                }
+            }
 
             // A tall window: the cards and the play button take most of its height.
             if (pantalla.y > pantalla.x * 1.2f) {

@@ -132,6 +132,54 @@ TEST_F(Calls, AFullBufferRefusesJoinersRatherThanLosingCalls) {
     EXPECT_TRUE(net_->server().FindRoom("Sala")->bufferOverflowed);
 }
 
+TEST_F(Calls, BuffersAreBoundedInBytesForEachRoomAndForAllAndEmptiedWithTheirRooms) {
+    server::ServerConfig config;
+    config.reliableRate = config.reliableBurst = 1e6;
+    config.maxRoomBufferBytes = 20000;
+    config.maxServerBufferBytes = 30000;
+    StartNetwork(config);
+    TestClient& ana = AddClient("Ana");
+    TestClient& bea = AddClient("Bea");
+    ana.client->CreateRoom("A", RoomOptions{});
+    bea.client->CreateRoom("B", RoomOptions{});
+    Run(0.04);
+    // Calls of about 300 bytes: far fewer than 4096 fill either bound.
+    const std::string text(250, 'x');
+    for (int i = 0; i < 100; ++i) ana.client->Call(kControllerId, "Falta2", {text});
+    Run(0.04);
+    const server::RoomServer& server = net_->server();
+    const server::Room& a = *server.FindRoom("A");
+    EXPECT_EQ(ana.receiver.calls.size(), 100u) << "every call is relayed";
+    EXPECT_LE(a.bufferedBytes, config.maxRoomBufferBytes);
+    EXPECT_GT(a.bufferedBytes, config.maxRoomBufferBytes - 400);
+    EXPECT_LT(a.bufferedCalls, 100u);
+    EXPECT_TRUE(a.bufferOverflowed);
+
+    // Room B fills what the service has left, well below its own bound.
+    for (int i = 0; i < 100; ++i) bea.client->Call(kControllerId, "Falta2", {text});
+    Run(0.04);
+    const server::Room& b = *server.FindRoom("B");
+    EXPECT_EQ(bea.receiver.calls.size(), 100u);
+    EXPECT_LE(server.bufferedBytes(), config.maxServerBufferBytes);
+    EXPECT_LT(b.bufferedBytes, 11000u);
+    EXPECT_TRUE(b.bufferOverflowed);
+    for (const char* room : {"A", "B"}) {
+        TestClient& late = AddClient("Luis");
+        late.client->JoinRoom(room);
+        Run(0.04);
+        EXPECT_TRUE(late.events.Has("join-failed: the room holds too many calls to join")) << room;
+    }
+    EXPECT_TRUE(server.Consistent());
+
+    // Closed rooms give their bytes back.
+    ana.client->LeaveRoom();
+    Run(0.04);
+    EXPECT_EQ(server.bufferedBytes(), server.FindRoom("B")->bufferedBytes);
+    bea.client->LeaveRoom();
+    Run(0.04);
+    EXPECT_EQ(server.bufferedBytes(), 0u);
+}
+
 TEST_F(Calls, CallsArrivingDuringASceneLoadWaitForTheScene) {
     TestClient& host = AddClient("Ana");
     TestClient& guest = AddClient("Luis");

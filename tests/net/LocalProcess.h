@@ -53,11 +53,14 @@ class ServerProcess {
         : ServerProcess([&](uint16_t) { return extra; }) {}
     // Extra arguments that name the port it was given (a node advertising its own address).
     explicit ServerProcess(const std::function<std::vector<std::string>(uint16_t port)>& extraFor)
+        : ServerProcess(TG_TEST_BINARY_DIR "/server/tacogol-server", extraFor) {}
+    // Another build of the program (a benchmark comparing two).
+    ServerProcess(const std::string& binary,
+                  const std::function<std::vector<std::string>(uint16_t port)>& extraFor)
         : port_(FreeLoopbackPort()) {
         const std::vector<std::string> extra = extraFor(port_);
         logPath_ = "/tmp/tg-server-" + std::to_string(::getpid()) + "-" + std::to_string(port_) + ".log";
-        std::vector<std::string> args = {TG_TEST_BINARY_DIR "/server/tacogol-server", "--bind", "127.0.0.1",
-                                         "--port", std::to_string(port_)};
+        std::vector<std::string> args = {binary, "--bind", "127.0.0.1", "--port", std::to_string(port_)};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_ = ::fork();
         if (pid_ == 0) {

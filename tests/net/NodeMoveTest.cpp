@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "NetTestKit.h"
 #include "Room.h"
@@ -35,12 +36,15 @@ class NodeDirectory final : public server::RoomDirectory {
   public:
     NodeDirectory(SharedRooms& shared, uint16_t port) : shared_(shared), port_(port) {}
 
-    Claim Reserve(const server::Room& room) override {
-        if (shared_.owners.contains(room.name)) return Claim::Taken;
+    uint64_t Reserve(const server::Room& room) override {
+        answers_.push_back({++tickets_, Claim::Taken});
+        if (shared_.owners.contains(room.name)) return tickets_;
         shared_.owners[room.name] = port_;
         Publish(room);
-        return Claim::Reserved;
+        answers_.back().claim = Claim::Reserved;
+        return tickets_;
     }
+    std::vector<Answer> TakeAnswers() override { return std::exchange(answers_, {}); }
     void Publish(const server::Room& room) override {
         shared_.listings[room.name] = {room.name, int(room.members.size()), room.maxMembers, room.open,
                                        room.visible};
@@ -64,20 +68,25 @@ class NodeDirectory final : public server::RoomDirectory {
         return shared_.forcedAddress ? *shared_.forcedAddress : AddressOf(it->second);
     }
     std::string UserPrefix() const override { return std::to_string(port_) + "-"; }
+    // Each token signed is new (a serial after the claims), as a real signer's are.
     std::string SignSession(const Identity& who) const override {
-        return std::string(kMark) + who.userId + "\n" + who.nickname;
+        return std::string(kMark) + who.userId + "\n" + who.nickname + "\n" + std::to_string(++signed_);
     }
     std::optional<Identity> CheckSession(std::string_view token) const override {
         if (!token.starts_with(kMark)) return std::nullopt;
         token.remove_prefix(kMark.size());
         const size_t cut = token.find('\n');
-        return Identity{std::string(token.substr(0, cut)), std::string(token.substr(cut + 1))};
+        const size_t end = token.find('\n', cut + 1);
+        return Identity{std::string(token.substr(0, cut)), std::string(token.substr(cut + 1, end - cut - 1))};
     }
 
   private:
     static constexpr std::string_view kMark = "shared-mark\n";
     SharedRooms& shared_;
     uint16_t port_;
+    uint64_t tickets_ = 0;
+    std::vector<Answer> answers_;
+    mutable uint64_t signed_ = 0;
 };
 
 // The client's way to the nodes: each port of 127.0.0.1 leads to its in-memory service, anything else

@@ -3,6 +3,9 @@
 // waits on real time, bounded to a few seconds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "EnetTransport.h"
 #include "ImpairmentProxy.h"
 #include "LocalProcess.h"
@@ -171,6 +174,28 @@ TEST(RealServer, AGuestWhoseLineDiesInAMatchComesBackIntoItsSeat) {
     EXPECT_EQ(std::count(guest.receiver.calls.begin(), guest.receiver.calls.end(), "PasarTurno"), 0)
         << "the call sent into the dead line is gone, and nothing is replayed";
     EXPECT_EQ(server.Stop(), 0);
+}
+
+// ENet speaks IPv4 only: an IPv6 address to listen on is refused at once, with the reason.
+TEST(RealServer, AnIpv6BindIsRefusedWithTheReason) {
+    struct Case {
+        const char* bind;
+        const char* said;
+    };
+    for (const Case& c : {Case{"::1", "cannot bind ::1: IPv6 addresses are not supported"},
+                          Case{"[::1]", "IPv6 addresses are not supported"}}) {
+        const std::string cmd = std::string(TG_TEST_BINARY_DIR) + "/server/tacogol-server --bind '" + c.bind +
+                                "' --port " + std::to_string(FreeLoopbackPort()) + " 2>&1";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[512];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.bind << ": " << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(out.find("listening"), std::string::npos) << out;
+    }
 }
 
 }  // namespace

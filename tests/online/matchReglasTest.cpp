@@ -1,6 +1,8 @@
 // The rules of the online match carried out between two worlds: goals, fouls, kick-offs and the
 // re-placement of a rival's ball, each applied on both clients in the server's order. After every
 // judgement both clients agree on the match state and hold every body at the same spot.
+#include "audio/AudioSource.h"
+#include "audio/AudioSystem.h"
 #include "match/Colocacion.h"
 #include "matchDosMundos.h"
 #include "physics/Body.h"
@@ -98,6 +100,16 @@ TEST_F(Reglas, AnOwnGoalWithoutTouchingTheFootballKicksOffThenFouls) {
     EXPECT_EQ(a->ladoActivo(), 2);
     EXPECT_TRUE(b->lado(2).DobleTurno);
     EXPECT_EQ(b->lado(2).GolesActuales, 1) << "an own goal is not taken back";
+    // The own goal's sign and sound are the other modes' own goal, on both clients.
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        SCOPED_TRACE(k == a.get() ? "striker" : "other client");
+        EXPECT_EQ(k->c().GolPlayerText->text(), "goal against of Ana");
+        std::vector<float> volumenes;
+        for (const AudioSystem::Played& p : k->w.GetSystem<AudioSystem>().played())
+            if (p.clip == k->c().GolClip) volumenes.push_back(p.volume);
+        ASSERT_EQ(volumenes.size(), 1u);
+        EXPECT_FLOAT_EQ(volumenes[0], k->c().audioSource1->volume * 0.7f);
+    }
 }
 
 TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
@@ -132,6 +144,36 @@ TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
     EXPECT_EQ(b->ladoActivo(), 2) << "the re-placing side stays to move";
     ExpectMismasPosiciones("after the re-placement");
     for (ClienteOnline* k : {a.get(), b.get()}) EXPECT_TRUE(k->c().BolaFutbol->activeSelf());
+}
+
+TEST_F(Reglas, ABallPlacedAgainAfterAFoulMayGoOnEitherHalfAsOnOneDevice) {
+    Llevar({2.2f, 0, 0});
+    Futbol({3.0f, 0, 0});
+    Tirar({2.2f, 0, 0}, {2.2f, 0, 3.f}, 60);
+    Pasos(0.5);
+    BolaDe(2, 0, {4.25f, 0, 0.2f});
+    Juicio(8.5);
+    ASSERT_EQ(b->ladoActivo(), 2);
+    ASSERT_TRUE(b->lado(2).FaltaAFavor);
+    // Only the centre circle is closed to the re-placed ball, on both clients.
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        SCOPED_TRACE(k == a.get() ? "striker" : "re-placing client");
+        EXPECT_TRUE(k->c().CirculoCentralCollider->activeSelf());
+        EXPECT_FALSE(k->c().Pl1ColliderPosicion->activeSelf()) << "the rival's half closed again";
+        EXPECT_FALSE(k->c().Pl2ColliderPosicion->activeSelf());
+    }
+    // Side 2 puts its ball down in side 1's half.
+    Colocar(-2.5f, 1.f, 3.0);
+    ExpectAcuerdo("after the re-placement");
+    EXPECT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    EXPECT_EQ(b->ladoActivo(), 2);
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        GameObject* puesta = nullptr;
+        for (GameObject* o : k->Bolas(2))
+            if (glm::distance(o->GetComponent<Bola>()->PosInicial, Vec3(-2.5f, 0.f, 1.f)) < 0.1f) puesta = o;
+        EXPECT_TRUE(puesta) << (k == a.get() ? "striker" : "re-placing client") << ": not where it was put";
+    }
+    ExpectMismasPosiciones("after the re-placement");
 }
 
 // On a slow line the striker stops its table the moment its ball is in a goal, as on one device, and

@@ -282,6 +282,11 @@ TEST_F(PreferencesHostileTest, LongLockAtStartLosesNothing) {
     EXPECT_TRUE(log.Mentions("locked")) << log.lines[0];
     EXPECT_FALSE(store.WriteRecord([](RecordWriter& w) { w.SetInt("during", 1); })) << "still locked";
     EXPECT_EQ(store.GetInt("during"), 1);
+    // The failed save says what held the file, not an empty reason.
+    ASSERT_EQ(log.lines.size(), 2u) << log.All();
+    EXPECT_NE(log.lines[1].find("could not save"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("locked by another process: database is locked"), std::string::npos)
+        << log.lines[1];
     lock.Release();
     EXPECT_TRUE(store.SetInt("after", 2));
     EXPECT_EQ(store.GetInt("old"), 1) << "the file's values are read once it is free";

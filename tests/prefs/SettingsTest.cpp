@@ -1,6 +1,7 @@
 // The settings file: compiled defaults, overrides, and every kind of bad input keeping the default.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "LogCapture.h"
@@ -118,6 +119,32 @@ TEST_F(SettingsTest, ServerOverrideReplacesHostAndPort) {
     ExpectValue(s, "server.host", std::string("10.0.0.7"));
     ExpectValue(s, "server.port", 47900);
     EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
+// "server.host" in the file gets the checks of the --server option's host: a refused one is logged by
+// its key and the default stays, and the option refuses the same hosts.
+TEST_F(SettingsTest, ServerHostGetsTheChecksOfTheServerOption) {
+    const std::string tooLong(254, 'a');
+    for (const std::string& bad :
+         {std::string("a b"), std::string("::1"), std::string("[::1]"), std::string("rooms;rm -rf ~"),
+          std::string(""), std::string("host\n"), std::string("salas.example:80"), tooLong}) {
+        SCOPED_TRACE(bad);
+        log.lines.clear();
+        Settings s = Load(nlohmann::json{{"server", {{"host", bad}, {"port", 50000}}}}.dump());
+        ASSERT_EQ(log.lines.size(), 1u) << log.All();
+        EXPECT_TRUE(log.Mentions("\"server.host\" should be a host name or an IPv4 address")) << log.All();
+        ExpectValue(s, "server.host", std::string("127.0.0.1"));
+        ExpectValue(s, "server.port", 50000);
+        EXPECT_FALSE(s.SetServer(bad, 47000));
+        ExpectValue(s, "server.host", std::string("127.0.0.1"));
+    }
+    for (const std::string& good : {std::string("rooms.tacogol.example"), std::string("10.0.0.7"),
+                                    std::string("my_host-2"), std::string(253, 'a')}) {
+        log.lines.clear();
+        Settings s = Load(nlohmann::json{{"server.host", good}}.dump());
+        EXPECT_TRUE(log.lines.empty()) << good << ": " << log.All();
+        ExpectValue(s, "server.host", good);
+    }
 }
 
 TEST_F(SettingsTest, UnreadableJsonGivesOneLineAndAllDefaults) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "RoomServer.h"
 #include "protocol/Protocol.h"
@@ -22,11 +23,17 @@ class FakeDirectory final : public RoomDirectory {
     std::vector<std::string> events;               // "reserve N", "publish N 2/2 open", "release N"
     uint64_t changed = 0;
 
-    Claim Reserve(const Room& room) override {
+    uint64_t Reserve(const Room& room) override {
         events.push_back("reserve " + room.name);
-        if (answer != Claim::Reserved) return answer;
-        return takenElsewhere.count(room.name) ? Claim::Taken : Claim::Reserved;
+        Claim claim = answer;
+        if (answer == Claim::Reserved && takenElsewhere.count(room.name)) claim = Claim::Taken;
+        answers.push_back({++tickets, claim});
+        return tickets;
     }
+    // The answers wait for the service's next tick, as a real directory's do.
+    std::vector<Answer> TakeAnswers() override { return std::exchange(answers, {}); }
+    std::vector<Answer> answers;
+    uint64_t tickets = 0;
     void Publish(const Room& room) override {
         events.push_back("publish " + room.name + " " + std::to_string(room.members.size()) + "/" +
                          std::to_string(room.maxMembers) + (room.open ? " open" : " closed"));
@@ -46,16 +53,19 @@ class FakeDirectory final : public RoomDirectory {
         return it == addresses.end() ? std::nullopt : std::optional(it->second);
     }
     std::string UserPrefix() const override { return "n1-"; }
-    // "signed:<user>:<nickname>" stands for a token any node accepts.
+    // "signed:<user>:<nickname>:<serial>" stands for a token any node accepts; each one signed is new.
     std::string SignSession(const Identity& who) const override {
-        return "signed:" + who.userId + ":" + who.nickname;
+        return "signed:" + who.userId + ":" + who.nickname + ":" + std::to_string(++signedTokens);
     }
     std::optional<Identity> CheckSession(std::string_view token) const override {
         if (!token.starts_with("signed:")) return std::nullopt;
         token.remove_prefix(7);
         const size_t colon = token.find(':');
-        return Identity{std::string(token.substr(0, colon)), std::string(token.substr(colon + 1))};
+        const size_t end = token.find(':', colon + 1);
+        return Identity{std::string(token.substr(0, colon)),
+                        std::string(token.substr(colon + 1, end - colon - 1))};
     }
+    mutable uint64_t signedTokens = 0;
 };
 
 // What the service sent to each connection, decoded again.
@@ -86,7 +96,9 @@ class Wiring : public ::testing::Test {
 
     void Deliver(PeerId peer, std::span<const uint8_t> bytes) { server.Received(peer, 0, bytes, now); }
     void Hello(PeerId peer, const std::string& nickname, const std::string& token = "") {
-        server.Connected(peer, "127.0.0.1:1", now);
+        // Each connection from a machine of its own, so none is refused for its address's share.
+        server.Connected(
+            peer, "127.0." + std::to_string(peer / 250) + "." + std::to_string(peer % 250 + 1) + ":1", now);
         fbb.Clear();
         Deliver(peer, net::Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString(nickname),
                                                        fbb.CreateString(token))));
@@ -94,6 +106,12 @@ class Wiring : public ::testing::Test {
     void Create(PeerId peer, const std::string& name) {
         fbb.Clear();
         Deliver(peer, net::Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(name))));
+        Settle();
+    }
+    // Ticks until the directory has answered every name asked for (automatic names are asked again).
+    void Settle() {
+        do server.Tick(now);
+        while (!directory.answers.empty());
     }
     void Join(PeerId peer, const std::string& name) {
         fbb.Clear();
@@ -192,6 +210,7 @@ TEST_F(Wiring, TheLobbyShowsTheFirstNamesOfEveryNodesRoomsMergedInOrder) {
     Hello(peer, "Bea");
     fbb.Clear();
     Deliver(peer++, net::Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString("a000h"), false)));
+    Settle();
     ASSERT_NE(server.FindRoom("a000h"), nullptr);
     for (int i = 0; i < 300; ++i) {
         std::snprintf(name, sizeof name, "a%03d", i);
@@ -229,7 +248,7 @@ TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
     Hello(1, "Ana");
     EXPECT_EQ(UserId(1), "n1-1");
     const auto* welcome = out.Last(1, wire::Message::Welcome)->message_as_Welcome();
-    EXPECT_EQ(net::View(welcome->session_token()), "signed:n1-1:Ana");
+    EXPECT_EQ(net::View(welcome->session_token()), "signed:n1-1:Ana:1");
 
     struct Case {
         std::string token;
@@ -240,7 +259,7 @@ TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
     const Case cases[] = {
         {"signed:n7-4:Bea", "", "n7-4", "Bea"},       // from another node, its signed nickname
         {"signed:n7-5:Bea", "Bego", "n7-5", "Bego"},  // the nickname it says now wins
-        {"signed:n1-1:Ana", "Ana", "n1-2", "Ana"},    // that user is connected here: a new identity
+        {"signed:n1-1:Ana:1", "Ana", "n1-2", "Ana"},  // that user is connected here: a new identity
         {"forged", "Eva", "n1-3", "Eva"},
     };
     PeerId peer = 10;
@@ -251,6 +270,49 @@ TEST_F(Wiring, SignedTokensBringTheirUserUnlessThatUserIsHereAlready) {
                   c.nickGiven)
             << c.token;
         ++peer;
+    }
+}
+
+// Alone or as a node: every welcome hands out a new token and ends the one it came with, so a token
+// seen once brings its user back once at most; a signed token of another node is good once here too.
+TEST(SessionTokens, EveryWelcomeHandsOutANewTokenAndEndsTheOneItCameWith) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a node of a directory" : "a service alone");
+        FakeDirectory directory;
+        Recorder out;
+        RoomServer server{ServerConfig{}, out, [](std::string_view) {}, shared ? &directory : nullptr};
+        flatbuffers::FlatBufferBuilder fbb;
+        PeerId next = 1;
+        // Connects, says hello with `token`, and leaves; the welcome's user and token.
+        auto visit = [&](const std::string& token) {
+            const PeerId peer = next++;
+            server.Connected(peer, "127.0.0.1:" + std::to_string(peer), 1.0);
+            fbb.Clear();
+            server.Received(
+                peer, 0,
+                net::Seal(fbb, wire::CreateHello(fbb, fbb.CreateString("2"), fbb.CreateString("Ana"),
+                                                 fbb.CreateString(token))),
+                1.0);
+            const wire::Welcome* w = out.Last(peer, wire::Message::Welcome)->message_as_Welcome();
+            std::pair<std::string, std::string> given{std::string(net::View(w->user_id())),
+                                                      std::string(net::View(w->session_token()))};
+            server.Disconnected(peer, false, 1.0);
+            return given;
+        };
+        const auto [user, first] = visit("");
+        const auto [back, second] = visit(first);
+        EXPECT_EQ(back, user);
+        EXPECT_NE(second, first) << "a new token on coming back";
+        EXPECT_NE(visit(first).first, user) << "the old token brings a new user, as a forged one does";
+        const auto [again, third] = visit(second);
+        EXPECT_EQ(again, user) << "the newest token still brings the user";
+        EXPECT_NE(third, second);
+        if (shared) {
+            // Sent here by another node: its signed token is good once.
+            EXPECT_EQ(visit("signed:n7-4:Bea:90").first, "n7-4");
+            EXPECT_NE(visit("signed:n7-4:Bea:90").first, "n7-4");
+        }
+        EXPECT_TRUE(server.Consistent());
     }
 }
 

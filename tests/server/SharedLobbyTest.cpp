@@ -82,6 +82,23 @@ class SharedLobby : public ::testing::Test {
     bool Until(const std::function<bool()>& done, double seconds) {
         return Until([] {}, done, seconds);
     }
+    // Asks for a room again after each refusal (it already asked once and was refused) until it is in.
+    bool CreateOnceTheDirectoryIsBack(Player& player, const std::string& room, double seconds) {
+        auto refusalsNow = [&] {
+            return size_t(std::count_if(player.events.lines.begin(), player.events.lines.end(),
+                                        [](const std::string& l) { return l.starts_with("create-failed"); }));
+        };
+        size_t refusals = std::max<size_t>(refusalsNow(), 1);
+        player.client->CreateRoom(room, net::RoomOptions{});
+        return Until(
+            [&] {
+                if (refusalsNow() > refusals) {
+                    refusals = refusalsNow();
+                    player.client->CreateRoom(room, net::RoomOptions{});
+                }
+            },
+            [&] { return player.client->inRoom(); }, seconds);
+    }
     std::string Logs() const {
         std::string all;
         for (size_t i = 0; i < nodes_.size(); ++i)
@@ -220,25 +237,52 @@ TEST_F(SharedLobby, ARedisRestartLosesNoRunningMatch) {
     ASSERT_TRUE(
         Until([&] { return host.receiver.calls.size() == 2 && guest.receiver.calls.size() == 2; }, 3));
     EXPECT_EQ(host.receiver.calls, guest.receiver.calls);
-    size_t refusals = 1;
-    late.client->CreateRoom("Nueva", net::RoomOptions{});
-    EXPECT_TRUE(Until(
-        [&] {
-            const size_t now =
-                std::count_if(late.events.lines.begin(), late.events.lines.end(),
-                              [](const std::string& l) { return l.starts_with("create-failed"); });
-            if (now > refusals) {
-                refusals = now;
-                late.client->CreateRoom("Nueva", net::RoomOptions{});
-            }
-        },
-        [&] { return late.client->inRoom(); }, 5))
-        << late.events.All() << Logs();
+    EXPECT_TRUE(CreateOnceTheDirectoryIsBack(late, "Nueva", 5)) << late.events.All() << Logs();
     nodes_.push_back(StartNode(redis_.port(), keyFile_));
     Player& fresh = Join(3, "Dani");
     fresh.client->JoinLobby();
     EXPECT_TRUE(Until([&] { return fresh.Lists("Mesa") && fresh.Lists("Nueva"); }, 3))
         << fresh.events.All() << Logs();
+}
+
+TEST_F(SharedLobby, ARedisPausedForFiveSecondsHoldsNoRunningRoomAndRefusesNewOnesUntilItIsBack) {
+    Player& host = Join(0, "Ana");
+    Player& guest = Join(0, "Bea");
+    Player& late = Join(0, "Ceci");
+    host.client->CreateRoom("Mesa", net::RoomOptions{});
+    ASSERT_TRUE(Until([&] { return host.client->inRoom(); }, 3)) << Logs();
+    guest.client->JoinRoom("Mesa");
+    ASSERT_TRUE(Until([&] { return guest.client->inRoom() && host.client->room()->members.size() == 2; }, 5))
+        << Logs();
+
+    // Redis stops answering (its connections stay open). The room's calls go on the whole time, each one
+    // back at both members while Redis is still paused.
+    redis_.Pause();
+    const auto resumeAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t sent = 0;
+    bool refused = false;
+    late.client->CreateRoom("Nueva", net::RoomOptions{});
+    while (std::chrono::steady_clock::now() < resumeAt) {
+        host.client->Call(kControllerId, "SetColorPl2RPC", {int32_t(++sent)});
+        const bool back = Until(
+            [&] { return host.receiver.calls.size() == sent && guest.receiver.calls.size() == sent; }, 1.0);
+        ASSERT_TRUE(back) << "call " << sent << " held while Redis is paused\n" << Logs();
+        refused =
+            refused || late.events.Has(
+                           "create-failed: the room directory is unreachable: no new rooms until it is back");
+        Until([] { return false; }, 0.2);
+    }
+    EXPECT_TRUE(refused) << late.events.All() << Logs();
+    EXPECT_FALSE(late.client->inRoom());
+    EXPECT_GE(sent, 10u);
+
+    // Back: a new room is made once the node has found Redis again.
+    redis_.Resume();
+    EXPECT_TRUE(CreateOnceTheDirectoryIsBack(late, "Nueva", 8)) << late.events.All() << Logs();
+    Player& other = Join(1, "Dani");
+    other.client->JoinLobby();
+    EXPECT_TRUE(Until([&] { return other.Lists("Mesa") && other.Lists("Nueva"); }, 5))
+        << other.events.All() << Logs();
 }
 
 }  // namespace

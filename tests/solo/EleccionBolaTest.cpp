@@ -24,6 +24,7 @@ class EleccionBola : public PartidoSolo, public ::testing::WithParamInterface<Ca
     // A match of four balls a side in play with the computer to move, balls where the case puts them.
     void Preparar(const Caso& k) {
         Abrir(4);
+        ReglaFija();
         ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}, {-2.8f, 0, 0.6f}});
         ASSERT_TRUE(c().BolasPosicionadas);
         std::vector<GameObject*> propias, rivales;

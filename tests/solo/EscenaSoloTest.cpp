@@ -1,7 +1,10 @@
 // Scene 2 as a whole: the objects the mode needs, the computer's layouts, placement and the start of play.
 #include <glm/geometric.hpp>
+#include <map>
 
 #include "PartidoSolo.h"
+#include "frontend/Idiomas.h"
+#include "frontend/TextosIdiomas.h"
 #include "match/MedidasMesa.h"
 #include "render/MeshRenderer.h"
 #include "scenes/EscenaUnJugador.h"
@@ -25,6 +28,33 @@ TEST_F(PartidoSolo, SceneOnItsOwnNamesTheSidesAndLaysTenPlainBalls) {
         EXPECT_TRUE(punto->IsDescendantOf(*c().BolaFutbol));
     }
 }
+
+class BadgeEnIdioma : public PartidoSolo, public ::testing::WithParamInterface<int> {};
+
+// The badge over the table speaks the interface language: the text its language's file gives, which is
+// that language's own (English says "VS CPU", no other language does).
+TEST_P(BadgeEnIdioma, SpeaksTheInterfaceLanguage) {
+    const int idioma = GetParam();
+    const IdiomaInterfaz& i = kIdiomasInterfaz[size_t(idioma)];
+    prefs.SetString("Idioma", i.valor);
+    Abrir();
+    const std::string shown = w.Find("Hud3DTexto")->GetComponent<Text>()->text();
+    const auto file =
+        TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(), {}).Lista(idioma, "Hud3D", {"Hud3DTexto"});
+    ASSERT_EQ(file.size(), 1u) << i.codigo;
+    EXPECT_EQ(shown, file[0]) << i.codigo;
+    EXPECT_EQ(shown == "VS CPU", std::string(i.valor) == "Ingles") << i.codigo << ": " << shown;
+    const std::map<std::string, std::string> known = {
+        {"es", "CONTRA LA IA"}, {"en", "VS CPU"}, {"ar", "ضد الكمبيوتر"}, {"ja", "AIと対戦"}};
+    if (auto k = known.find(i.codigo); k != known.end()) {
+        EXPECT_EQ(shown, k->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SinglePlayer, BadgeEnIdioma, ::testing::Range(0, kNumeroIdiomas),
+                         [](const auto& info) {
+                             return std::string(kIdiomasInterfaz[size_t(info.param)].codigo);
+                         });
 
 struct Colores {
     const char* name;
@@ -91,6 +121,7 @@ TEST(LayoutsBot, SevenValidPointsEachOnTheComputersHalf) {
 
 TEST_F(PartidoSolo, SidesPlaceAlternatelyOnTheDrawnLayoutThenTheHumanShoots) {
     Abrir(3);
+    ReglaFija();
     EXPECT_TRUE(Visible("BloqueoPantalla"));
     EsperarBloqueo();
     EXPECT_FALSE(Visible("BloqueoPantalla"));

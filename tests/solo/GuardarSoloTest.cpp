@@ -65,6 +65,7 @@ TEST_P(GuardarSolo, ResumeRestoresEachSidesOwnBallsScoresAndTheSideToMove) {
     MundoSolo r(6);
     r.almacen = &store;
     r.Abrir(4, 3, true, /*cargar=*/true);
+    r.ReglaFija();
     EXPECT_EQ(r.Bolas(r.humano()).size(), size_t(g.bolasHumano));
     EXPECT_EQ(r.Bolas(r.bot()).size(), size_t(g.bolasBot));
     const auto h2 = Posiciones(r, r.humano()), b2 = Posiciones(r, r.bot());

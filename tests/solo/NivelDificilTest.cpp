@@ -1,6 +1,7 @@
 // The computer's levels on the real single-player scene, headless on virtual time: the level kept in the
-// single-player record, the hard level's placement and its shot (the best of what it tried, struck as
-// it was simulated, the same whatever the number of threads), and the easy level's aim.
+// single-player record, the thinking levels' placement and shot (the expert's the best of what it
+// tried, struck as it was simulated; the hard and normal levels' strayed a little from their choice;
+// the same whatever the number of threads), and the easy level's aim.
 #include <glm/geometric.hpp>
 
 #include "NivelesSolo.h"
@@ -19,7 +20,8 @@ void Nivel(MundoSolo& m, NivelUnJugador n, int bolas = 3) {
 }
 
 TEST(NivelSolo, ElRegistroGuardaElNivelYLoDesconocidoEsNormal) {
-    for (NivelUnJugador n : {NivelUnJugador::Normal, NivelUnJugador::Dificil, NivelUnJugador::Facil}) {
+    for (NivelUnJugador n :
+         {NivelUnJugador::Normal, NivelUnJugador::Dificil, NivelUnJugador::Facil, NivelUnJugador::Experto}) {
         MundoSolo m(3);
         Nivel(m, n);
         m.w.Find("ControladorPartido")->GetComponent<GuardarModoUnJugador>()->GuardarDatos();
@@ -31,10 +33,10 @@ TEST(NivelSolo, ElRegistroGuardaElNivelYLoDesconocidoEsNormal) {
         int valor;
         NivelUnJugador leido;
     };
-    const Caso casos[] = {{false, 0, NivelUnJugador::Normal},     {true, 0, NivelUnJugador::Normal},
-                          {true, 1, NivelUnJugador::Dificil},     {true, 2, NivelUnJugador::Facil},
-                          {true, 3, NivelUnJugador::Normal},      {true, -1, NivelUnJugador::Normal},
-                          {true, 1 << 30, NivelUnJugador::Normal}};
+    const Caso casos[] = {{false, 0, NivelUnJugador::Normal}, {true, 0, NivelUnJugador::Normal},
+                          {true, 1, NivelUnJugador::Dificil}, {true, 2, NivelUnJugador::Facil},
+                          {true, 3, NivelUnJugador::Experto}, {true, 4, NivelUnJugador::Normal},
+                          {true, -1, NivelUnJugador::Normal}, {true, 1 << 30, NivelUnJugador::Normal}};
     for (const Caso& c : casos) {
         MundoSolo m(4);
         m.Abrir(3, 3, true, false, [](ControladorJuego& j) { j.Nivel = NivelUnJugador::Facil; });
@@ -148,9 +150,9 @@ void HastaTurnoDelBot(MundoSolo& m) {
     ASSERT_TRUE(m.BotActivo());
 }
 
-TEST(NivelSolo, ElDificilJuegaLoMejorQueProboComoLoSimulo) {
+TEST(NivelSolo, ElExpertoJuegaLoMejorQueProboComoLoSimulo) {
     MundoSolo m(33);
-    Nivel(m, NivelUnJugador::Dificil);
+    Nivel(m, NivelUnJugador::Experto);
     m.bot().Presupuesto = 24;
     m.bot().Hilos = 2;
     HastaTurnoDelBot(m);
@@ -190,19 +192,61 @@ TEST(NivelSolo, LaMismaSemillaPiensaLoMismoConUnHiloODos) {
         m.bot().Hilos = hilos;
         HastaTurnoDelBot(m);
         m.w.AdvanceSeconds(2.05);
-        return m.bot().eleccion();
+        return std::pair(m.bot().eleccion(), m.w.Find("Palo")->forward());
     };
-    const OpcionTiro a = jugar(1), b = jugar(2);
+    const auto [a, paloA] = jugar(1);
+    const auto [b, paloB] = jugar(2);
     EXPECT_GE(a.indice, 0);
     EXPECT_EQ(a.indice, b.indice);
     EXPECT_EQ(a.tiro.direccion, b.tiro.direccion);
     EXPECT_EQ(a.resultado.futbolFinal, b.resultado.futbolFinal);
+    EXPECT_EQ(paloA, paloB) << "the hand strays the same way";
+}
+
+// The hard and normal levels strike the shot they chose with a hand that strays, within their bounds,
+// the aim about the ball and the force about the chosen one; the expert strikes it exactly.
+TEST(NivelSolo, ElDificilYElNormalYerranUnPocoElTiroQueEligieron) {
+    struct Caso {
+        NivelUnJugador nivel;
+        float desvio, pulso;
+    };
+    const Caso casos[] = {{NivelUnJugador::Normal, PlayerBot::kDesvioNormal, PlayerBot::kPulsoNormal},
+                          {NivelUnJugador::Dificil, PlayerBot::kDesvioDificil, PlayerBot::kPulsoDificil},
+                          {NivelUnJugador::Experto, 0.f, 0.f}};
+    for (const Caso& c : casos) {
+        float mayor = 0.f;  // the largest stray of the aim seen
+        for (uint64_t seed : {61u, 62u, 63u}) {
+            MundoSolo m(seed);
+            Nivel(m, c.nivel);
+            m.bot().Presupuesto = 16;
+            HastaTurnoDelBot(m);
+            m.w.AdvanceSeconds(2.05);
+            const OpcionTiro& o = m.bot().eleccion();
+            ASSERT_GE(o.indice, 0);
+            const Vec3 elegida = glm::normalize(Vec3(o.tiro.direccion.x, 0.f, o.tiro.direccion.z));
+            const Vec3 cue = m.w.Find("Palo")->forward();
+            const float grados = glm::degrees(
+                std::acos(std::min(1.f, glm::dot(elegida, glm::normalize(Vec3(cue.x, 0.f, cue.z))))));
+            const std::string caso =
+                "level " + std::to_string(int(c.nivel)) + ", seed " + std::to_string(seed);
+            EXPECT_LE(grados, c.desvio + 0.3f) << caso;
+            mayor = std::max(mayor, grados);
+            const float fuerza = m.bot().FuerzaDelTiro();
+            EXPECT_GE(fuerza, o.tiro.potencia * (1.f - c.pulso) - 0.01f) << caso;
+            EXPECT_LE(fuerza, std::min(o.tiro.potencia * (1.f + c.pulso), mesa::kPotenciaMaxima) + 0.01f)
+                << caso;
+        }
+        if (c.desvio > 0.f) {
+            EXPECT_GT(mayor, 0.5f) << "level " << int(c.nivel) << ": the hand strays";
+        }
+    }
 }
 
 TEST(NivelSolo, ElFacilApuntaConMenosPulsoYElNormalNo) {
     for (NivelUnJugador n : {NivelUnJugador::Normal, NivelUnJugador::Facil}) {
         MundoSolo m(55);
         Nivel(m, n);
+        m.ReglaFija();
         HastaTurnoDelBot(m);
         m.w.AdvanceSeconds(0.5);
         const Vec3 bola = m.bot().BolaSeleccionada->position();

@@ -28,7 +28,7 @@ class LadoHumanoPorNivel {
 
     // Puts the human's current ball down; false when no spot was accepted.
     bool Colocar() {
-        if (nivel_ == NivelUnJugador::Dificil) {
+        if (Piensa()) {
             std::vector<Vec3> propias, ocupados;
             for (GameObject* b : m_.w.FindObjectsWithTag("Bola")) {
                 auto* bola = b->GetComponent<BolaUnJugador>();
@@ -48,7 +48,7 @@ class LadoHumanoPorNivel {
     bool Tirar() {
         CtrlPartidoUnJugador& c = m_.c();
         const Vec3 f = c.BolaFutbol->position();
-        if (nivel_ == NivelUnJugador::Dificil) {
+        if (Piensa()) {
             EstadoMesa mesa;
             std::vector<GameObject*> bolas;
             for (GameObject* b : m_.w.FindObjectsWithTag("Bola"))
@@ -63,10 +63,10 @@ class LadoHumanoPorNivel {
             BusquedaTiro busqueda(&ConstruirMesaParaSimular, presupuesto_, 2, rng_());
             busqueda.Empezar(mesa);
             const OpcionTiro o = busqueda.Esperar();
-            if (o.indice >= 0 && Elegir(bolas[size_t(o.tiro.bola)])) {
+            if (o.indice >= 0 && m_.ElegirBola(bolas[size_t(o.tiro.bola)])) {
                 const Vec3 d = glm::normalize(Vec3(o.tiro.direccion.x, 0.f, o.tiro.direccion.z));
                 if (o.tiro.efecto != 0.f) m_.host().Joystick("EfectoBola", {o.tiro.efecto, 0.f});
-                return Golpear(d, o.tiro.potencia);
+                return m_.GolpearHacia(d, o.tiro.potencia);
             }
             return m_.Tirar(f, 300.f);
         }
@@ -76,40 +76,17 @@ class LadoHumanoPorNivel {
         const Vec3 u = glm::normalize(haciaArco);
         const Vec3 apunte = f - u * 0.3f, referencia = f - u * 1.2f;
         GameObject* elegida = BolaNormal(referencia, f);
-        if (elegida) Elegir(elegida);
+        if (elegida) m_.ElegirBola(elegida);
         GameObject* bola = m_.humano().BolaSeleccionada.get();
         Vec3 d = bola ? apunte - bola->position() : Vec3(0.f);
         d.y = 0.f;
         if (glm::length(d) <= 1e-5f) return m_.Tirar(apunte, 300.f);
-        return Golpear(glm::normalize(d), 300.f);
+        return m_.GolpearHacia(glm::normalize(d), 300.f);
     }
 
   private:
-    // Turns the cue of the selected ball along table direction `d` and strikes. A drag on the screen
-    // lands the cue a few degrees off the point it was aimed at (the table seen at a slant), so the
-    // finger corrects its aim as a player would, by how far off the cue came.
-    bool Golpear(Vec3 d, float potencia) {
-        GameObject* bola = m_.humano().BolaSeleccionada.get();
-        GameObject* palo = m_.w.Find("Palo");
-        if (!bola || !palo) return false;
-        const Vec3 b = bola->position();
-        const float quiero = std::atan2(d.z, d.x);
-        float apunto = quiero;
-        for (int i = 0; i < 4; ++i) {
-            if (!m_.host().Aim(b + Vec3(std::cos(apunto), 0.f, std::sin(apunto)) * 1.5f).ok) return false;
-            m_.w.Advance(0.02);
-            const Vec3 f = palo->forward();
-            const float sale = std::atan2(f.z, f.x);
-            float error = quiero - sale;
-            error = std::atan2(std::sin(error), std::cos(error));
-            if (std::fabs(error) < 0.002f) break;
-            apunto += error;
-        }
-        if (!m_.host().Slider("SliderPotencia", potencia).ok) return false;
-        const bool ok = m_.host().Click("GolpearBolaBtn").ok;
-        m_.w.Advance(0.02);
-        return ok;
-    }
+    // The levels that think (placement by ColocacionBot, shots by BusquedaTiro), played with a steady hand.
+    bool Piensa() const { return nivel_ == NivelUnJugador::Dificil || nivel_ == NivelUnJugador::Experto; }
 
     // The Normal choice: the ball nearest the reference point whose three rays to the football meet no
     // ball, a blocked one dropped and the search started again.
@@ -142,13 +119,6 @@ class LadoHumanoPorNivel {
             }
         }
         return elegida;
-    }
-
-    // Selects ball `b` with the change-ball button.
-    bool Elegir(GameObject* b) {
-        for (int i = 0; i < 8 && m_.humano().BolaSeleccionada.get() != b; ++i)
-            if (!m_.host().Click("CambiarBolaBtn").ok) return false;
-        return m_.humano().BolaSeleccionada.get() == b;
     }
 
     MundoSolo& m_;

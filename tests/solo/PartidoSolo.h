@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +61,11 @@ class MundoSolo {
         w.LoadSceneNow(2);
         w.AdvanceSeconds(0.1);
     }
+
+    // The computer plays the fixed rule of its choice (a drawn layout, the clear ball nearest
+    // PuntoFutbol2, aim at PuntoFutbol, force 300), which the normal level no longer plays by itself: it
+    // thinks no shot over. Set again after a scene load, which makes a new computer.
+    void ReglaFija() { bot().Presupuesto = 0; }
 
     CtrlPartidoUnJugador& c() { return *w.Find("ControladorPartido")->GetComponent<CtrlPartidoUnJugador>(); }
     PlayerCtrlUnJugador& humano() { return *c().player1; }
@@ -124,6 +131,39 @@ class MundoSolo {
         return ok;
     }
 
+    // Turns the cue of the human's selected ball along table direction `d` and strikes with this power. A
+    // drag on the screen lands the cue a few degrees off the point it was aimed at (the table seen at a
+    // slant), so the finger corrects its aim as a player would, by how far off the cue came.
+    bool GolpearHacia(Vec3 d, float potencia) {
+        GameObject* bola = humano().BolaSeleccionada.get();
+        GameObject* palo = w.Find("Palo");
+        if (!bola || !palo) return false;
+        const Vec3 b = bola->position();
+        const float quiero = std::atan2(d.z, d.x);
+        float apunto = quiero;
+        for (int i = 0; i < 4; ++i) {
+            if (!host().Aim(b + Vec3(std::cos(apunto), 0.f, std::sin(apunto)) * 1.5f).ok) return false;
+            w.Advance(0.02);
+            const Vec3 f = palo->forward();
+            const float sale = std::atan2(f.z, f.x);
+            float error = quiero - sale;
+            error = std::atan2(std::sin(error), std::cos(error));
+            if (std::fabs(error) < 0.002f) break;
+            apunto += error;
+        }
+        if (!host().Slider("SliderPotencia", potencia).ok) return false;
+        const bool ok = host().Click("GolpearBolaBtn").ok;
+        w.Advance(0.02);
+        return ok;
+    }
+
+    // Selects the human's ball `b` with the change-ball button.
+    bool ElegirBola(GameObject* b) {
+        for (int i = 0; i < 8 && humano().BolaSeleccionada.get() != b; ++i)
+            if (!host().Click("CambiarBolaBtn").ok) return false;
+        return humano().BolaSeleccionada.get() == b;
+    }
+
     // Whether the human's strike button is up and working (the human's shot is ready to take).
     bool TiroListo() {
         GameObject* b = w.Find("GolpearBolaBtn");
@@ -135,5 +175,31 @@ class MundoSolo {
 };
 
 class PartidoSolo : public ::testing::Test, public MundoSolo {};
+
+// Plays the match on to its end, or `limite` seconds of game time, with `jugador` on the human's side:
+// its Colocar() when a ball of its is to be put down, its Tirar() when its shot is ready (each false
+// when it could not act, and the match then goes on a moment).
+template <class Jugador>
+void JugarHastaElFinal(MundoSolo& m, Jugador& jugador, double limite) {
+    m.EsperarBloqueo();
+    while (m.w.time() < limite && !m.c().partidoTerminado()) {
+        CtrlPartidoUnJugador& c = m.c();
+        if (m.HumanoActivo() && !c.BolasPosicionadas && !m.humano().PlayerBolasPosicionadas) {
+            if (!jugador.Colocar()) m.w.AdvanceSeconds(0.1);
+            continue;
+        }
+        if (m.TiroListo() && c.BolaFutbol) {
+            if (!jugador.Tirar()) m.w.AdvanceSeconds(0.1);
+            continue;
+        }
+        m.w.AdvanceSeconds(0.1);
+    }
+}
+
+// An integer from the environment (a measure's size or seed), `porDefecto` when unset.
+inline int EnteroDelEntorno(const char* nombre, int porDefecto) {
+    const char* v = std::getenv(nombre);
+    return v && *v ? std::atoi(v) : porDefecto;
+}
 
 }  // namespace tg::test

@@ -1,8 +1,8 @@
-// The hard computer against the Normal one, whole matches on the real scene from seeds: each level
-// plays the computer's side in half of the matches and the human's side (NivelesSolo.h) in the other
-// half; every match is the default one (3 goals to win, 5 balls a side). A match that ends without a
-// winner counts as not won by the hard level. TACOGOL_NIVELES=<n> plays the measure of n matches (it is
-// 200), TACOGOL_NIVELES_PRESUPUESTO sets the hard level's candidates per turn (its thinking time),
+// The expert computer (the strongest level) against the Normal one, whole matches on the real scene from
+// seeds: each level plays the computer's side in half of the matches and the human's side (NivelesSolo.h) in
+// the other half; every match is the default one (3 goals to win, 5 balls a side). A match that ends without
+// a winner counts as not won by the expert level. TACOGOL_NIVELES=<n> plays the measure of n matches (it is
+// 200), TACOGOL_NIVELES_PRESUPUESTO sets the expert level's candidates per turn (its thinking time),
 // TACOGOL_NIVELES_PRIMERO the first seed.
 #include <cstdlib>
 #include <iostream>
@@ -14,35 +14,18 @@ namespace {
 
 constexpr double kLimite = 3600.0;  // virtual seconds before a match counts as stuck
 
-int Entero(const char* nombre, int porDefecto) {
-    const char* v = std::getenv(nombre);
-    return v && *v ? std::atoi(v) : porDefecto;
-}
-
-// Plays one match; true when the hard level won it. `dificilEsBot`: the hard level plays the computer.
-bool GanaDificil(uint64_t seed, bool dificilEsBot, int presupuesto, int goles, int bolas) {
+// Plays one match; true when the expert level won it. `expertoEsBot`: the expert level plays the computer.
+bool GanaExperto(uint64_t seed, bool expertoEsBot, int presupuesto, int goles, int bolas) {
     MundoSolo m(seed);
     m.Abrir(bolas, goles, true, false, [&](ControladorJuego& j) {
-        j.Nivel = dificilEsBot ? NivelUnJugador::Dificil : NivelUnJugador::Normal;
+        j.Nivel = expertoEsBot ? NivelUnJugador::Experto : NivelUnJugador::Normal;
     });
-    m.bot().Presupuesto = presupuesto;
-    LadoHumanoPorNivel humano(m, dificilEsBot ? NivelUnJugador::Normal : NivelUnJugador::Dificil, seed,
+    if (expertoEsBot) m.bot().Presupuesto = presupuesto;
+    LadoHumanoPorNivel humano(m, expertoEsBot ? NivelUnJugador::Normal : NivelUnJugador::Experto, seed,
                               presupuesto);
-    m.EsperarBloqueo();
-    while (m.w.time() < kLimite && !m.c().partidoTerminado()) {
-        CtrlPartidoUnJugador& c = m.c();
-        if (m.HumanoActivo() && !c.BolasPosicionadas && !m.humano().PlayerBolasPosicionadas) {
-            if (!humano.Colocar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        if (m.TiroListo() && c.BolaFutbol) {
-            if (!humano.Tirar()) m.w.AdvanceSeconds(0.1);
-            continue;
-        }
-        m.w.AdvanceSeconds(0.1);
-    }
+    JugarHastaElFinal(m, humano, kLimite);
     const int ganador = m.c().ganador();  // 1 the human's side, 2 the computer's
-    return dificilEsBot ? ganador == 2 : ganador == 1;
+    return expertoEsBot ? ganador == 2 : ganador == 1;
 }
 
 // The run of every test run: ten seeded matches, one test each (so they run side by side), and the hard
@@ -50,31 +33,31 @@ bool GanaDificil(uint64_t seed, bool dificilEsBot, int presupuesto, int goles, i
 // the first two.
 class PartidoNiveles : public ::testing::TestWithParam<int> {};
 
-TEST_P(PartidoNiveles, ElDificilLeGana) {
+TEST_P(PartidoNiveles, ElExpertoLeGana) {
 #if defined(__SANITIZE_ADDRESS__)
     if (GetParam() >= 2) GTEST_SKIP() << "two matches under the sanitizers";
 #endif
     const int seed = 3000 + GetParam();
-    EXPECT_TRUE(GanaDificil(uint64_t(seed), GetParam() % 2 == 0, PlayerBot::kPresupuestoDificil, 3, 5))
-        << "seed " << seed << (GetParam() % 2 == 0 ? ", hard as the computer" : ", hard as the human");
+    EXPECT_TRUE(GanaExperto(uint64_t(seed), GetParam() % 2 == 0, PlayerBot::kPresupuestoExperto, 3, 5))
+        << "seed " << seed << (GetParam() % 2 == 0 ? ", expert as the computer" : ", expert as the human");
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, PartidoNiveles, ::testing::Range(0, 10));
 
-// The measure, with TACOGOL_NIVELES=<n>: the share of n matches the hard level wins (at least 90 %).
-TEST(PartidosNiveles, ElDificilLeGanaAlNormal) {
-    const int n = Entero("TACOGOL_NIVELES", 0);
+// The measure, with TACOGOL_NIVELES=<n>: the share of n matches the expert level wins (at least 90 %).
+TEST(PartidosNiveles, ElExpertoLeGanaAlNormal) {
+    const int n = EnteroDelEntorno("TACOGOL_NIVELES", 0);
     if (n <= 0) GTEST_SKIP() << "set TACOGOL_NIVELES to play the measure";
-    const int presupuesto = Entero("TACOGOL_NIVELES_PRESUPUESTO", PlayerBot::kPresupuestoDificil);
-    const int primero = Entero("TACOGOL_NIVELES_PRIMERO", 3000);
+    const int presupuesto = EnteroDelEntorno("TACOGOL_NIVELES_PRESUPUESTO", PlayerBot::kPresupuestoExperto);
+    const int primero = EnteroDelEntorno("TACOGOL_NIVELES_PRIMERO", 3000);
     int ganados = 0;
     for (int i = 0; i < n; ++i) {
-        const bool gano = GanaDificil(uint64_t(primero + i), i % 2 == 0, presupuesto, 3, 5);
+        const bool gano = GanaExperto(uint64_t(primero + i), i % 2 == 0, presupuesto, 3, 5);
         ganados += gano ? 1 : 0;
-        std::cout << "[ niveles ] seed " << primero + i << (i % 2 == 0 ? " hard computer" : " hard human")
+        std::cout << "[ niveles ] seed " << primero + i << (i % 2 == 0 ? " expert computer" : " expert human")
                   << (gano ? " won" : " NOT won") << std::endl;
     }
-    std::cout << "[ niveles ] hard won " << ganados << " of " << n << " against Normal, " << presupuesto
+    std::cout << "[ niveles ] expert won " << ganados << " of " << n << " against Normal, " << presupuesto
               << " candidates a turn\n";
     EXPECT_GE(ganados * 10, n * 9) << ganados << " of " << n;
 }

@@ -18,6 +18,7 @@ class ReglasSolo : public PartidoSolo {
     // Three balls a side placed, play started with the human to shoot.
     void EnJuego(int goles = 3) {
         Abrir(3, goles);
+        ReglaFija();
         ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}});
         ASSERT_TRUE(c().BolasPosicionadas);
         ASSERT_TRUE(TiroListo());
@@ -275,6 +276,7 @@ TEST_F(ReglasSolo, ResumeWaitIgnoresThePlaceBallButtonAndTheComputerStrikesOnce)
     w.Find("ControladorPartido")->GetComponent<GuardarModoUnJugador>()->GuardarDatos();
     juego->CargarModoUnjugador();
     w.AdvanceSeconds(4.5);
+    ReglaFija();
     EXPECT_FALSE(Visible("ButtonColocarBola"));
     c().SoltarBola();
     EXPECT_FALSE(c().BolasPosicionadas) << "the saved side to move is kept";
