@@ -82,12 +82,12 @@ TEST(PartidosSembrados, EveryMatchRunsToItsEnd) {
               << " won by the scripted human), " << empates << " with no ball left on either side\n";
 }
 
-// Seeds whose matches once stopped for good: the computer's ball, at rest in a goal that had switched
-// off after the football went in, was charged to the human when the goals came back on, and the match
-// waited for a placement of the computer's that never came (3148, 3715, 5119); the computer's own ball,
-// found in such a goal at its turn, left it no ball to strike (4003).
+// Seeds whose matches once stopped for good: the computer's shot struck the human's ball first and the
+// football went in, the computer's ball followed it into the same goal, switched off, and rested there;
+// it was charged to the human when the goals came back on, and the match waited for a placement of the
+// computer's that never came.
 TEST(PartidosSembrados, MatchesThatOnceStoppedRunToTheirEnd) {
-    for (const uint64_t seed : {3148u, 3715u, 5119u, 4003u}) {
+    for (const uint64_t seed : {3463u, 5179u}) {
         const Resultado r = Jugar(seed);
         EXPECT_TRUE(r.terminado) << "seed " << seed << " stuck at " << r.segundos << " s: " << r.estado;
     }
