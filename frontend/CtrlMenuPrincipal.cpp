@@ -48,6 +48,8 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
     Method("CargarPartidaOnline", &CtrlMenuPrincipal::CargarPartidaOnline);
     Method("EntrarLobby", &CtrlMenuPrincipal::EntrarLobby);
     Method("CrearSala", &CtrlMenuPrincipal::CrearSala);
+    Method("UnirsePorCodigo", &CtrlMenuPrincipal::UnirsePorCodigo);
+    Method("CopiarCodigo", &CtrlMenuPrincipal::CopiarCodigo);
     Method("IniciarSala", &CtrlMenuPrincipal::IniciarSala);
     Method("SetNickName", &CtrlMenuPrincipal::SetNickName);
     Method("SalirLobby", &CtrlMenuPrincipal::SalirLobby);
@@ -95,10 +97,14 @@ void CtrlMenuPrincipal::Awake() {
     }
     // 3. The menu's three top panels.
     ctrlJuego->SetVariables();
+    // The nickname the player gave last time.
+    if (inputNickName && inputNickName->text().empty())
+        inputNickName->SetText(tg::Services::Of(world()).prefs().GetString(NetManager::kClaveApodo));
     // 4. The lobby manager works on this menu's fields and lists.
     if (netManager) {
         netManager->inputNombreSala = inputNombreSala;
         netManager->inputNickName = inputNickName;
+        netManager->inputCodigoSala = inputCodigoSala;
         netManager->PanelSalasUI = PanelSalasUI;
         netManager->PanelJugadoresUI = PanelJugadoresUI;
     }
@@ -182,6 +188,14 @@ void CtrlMenuPrincipal::EntrarLobby() {
 
 void CtrlMenuPrincipal::CrearSala() {
     if (netManager) netManager->CrearSala();
+}
+
+void CtrlMenuPrincipal::UnirsePorCodigo() {
+    if (netManager) netManager->UnirsePorCodigo();
+}
+
+void CtrlMenuPrincipal::CopiarCodigo() {
+    if (netManager) netManager->CopiarCodigo();
 }
 
 void CtrlMenuPrincipal::IniciarSala() {

@@ -41,6 +41,7 @@ class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
     // The online panels' widgets: handed to the lobby manager at creation (the two fields and the two
     // lists), hidden and shown by the lobby and the online toss.
     tg::Ref<tg::InputField> inputNombreSala, inputNickName;
+    tg::Ref<tg::InputField> inputCodigoSala;  // the invite code a player types to join its room
     tg::ObjectRef PanelSalasUI, PanelJugadoresUI;
     tg::ObjectRef InfoSala;           // the room's information, hidden by the online toss
     tg::ObjectRef IniciarBtn;         // the host's start button, shown once a second member is in
@@ -85,6 +86,8 @@ class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
     // --- online ---
     void EntrarLobby();
     void CrearSala();
+    void UnirsePorCodigo();
+    void CopiarCodigo();
     void IniciarSala();
     void SetNickName();
     void SalirLobby();

@@ -6,7 +6,9 @@
 #include "net/NetClient.h"
 #include "net/NetSystem.h"
 #include "online/IdentidadesRed.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
+#include "protocol/InviteCode.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "settings/ControladorJuego.h"
@@ -45,6 +47,18 @@ bool EnBlanco(const std::string& t) {
     return t.find_first_not_of(' ') == std::string::npos;
 }
 
+// `texto` with every `marca` in it replaced by `valor`.
+std::string Reemplazar(std::string texto, std::string_view marca, std::string_view valor) {
+    for (size_t i = texto.find(marca); i != std::string::npos; i = texto.find(marca, i + valor.size()))
+        texto.replace(i, marca.size(), valor);
+    return texto;
+}
+
+// A number the lobby shows, or a dash when the service did not tell it.
+std::string Cifra(int n) {
+    return n > 0 ? std::to_string(n) : "-";
+}
+
 void Mostrar(tg::GameObject* o, bool mostrar) {
     if (o) o->SetActive(mostrar);
 }
@@ -69,6 +83,8 @@ NetManager::NetManager() {
     Method("SalirLobby", &NetManager::SalirLobby);
     Method("DesconectarServidor", &NetManager::DesconectarServidor);
     Method("SetNickName", &NetManager::SetNickName);
+    Method("UnirsePorCodigo", &NetManager::UnirsePorCodigo);
+    Method("CopiarCodigo", &NetManager::CopiarCodigo);
     Method("ActualizarListaJugadoresUI", &NetManager::ActualizarListaJugadoresUI);
 }
 
@@ -198,9 +214,11 @@ void NetManager::DesconectarServidor() {
 }
 
 void NetManager::SetNickName() {
-    tg::net::NetClient* c = Cliente();
-    if (!c || !inputNickName) return;
-    c->SetNickname(CortarUtf8(inputNickName->text(), kBytesApodo));
+    if (!inputNickName) return;
+    const std::string apodo = CortarUtf8(inputNickName->text(), kBytesApodo);
+    // Remembered for the next visit, typed or not yet connected.
+    if (!EnBlanco(apodo)) tg::Services::Of(world()).prefs().SetString(kClaveApodo, apodo);
+    if (tg::net::NetClient* c = Cliente()) c->SetNickname(apodo);
 }
 
 // ------------------------------------------------------------------ lobby
@@ -251,22 +269,56 @@ void NetManager::Limpiar(const tg::ObjectRef& contenedor) {
     }
 }
 
+std::string NetManager::FormatoSala() const {
+    tg::GameObject* lobby = CtrlJuego ? CtrlJuego->LobbyGO.get() : nullptr;
+    tg::GameObject* formato = lobby ? lobby->FindDescendant(kFormatoSala) : nullptr;
+    tg::Text* patron = formato ? formato->GetComponent<tg::Text>() : nullptr;
+    return patron && !patron->text().empty() ? patron->text() : "{anfitrion} · {miembros}";
+}
+
+std::string NetManager::DetallesSala(const tg::net::RoomInfo& sala, const std::string& formato) const {
+    std::string texto = formato;
+    texto = Reemplazar(std::move(texto), "{anfitrion}", sala.hostNickname.empty() ? "?" : sala.hostNickname);
+    texto = Reemplazar(std::move(texto), "{miembros}",
+                       std::to_string(sala.members) + "/" + std::to_string(sala.maxMembers));
+    texto = Reemplazar(std::move(texto), "{goles}", Cifra(sala.goals));
+    return Reemplazar(std::move(texto), "{bolas}", Cifra(sala.balls));
+}
+
+void NetManager::Update(float) {
+    // The lobby's texts take the player's language when its panel first shows, which can be after the
+    // list came; and the player may change the language later.
+    if (!salas_.empty() && FormatoSala() != formatoMostrado_) MostrarSalas();
+}
+
 void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
+    salas_ = rooms;
+    MostrarSalas();
+    for (size_t i = 0; i < rooms.size(); ++i) Log("Hay una sala en roomlist");
+    Log("Se actualizaron las salas");
+}
+
+void NetManager::MostrarSalas() {
     Limpiar(PanelSalasUI);
+    formatoMostrado_ = FormatoSala();
     size_t mostradas = 0;
-    for (const tg::net::RoomInfo& sala : rooms) {
+    for (const tg::net::RoomInfo& sala : salas_) {
         if (sala.open && sala.visible && PanelSalasUI && !SalaSlotUI.empty()) {
             if (tg::GameObject* entrada = Instantiate(SalaSlotUI, PanelSalasUI.get())) {
                 if (tg::Text* t = PrimeraEtiqueta(*entrada)) t->SetText(sala.name);
+                if (tg::GameObject* d = entrada->FindDescendant("SalaSlotDetalle"))
+                    if (auto* t = d->GetComponent<tg::Text>())
+                        t->SetText(DetallesSala(sala, formatoMostrado_));
                 ColocarEnLista(*entrada, mostradas++);
             }
         }
-        Log("Hay una sala en roomlist");
     }
+    // An empty lobby says so.
+    if (tg::GameObject* lobby = CtrlJuego ? CtrlJuego->LobbyGO.get() : nullptr)
+        Mostrar(lobby->FindDescendant(kSinSalas), mostradas == 0);
     // A list that got shorter is not left scrolled past its end.
     if (tg::GameObject* vista = PanelSalasUI ? PanelSalasUI->parent() : nullptr)
         if (auto* scroll = vista->GetComponent<tg::ScrollView>()) scroll->ScrollBy(0.f);
-    Log("Se actualizaron las salas");
 }
 
 // ------------------------------------------------------------------ rooms
@@ -280,6 +332,10 @@ void NetManager::CrearSala() {
         opciones.open = true;
         opciones.publishUserIds = true;
         opciones.maxMembers = kMiembrosSala;
+        if (CtrlJuego) {
+            opciones.goals = uint8_t(std::clamp(CtrlJuego->GolesParaGanar, 0, 255));
+            opciones.balls = uint8_t(std::clamp(CtrlJuego->NumeroBolas, 0, 255));
+        }
         c->CreateRoom(nombre, opciones);
     } else if (CtrlJuego) {
         MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
@@ -294,6 +350,30 @@ void NetManager::EntrarSala(const std::string& nombreSala) {
         MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
     }
     Log("entro a sala :" + nombreSala);
+}
+
+void NetManager::UnirsePorCodigo() {
+    const std::string tecleado = inputCodigoSala ? inputCodigoSala->text() : std::string();
+    tg::net::NetClient* c = Cliente();
+    if (!c) {
+        if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
+        return;
+    }
+    // What cannot be a code is told at once; the service says whether a well-formed one is a room's.
+    const std::optional<std::string> codigo = tg::net::NormalizeInviteCode(tecleado);
+    if (!codigo) {
+        if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NoSuchCode));
+        return;
+    }
+    c->JoinRoomByCode(*codigo);
+    Log("entro a sala por codigo");
+}
+
+void NetManager::CopiarCodigo() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->room() || c->room()->code.empty()) return;
+    tg::Services::Of(world()).CopyToClipboard(c->room()->code);
+    if (CtrlJuego) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, kAvisoCodigoCopiado);
 }
 
 void NetManager::OnCreateRoomFailed(NetReason reason) {
@@ -322,6 +402,8 @@ void NetManager::OnJoinedRoom() {
     tg::GameObject* sala = juego.SalaGO.get();
     if (tg::GameObject* info = sala ? sala->FindDescendant("InfoSalaNombre") : Find("InfoSalaNombre"))
         if (auto* t = info->GetComponent<tg::Text>()) t->SetText(c->room()->name);
+    if (tg::GameObject* codigo = sala ? sala->FindDescendant("InfoSalaCodigo") : nullptr)
+        if (auto* t = codigo->GetComponent<tg::Text>()) t->SetText(c->room()->code);
     ActualizarListaJugadoresUI();
 }
 
@@ -436,6 +518,7 @@ void NetManager::SalirSala() {
     if (c && c->isHost()) c->SetRoomFlags(/*open=*/false, std::nullopt);
     Limpiar(PanelJugadoresUI);
     Limpiar(PanelSalasUI);
+    salas_.clear();
     if (c) c->LeaveRoom();
 }
 
@@ -553,6 +636,8 @@ const char* NetManager::AvisoDeSala(NetReason reason) {
             return "AvisoSalaSinSitio";
         case NetReason::TooManyRooms:
             return "AvisoDemasiadasSalas";
+        case NetReason::NoSuchCode:
+            return "AvisoCodigoNoValido";
         default:
             return "AvisoSalaError";
     }

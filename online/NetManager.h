@@ -53,6 +53,7 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     tg::Ref<ControladorJuego> CtrlJuego;
     tg::Ref<tg::InputField> inputNombreSala;
     tg::Ref<tg::InputField> inputNickName;
+    tg::Ref<tg::InputField> inputCodigoSala;
     tg::ObjectRef PanelSalasUI;      // its children are the room entries
     std::string SalaSlotUI;          // template of one room entry (a button with BotonSala and a label)
     tg::ObjectRef PanelJugadoresUI;  // its children are the member entries
@@ -60,6 +61,8 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
 
     void Awake() override;
     void OnDestroy() override;
+    // Redraws the room list when the interface language changed under it.
+    void Update(float dt) override;
 
     // --- operations ---
     void ConectarServidor();
@@ -83,6 +86,10 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void EnviarATodos(const char* metodo) override;
     void EnviarATodos(const char* metodo, int valor) override;
     void SetNickName();
+    // Joins the room of the invite code typed in `inputCodigoSala`, on whichever node runs it.
+    void UnirsePorCodigo();
+    // Puts the room's invite code on the clipboard, for the player to send to a friend.
+    void CopiarCodigo();
     void SetColorPlayer2(int i);
     void SetColorPl2RPC(int i);
     void ActualizarListaJugadoresUI();
@@ -113,6 +120,14 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     static constexpr const char* kAvisoSala = "AvisoSala";
     // The room's notice when a member left while the coin was in the air.
     static constexpr const char* kAvisoSorteoCancelado = "AvisoSorteoCancelado";
+    // The room's notice once its invite code is on the clipboard.
+    static constexpr const char* kAvisoCodigoCopiado = "AvisoCodigoCopiado";
+    // The preference the nickname is remembered under, to be there on the next visit of the lobby.
+    static constexpr const char* kClaveApodo = "NickName";
+    // The lobby's hidden label whose (translated) text is the pattern of a room entry's details, with
+    // {anfitrion}, {miembros}, {goles} and {bolas} in it; and the label shown when no room is listed.
+    static constexpr const char* kFormatoSala = "FormatoSalaTexto";
+    static constexpr const char* kSinSalas = "SinSalasTexto";
     static const char* AvisoDeConexion(tg::net::NetReason reason);
     static const char* AvisoDeSala(tg::net::NetReason reason);
 
@@ -136,7 +151,14 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     // The coin of an online toss is shown, or the host's match load is pending.
     bool SorteoEnCurso() const;
     std::string Apodo() const;
+    // The details of a room entry in the lobby: host, members, goals and balls.
+    std::string DetallesSala(const tg::net::RoomInfo& sala, const std::string& formato) const;
+    // The (translated) pattern of an entry's details, as the lobby's hidden label holds it now.
+    std::string FormatoSala() const;
+    void MostrarSalas();
 
     tg::net::NetClient* cliente_ = nullptr;
-    bool lobbyPedido_ = false;  // the online button was pressed while not connected
+    bool lobbyPedido_ = false;              // the online button was pressed while not connected
+    std::vector<tg::net::RoomInfo> salas_;  // the list as last shown
+    std::string formatoMostrado_;           // the pattern its entries were written with
 };

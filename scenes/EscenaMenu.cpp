@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Estadio.h"
 #include "PlantillaControladorJuego.h"
 #include "Traduccion.h"
 #include "Widgets.h"
@@ -18,6 +19,7 @@
 #include "online/BotonSala.h"
 #include "online/NetManager.h"
 #include "prefs/Settings.h"
+#include "protocol/InviteCode.h"
 #include "runtime/World.h"
 #include "settings/RegistroCargado.h"
 #include "ui/Button.h"
@@ -49,8 +51,8 @@ constexpr const char* kAvisosOnline[] = {"AvisoConectando", "AvisoSinServidor", 
                                          "AvisoServidorLleno", "AvisoConexionPerdida"};
 constexpr const char* kAvisosLobby[] = {"AvisoNombreOcupado",   "AvisoNombreNoValido", "AvisoSalaNoExiste",
                                         "AvisoSalaLlena",       "AvisoSalaCerrada",    "AvisoSalaSinSitio",
-                                        "AvisoDemasiadasSalas", "AvisoSalaError"};
-constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado};
+                                        "AvisoDemasiadasSalas", "AvisoSalaError",      "AvisoCodigoNoValido"};
+constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado, NetManager::kAvisoCodigoCopiado};
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
@@ -123,8 +125,10 @@ void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, V
         ui::Panel(w, parent, name, RectTransformDef::At({0.5f, 0.5f}, pos, size), kFondoAviso, 18.f)
             .gameObject();
     for (const char* aviso : avisos) {
-        // Connecting is news, not a failure.
-        const tg::Color color = std::string_view(aviso) == "AvisoConectando" ? ui::kBlanco : kTextoAviso;
+        // Connecting and a copied code are news, not failures.
+        const std::string_view nombre = aviso;
+        const bool noticia = nombre == "AvisoConectando" || nombre == NetManager::kAvisoCodigoCopiado;
+        const tg::Color color = noticia ? ui::kBlanco : kTextoAviso;
         tg::Text& t =
             tr.Add(ui::Etiqueta(w, card, aviso, RectTransformDef::Fill(8.f), "", 26.f, color, true));
         t.gameObject().SetActive(false);
@@ -401,11 +405,13 @@ struct Lobby {
     GameObject* panel = nullptr;
     tg::InputField* nombreSala = nullptr;
     tg::InputField* apodo = nullptr;
+    tg::InputField* codigo = nullptr;
     GameObject* salas = nullptr;
 };
 
 // The lobby (Canvas child 1): the nickname and the new room's name with the create button on the left,
-// the open rooms on the right (entries made by the lobby manager from SalaSlotUI).
+// the open rooms on the right (entries made by the lobby manager from SalaSlotUI) above the invite
+// code's field and its join button.
 Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::vector<Traducido>& paneles) {
     Lobby l;
     l.panel = &ui::Nodo(w, canvas, "PanelLobby", RectTransformDef::Fill());
@@ -441,6 +447,24 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
         vista.AddComponent<tg::ScrollView>(tg::ScrollViewDef{.wheelStep = 72.f, .bottomPadding = 6.f});
     l.salas = &ui::Nodo(w, vista, "PanelSalasUI", RectTransformDef::Fill());
     scroll.SetContent(*l.salas);
+    // Shown by the lobby manager when no room is listed.
+    Etiqueta(w, lista, tr, NetManager::kSinSalas, {0.f, 0.f}, {460.f, 120.f}, 28.f, kSuave).SetWrap(true);
+    // The pattern of an entry's details, in the player's language; never shown itself.
+    Etiqueta(w, lista, tr, NetManager::kFormatoSala, {0.f, 0.f}, {10.f, 10.f}, 10.f)
+        .gameObject()
+        .SetActive(false);
+
+    // Below both cards: the invite code a friend sent, and its join button.
+    GameObject& codigo =
+        ui::Panel(w, panel, "TarjetaCodigo", RectTransformDef::At({0.5f, 0.f}, {0.f, 58.f}, {1140.f, 80.f}),
+                  kTarjeta, 22.f)
+            .gameObject();
+    Etiqueta(w, codigo, tr, "CodigoSalaTexto", {-340.f, 0.f}, {420.f, 60.f}, 28.f, kSuave);
+    l.codigo = &CampoNombre(w, codigo, "InputCodigoSala", {70.f, 0.f}, "ABC234");
+    l.codigo->SetMaxLength(int(tg::net::kInviteCodeLength) + 2);
+    BotonConTexto(w, codigo, menu, tr, "UnirsePorCodigoBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {370.f, 0.f}, {260.f, 64.f}), kMorado, "icon_play",
+                  "UnirsePorCodigo");
     paneles.push_back(tr);
     panel.SetActive(false);
     return l;
@@ -480,6 +504,14 @@ Sala PanelSala(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std::v
     ui::Etiqueta(w, *r.info, "InfoSalaNombre",
                  RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {420.f, 70.f}), "", 50.f, ui::kBlanco,
                  true);
+    // The invite code a member shares with a friend, with its copy button.
+    GameObject& codigo =
+        ui::Nodo(w, panel, "CodigoSala", RectTransformDef::At({0.5f, 1.f}, {0.f, -122.f}, {860.f, 50.f}));
+    Etiqueta(w, codigo, tr, "CodigoSalaTitulo", {-230.f, 0.f}, {300.f, 44.f}, 26.f, kSuave);
+    ui::Etiqueta(w, codigo, "InfoSalaCodigo", RectTransformDef::At({0.5f, 0.5f}, {10.f, 0.f}, {200.f, 48.f}),
+                 "", 40.f, ui::kAcento, true);
+    BotonConTexto(w, codigo, menu, tr, "CopiarCodigoBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {230.f, 0.f}, {210.f, 50.f}), kAzul, "", "CopiarCodigo");
 
     GameObject& miembros = Tarjeta(w, panel, "TarjetaJugadores", {-405.f, -4.f}, {370.f, 420.f});
     Etiqueta(w, miembros, tr, "JugadoresTexto", {0.f, 172.f}, {330.f, 46.f}, 30.f, ui::kBlanco, true);
@@ -547,8 +579,11 @@ GameObject& EntradaSala(tg::World& w, GameObject* parent) {
     o.AddComponent<tg::Image>(tg::ImageDef{.color = {0.12f, 0.22f, 0.34f, 0.96f}, .cornerRadius = 18.f});
     tg::Button& b = o.AddComponent<tg::Button>();
     auto& boton = o.AddComponent<BotonSala>();
-    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 0.f}, {360.f, 50.f}), "",
-                 30.f, ui::kBlanco, true);
+    ui::Etiqueta(w, o, "SalaSlotTexto", RectTransformDef::At({0.5f, 0.5f}, {-40.f, 11.f}, {360.f, 34.f}), "",
+                 27.f, ui::kBlanco, true);
+    // The host, the members and the match: filled by the lobby manager.
+    ui::Etiqueta(w, o, "SalaSlotDetalle", RectTransformDef::At({0.5f, 0.5f}, {-40.f, -17.f}, {380.f, 22.f}),
+                 "", 19.f, kSuave);
     ui::Panel(w, o, "SalaSlotIcono", RectTransformDef::At({1.f, 0.5f}, {-40.f, 0.f}, {38.f, 38.f}),
               ui::kAcento, 0.f, "icon_play")
         .SetRaycastTarget(false);
@@ -748,7 +783,7 @@ void ConstruirEscena(tg::World& w) {
     // The night stadium under a dark veil, behind every panel.
     GameObject& fondo = ui::Canvas(w, "CanvasFondo", -10);
     ui::Panel(w, fondo, "FondoEstadio", RectTransformDef::Fill(), {0.62f, 0.68f, 0.76f, 1.f}, 0.f,
-              "stadium_2")
+              CuadroEstadio(1))
         .SetRaycastTarget(false);
     ui::Panel(w, fondo, "FondoVelo", RectTransformDef::Fill(), {0.02f, 0.05f, 0.08f, 0.58f})
         .SetRaycastTarget(false);
@@ -784,6 +819,7 @@ void ConstruirEscena(tg::World& w) {
     for (tg::Image* b : unJugador.niveles) menu.BotonesNivel.emplace_back(b);
     menu.inputNombreSala = lobby.nombreSala;
     menu.inputNickName = lobby.apodo;
+    menu.inputCodigoSala = lobby.codigo;
     menu.PanelSalasUI = lobby.salas;
     menu.PanelJugadoresUI = sala.jugadores;
     menu.InfoSala = sala.info;

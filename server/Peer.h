@@ -32,6 +32,8 @@ struct Peer {
     int32_t objectIdCount = 0;
     RateLimiter reliable;
     RateLimiter bodies;
+    // Invite codes tried: a few a second, so codes cannot be guessed by the thousand.
+    RateLimiter codes;
 };
 
 }  // namespace tg::server

@@ -37,6 +37,12 @@ struct Room {
     };
 
     std::string name;
+    // The invite code that joins this room, hidden or not; unique across the service while it lives.
+    std::string code;
+    // The match the host set up, for the lobby's list (0: not told).
+    uint8_t goals = 0;
+    uint8_t balls = 0;
+    std::string hostNickname;  // kept as the host or its nickname changes
     bool open = true;
     bool visible = true;
     bool publishUserIds = true;

@@ -16,7 +16,8 @@ struct Room;
 
 class RoomDirectory {
   public:
-    enum class Claim { Reserved, Taken, Unavailable };
+    // CodeTaken: the name is free but another room of any node holds the invite code.
+    enum class Claim { Reserved, Taken, Unavailable, CodeTaken };
     // A room another node runs, as the lobby lists it.
     struct Listing {
         std::string name;
@@ -24,6 +25,14 @@ class RoomDirectory {
         int maxMembers = 2;
         bool open = true;
         bool visible = true;
+        std::string hostNickname;
+        int goals = 0;
+        int balls = 0;
+    };
+    // Where a room another node runs is found: its name there and HOST:PORT of that node.
+    struct Place {
+        std::string name;
+        std::string address;
     };
     struct Identity {
         std::string userId;
@@ -38,9 +47,9 @@ class RoomDirectory {
         Claim claim = Claim::Unavailable;
     };
 
-    // Asks for the room's name on every node (and to publish the room) without waiting for the answer:
-    // the returned ticket comes back from a later TakeAnswers with Reserved, Taken when any node holds
-    // the name, or Unavailable when the directory cannot be reached.
+    // Asks for the room's name and invite code on every node (and to publish the room) without waiting for
+    // the answer: the returned ticket comes back from a later TakeAnswers with Reserved, Taken when any node
+    // holds the name, or Unavailable when the directory cannot be reached.
     virtual uint64_t Reserve(const Room& room) = 0;
     // The answers that arrived since the last call, in the order the reservations were made.
     virtual std::vector<Answer> TakeAnswers() = 0;
@@ -58,6 +67,11 @@ class RoomDirectory {
     virtual void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const = 0;
     // HOST:PORT of the node that runs a room this node does not run; nullopt when no node does.
     virtual std::optional<std::string> Elsewhere(std::string_view name) const = 0;
+    // The room of another node whose invite code this is; nullopt when no other node runs one.
+    virtual std::optional<Place> ElsewhereByCode(std::string_view code) const {
+        (void)code;
+        return std::nullopt;
+    }
     // Starts this node's user identities, so that they differ from every other node's.
     virtual std::string UserPrefix() const = 0;
     // A session token any node of the directory accepts; empty when it cannot be made.

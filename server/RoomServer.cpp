@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "protocol/InviteCode.h"
 #include "protocol/Utf8.h"
 
 namespace tg::server {
@@ -153,6 +154,7 @@ bool RoomServer::Connected(PeerId id, std::string_view address, double now) {
     peer.lastHeard = now;
     peer.reliable = RateLimiter(config_.reliableRate, config_.reliableBurst, now);
     peer.bodies = RateLimiter(config_.bodyRate, config_.bodyBurst, now);
+    peer.codes = RateLimiter(config_.codeRate, config_.codeBurst, now);
     return true;
 }
 
@@ -225,6 +227,8 @@ void RoomServer::Dispatch(Peer& peer, const wire::Envelope& envelope, double now
             return OnCreateRoom(peer, *envelope.message_as_CreateRoom());
         case M::JoinRoom:
             return OnJoinRoom(peer, *envelope.message_as_JoinRoom());
+        case M::JoinRoomByCode:
+            return OnJoinRoomByCode(peer, *envelope.message_as_JoinRoomByCode(), now);
         case M::LeaveRoom:
             if (!peer.room) {
                 ++stats_.notInRoom;
@@ -310,6 +314,12 @@ void RoomServer::OnSetNickname(Peer& peer, const wire::SetNickname& message) {
     fbb_.Clear();
     net::Seal(fbb_, wire::CreateNicknameSet(fbb_, fbb_.CreateString(peer.nickname)));
     SendBuilt(peer.id);
+    if (peer.room && peer.number == peer.room->hostNumber) {
+        // The lobby lists the host by its nickname.
+        NoteHost(*peer.room);
+        lobbyDirty_ = true;
+        if (directory_) directory_->Publish(*peer.room);
+    }
 }
 
 void RoomServer::OnJoinLobby(Peer& peer) {
@@ -381,6 +391,20 @@ bool RoomServer::NameInUse(std::string_view name) const {
     return false;
 }
 
+bool RoomServer::CodeInUse(std::string_view code) const {
+    if (roomsByCode_.count(std::string(code))) return true;
+    for (const auto& [ticket, pending] : pendingRooms_)
+        if (pending.room->code == code) return true;
+    return false;
+}
+
+std::string RoomServer::UniqueRoomCode() {
+    for (;;) {
+        std::string code = net::InviteCodeFrom(codeRandom_());
+        if (!CodeInUse(code)) return code;
+    }
+}
+
 std::string RoomServer::UniqueRoomName() {
     for (;;) {
         std::string name = "Sala " + std::to_string(nextRoomName_++);
@@ -405,6 +429,9 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     room->visible = message.visible();
     room->publishUserIds = message.publish_user_ids();
     room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
+    room->goals = message.goals();
+    room->balls = message.balls();
+    room->code = UniqueRoomCode();
     if (!directory_) return OpenRoom(peer, std::move(room));
     // The name must be this node's on every node first; the answer comes on a later tick.
     peer.creatingRoom = true;
@@ -415,6 +442,7 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
 void RoomServer::OpenRoom(Peer& peer, std::unique_ptr<Room> room) {
     Room& r = *room;
     rooms_.emplace(r.name, std::move(room));
+    roomsByCode_[r.code] = &r;
     Log("room " + Quoted(r.name) + " created by user " + peer.userId);
     EnterRoom(peer, r);
 }
@@ -444,6 +472,13 @@ void RoomServer::AnswerReservation(PendingRoom pending, RoomDirectory::Claim cla
         case RoomDirectory::Claim::Unavailable:
             peer.creatingRoom = false;
             return Refuse(peer, wire::Op::CreateRoom, wire::Reason::DirectoryUnavailable);
+        case RoomDirectory::Claim::CodeTaken:
+            // Another node's room holds the invite code: the same name with a new code.
+            if (pending.attempt == kNameAttempts) break;
+            pending.room->code = UniqueRoomCode();
+            ++pending.attempt;
+            pendingRooms_.emplace(directory_->Reserve(*pending.room), std::move(pending));
+            return;
         case RoomDirectory::Claim::Taken:
             break;
     }
@@ -464,17 +499,43 @@ void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
     auto it = name.size() > net::kMaxRoomNameBytes ? rooms_.end() : rooms_.find(name);
     if (it == rooms_.end() && directory_ && name.size() <= net::kMaxRoomNameBytes) {
         // Another node runs it: the client goes there with its signed token.
-        if (auto address = directory_->Elsewhere(name)) {
-            fbb_.Clear();
-            net::Seal(fbb_, wire::CreateRoomElsewhere(fbb_, fbb_.CreateString(name.data(), name.size()),
-                                                      fbb_.CreateString(*address)));
-            SendBuilt(peer.id);
-            Log("room " + Quoted(name) + " for user " + peer.userId + " is on the node at " + *address);
-            return;
-        }
+        if (auto address = directory_->Elsewhere(name)) return SendRoomElsewhere(peer, name, *address, {});
     }
     if (it == rooms_.end()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::NoSuchRoom);
-    Room& room = *it->second;
+    JoinHere(peer, *it->second);
+}
+
+void RoomServer::SendRoomElsewhere(Peer& peer, std::string_view name, std::string_view address,
+                                   std::string_view code) {
+    fbb_.Clear();
+    const auto nameOffset = fbb_.CreateString(name.data(), name.size());
+    const auto addressOffset = fbb_.CreateString(address.data(), address.size());
+    const auto codeOffset = fbb_.CreateString(code.data(), code.size());
+    net::Seal(fbb_, wire::CreateRoomElsewhere(fbb_, nameOffset, addressOffset, codeOffset));
+    SendBuilt(peer.id);
+    Log("room " + Quoted(name) + " for user " + peer.userId + " is on the node at " + std::string(address));
+}
+
+void RoomServer::OnJoinRoomByCode(Peer& peer, const wire::JoinRoomByCode& message, double now) {
+    // Guessing codes costs the guesser time: a few tries a second, the rest dropped unanswered.
+    if (!peer.codes.Take(now)) {
+        ++stats_.codeFlooded;
+        return;
+    }
+    if (peer.room || peer.creatingRoom)
+        return Refuse(peer, wire::Op::JoinRoomByCode, wire::Reason::AlreadyInRoom);
+    const std::optional<std::string> code = net::NormalizeInviteCode(View(message.code()));
+    if (code) {
+        if (auto it = roomsByCode_.find(*code); it != roomsByCode_.end()) return JoinHere(peer, *it->second);
+        if (directory_)
+            if (auto place = directory_->ElsewhereByCode(*code))
+                return SendRoomElsewhere(peer, place->name, place->address, *code);
+    }
+    ++stats_.badCodes;
+    Refuse(peer, wire::Op::JoinRoomByCode, wire::Reason::NoSuchCode);
+}
+
+void RoomServer::JoinHere(Peer& peer, Room& room) {
     for (Room::Member& m : room.members)
         if (m.held && m.userId == peer.userId) return RejoinRoom(peer, room, m);
     // A held seat keeps the room closed to anyone else.
@@ -510,6 +571,7 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
                                                  fbb_.CreateString(room.publishUserIds ? peer.userId : ""))));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
     room.members.push_back(self);
+    NoteHost(room);
 
     SendRoomJoined(peer, room, false);
     if (room.scene >= 0) {
@@ -560,6 +622,7 @@ void RoomServer::MemberGone(Room& room, int32_t number, bool lost) {
                 room.hostNumber = m.number;
                 break;
             }
+    NoteHost(room);
     fbb_.Clear();
     net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
@@ -573,7 +636,7 @@ void RoomServer::SendRoomJoined(const Peer& peer, const Room& room, bool rejoine
     net::Seal(fbb_, wire::CreateRoomJoined(fbb_, fbb_.CreateString(room.name), room.open, room.visible,
                                            room.publishUserIds, room.maxMembers, peer.number, room.hostNumber,
                                            fbb_.CreateVector(members), room.scene, peer.firstObjectId,
-                                           peer.objectIdCount, rejoined));
+                                           peer.objectIdCount, rejoined, fbb_.CreateString(room.code)));
     SendBuilt(peer.id);
 }
 
@@ -670,6 +733,7 @@ void RoomServer::RemoveRoom(Room& room) {
     Log("room " + Quoted(room.name) + " removed");
     lobbyDirty_ = true;
     if (directory_) directory_->Release(room.name);
+    roomsByCode_.erase(room.code);
     rooms_.erase(room.name);
 }
 
@@ -687,8 +751,8 @@ void RoomServer::SendRoomList(std::span<const PeerId> peers) {
         for (; own != rooms_.end() && !full() && (!name || own->first < *name); ++own) {
             const Room& room = *own->second;
             if (room.visible)
-                listed.push_back(
-                    {own->first, int(room.members.size()), room.maxMembers, room.open, room.visible});
+                listed.push_back({own->first, int(room.members.size()), room.maxMembers, room.open,
+                                  room.visible, room.hostNickname, room.goals, room.balls});
         }
     };
     if (directory_) {
@@ -703,12 +767,23 @@ void RoomServer::SendRoomList(std::span<const PeerId> peers) {
     ownBefore(nullptr);
     std::vector<flatbuffers::Offset<wire::RoomInfo>> list;
     for (const RoomDirectory::Listing& r : listed) {
-        list.push_back(wire::CreateRoomInfo(fbb_, fbb_.CreateString(r.name),
-                                            uint8_t(std::clamp(r.members, 0, 255)),
-                                            uint8_t(std::clamp(r.maxMembers, 0, 255)), r.open, r.visible));
+        const auto name = fbb_.CreateString(r.name);
+        const auto host = fbb_.CreateString(r.hostNickname);
+        list.push_back(wire::CreateRoomInfo(fbb_, name, uint8_t(std::clamp(r.members, 0, 255)),
+                                            uint8_t(std::clamp(r.maxMembers, 0, 255)), r.open, r.visible,
+                                            host, uint8_t(std::clamp(r.goals, 0, 255)),
+                                            uint8_t(std::clamp(r.balls, 0, 255))));
     }
     net::Seal(fbb_, wire::CreateRoomList(fbb_, fbb_.CreateVector(list)));
     for (PeerId p : peers) SendBuilt(p);
+}
+
+void RoomServer::NoteHost(Room& room) {
+    for (const Room::Member& m : room.members) {
+        if (m.number != room.hostNumber) continue;
+        auto p = m.held ? peers_.end() : peers_.find(m.peer);
+        room.hostNickname = p == peers_.end() ? m.nickname : p->second.nickname;
+    }
 }
 
 Room* RoomServer::HostedRoom(Peer& peer, wire::Op op) {
@@ -1006,6 +1081,9 @@ bool RoomServer::Consistent() const {
         members += room->LiveMembers();
     }
     if (buffered != bufferedBytes_ || bufferedBytes_ > config_.maxServerBufferBytes) return false;
+    if (roomsByCode_.size() != rooms_.size()) return false;
+    for (const auto& [code, room] : roomsByCode_)
+        if (room->code != code || FindRoom(room->name) != room) return false;
     if (rooms_.size() + pendingRooms_.size() > config_.maxRooms) return false;
     size_t inRooms = 0;
     std::unordered_map<std::string, size_t> perHost;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,6 +94,12 @@ class RoomServer {
     void OnLeaveLobby(Peer& peer);
     void OnCreateRoom(Peer& peer, const wire::CreateRoom& message);
     void OnJoinRoom(Peer& peer, const wire::JoinRoom& message);
+    void OnJoinRoomByCode(Peer& peer, const wire::JoinRoomByCode& message, double now);
+    // Lets `peer` into a room of this node, back into its held seat or as a new member, unless the
+    // room refuses it.
+    void JoinHere(Peer& peer, Room& room);
+    void SendRoomElsewhere(Peer& peer, std::string_view name, std::string_view address,
+                           std::string_view code);
     void OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message);
     void OnLoadScene(Peer& peer, const wire::LoadScene& message);
     void OnCreateObject(Peer& peer, const wire::CreateObject& message);
@@ -141,6 +148,11 @@ class RoomServer {
     void ReturnFreedMemory(double now);
     bool IsRoomTarget(const Peer& peer, int32_t id);
     std::string UniqueRoomName();
+    // A code no room of this node has, nor a room waiting for the directory.
+    std::string UniqueRoomCode();
+    bool CodeInUse(std::string_view code) const;
+    // Notes the nickname of the room's host, as the lobby lists it.
+    void NoteHost(Room& room);
 
     ServerConfig config_;
     ServerOutput& output_;
@@ -151,6 +163,8 @@ class RoomServer {
     std::vector<net::NetValue> args_;
     std::unordered_map<PeerId, Peer> peers_;
     std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms_;
+    std::unordered_map<std::string, Room*> roomsByCode_;
+    std::mt19937_64 codeRandom_{std::random_device{}()};
     // Every live networked object's room, so a call or destroy aimed at another room is told apart
     // from an unknown identity.
     std::unordered_map<int32_t, Room*> objectRooms_;

@@ -35,6 +35,9 @@ struct ServerConfig {
     // Body-state messages per second, and their burst.
     double bodyRate = 120.0;
     double bodyBurst = 240.0;
+    // Invite codes a member may try per second, and the burst above that rate.
+    double codeRate = 1.0;
+    double codeBurst = 5.0;
     // A connection that has not said hello after helloTimeout, or has sent nothing for idleTimeout
     // seconds, is closed.
     double helloTimeout = 5.0;

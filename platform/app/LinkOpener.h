@@ -1,4 +1,5 @@
-// Opens an address in the system's browser (or store application) through SDL.
+// The desktop's own services through SDL: opening an address in the system's browser (or store
+// application), and the clipboard.
 #pragma once
 
 #include <string_view>
@@ -7,5 +8,8 @@ namespace tg {
 
 // Only ever called with addresses that passed Settings::IsWebLink.
 bool OpenWebLink(std::string_view url);
+
+// Puts text on the system's clipboard.
+bool WriteClipboard(std::string_view text);
 
 }  // namespace tg

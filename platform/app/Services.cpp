@@ -31,4 +31,11 @@ bool Services::OpenLink(std::string_view url) {
     return opener_(url);
 }
 
+bool Services::CopyToClipboard(std::string_view text) {
+    lastCopied_ = std::string(text);
+    world().console().Engine("copied to the clipboard");
+    if (headless_ || !clipboard_) return true;
+    return clipboard_(text);
+}
+
 }  // namespace tg

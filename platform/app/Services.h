@@ -1,6 +1,6 @@
 // The platform services a running game reaches through its world: the preferences store, the settings,
-// the link opener and whether the run is headless. The program (or a test) fills them in before the
-// first scene loads; game code gets them with Services::Of(world).
+// the link opener, the clipboard and whether the run is headless. The program (or a test) fills them in
+// before the first scene loads; game code gets them with Services::Of(world).
 #pragma once
 
 #include <functional>
@@ -39,6 +39,13 @@ class Services : public System {
     // The last address handed to the opener (tests and automation read it).
     const std::string& lastOpenedLink() const { return lastLink_; }
 
+    // Puts text on the system's clipboard. Headless runs, and runs with no clipboard, only keep it.
+    bool CopyToClipboard(std::string_view text);
+    using ClipboardWriter = std::function<bool(std::string_view)>;
+    void SetClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+    // The last text copied (tests and automation read it).
+    const std::string& lastCopiedText() const { return lastCopied_; }
+
   private:
     PreferencesStore* prefs_ = nullptr;
     const Settings* settings_ = nullptr;
@@ -46,6 +53,8 @@ class Services : public System {
     bool headless_ = true;
     LinkOpener opener_;
     std::string lastLink_;
+    ClipboardWriter clipboard_;
+    std::string lastCopied_;
 };
 
 }  // namespace tg

@@ -7,6 +7,7 @@
 
 #include "EmbeddedServer.h"
 #include "LoopbackAddress.h"
+#include "protocol/InviteCode.h"
 #include "protocol/Protocol.h"
 #include "protocol/Utf8.h"
 
@@ -24,7 +25,8 @@ static_assert(uint8_t(NetReason::ServerShutdown) == uint8_t(wire::Reason::Server
 static_assert(uint8_t(NetReason::DirectoryUnavailable) == uint8_t(wire::Reason::DirectoryUnavailable));
 static_assert(uint8_t(wire::Reason::MAX) < uint8_t(NetReason::ConnectFailed));
 static_assert(uint8_t(NetReason::RoomBufferFull) == uint8_t(wire::Reason::RoomBufferFull));
-static_assert(uint8_t(NetOp::CreateObject) == uint8_t(wire::Op::CreateObject));
+static_assert(uint8_t(NetOp::JoinRoomByCode) == uint8_t(wire::Op::JoinRoomByCode));
+static_assert(uint8_t(NetReason::NoSuchCode) == uint8_t(wire::Reason::NoSuchCode));
 
 NetReason FromWire(wire::Reason r) {
     return r <= wire::Reason::MAX ? static_cast<NetReason>(r) : NetReason::None;
@@ -75,6 +77,8 @@ std::string_view ReasonText(NetReason reason) {
             return "the server shut down";
         case NetReason::DirectoryUnavailable:
             return "the room directory is unreachable: no new rooms until it is back";
+        case NetReason::NoSuchCode:
+            return "no room has that invite code";
         case NetReason::ConnectFailed:
             return "no server answered";
         case NetReason::ConnectionLost:
@@ -291,9 +295,33 @@ void NetClient::CreateRoom(std::string_view name, const RoomOptions& options) {
         return;
     }
     flatbuffers::FlatBufferBuilder fbb;
-    SendReliable(
-        Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(name.data(), name.size()), options.visible,
-                                         options.open, options.publishUserIds, options.maxMembers)));
+    SendReliable(Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(name.data(), name.size()),
+                                                  options.visible, options.open, options.publishUserIds,
+                                                  options.maxMembers, options.goals, options.balls)));
+}
+
+void NetClient::JoinRoomByCode(std::string_view code) {
+    if (!CanSend()) {
+        Notify([](NetListener& l) { l.OnJoinRoomFailed(NetReason::NotConnected); });
+        return;
+    }
+    askedToJoin_.clear();
+    askedCode_ = NormalizeInviteCode(code).value_or(std::string(code.substr(0, kInviteCodeLength * 4)));
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateJoinRoomByCode(fbb, fbb.CreateString(askedCode_))));
+}
+
+bool NetClient::AskedFor(const wire::RoomElsewhere& elsewhere) const {
+    const std::string_view code = View(elsewhere.code());
+    if (!code.empty()) return code == askedCode_;
+    return !askedToJoin_.empty() && View(elsewhere.name()) == askedToJoin_;
+}
+
+RoomInfo NetClient::ReadRoomInfo(const wire::RoomInfo& r) {
+    std::string_view host = View(r.host_nickname());
+    if (!IsBoundedUtf8(host, kMaxNicknameBytes)) host = {};
+    return RoomInfo{std::string(View(r.name())), r.members(), r.max_members(), r.open(), r.visible(),
+                    std::string(host),           r.goals(),   r.balls()};
 }
 
 void NetClient::JoinRoom(std::string_view name) {
@@ -302,6 +330,7 @@ void NetClient::JoinRoom(std::string_view name) {
         return;
     }
     askedToJoin_ = name;
+    askedCode_.clear();
     flatbuffers::FlatBufferBuilder fbb;
     SendReliable(Seal(fbb, wire::CreateJoinRoom(fbb, fbb.CreateString(name.data(), name.size()))));
 }
@@ -538,7 +567,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
                 Notify([&](NetListener& l) { l.OnConnectFailed(reason); });
             } else if (op == NetOp::CreateRoom) {
                 Notify([&](NetListener& l) { l.OnCreateRoomFailed(reason); });
-            } else if (op == NetOp::JoinRoom) {
+            } else if (op == NetOp::JoinRoom || op == NetOp::JoinRoomByCode) {
                 movingTo_.clear();
                 Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
             }
@@ -574,8 +603,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
                 for (const wire::RoomInfo* r : *rooms) {
                     const std::string_view name = View(r->name());
                     if (!IsBoundedUtf8(name, kMaxRoomNameBytes)) continue;
-                    roomList_.push_back(
-                        RoomInfo{std::string(name), r->members(), r->max_members(), r->open(), r->visible()});
+                    roomList_.push_back(ReadRoomInfo(*r));
                 }
             }
             Notify([&](NetListener& l) { l.OnRoomListUpdate(roomList_); });
@@ -585,8 +613,9 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             const wire::RoomElsewhere* e = envelope->message_as_RoomElsewhere();
             // Only the room this client asked to join sends it elsewhere: a move nobody asked for,
             // or to another room, is ignored.
-            if (room_ || !movingTo_.empty() || askedToJoin_.empty() || View(e->name()) != askedToJoin_) break;
+            if (room_ || !movingTo_.empty() || !AskedFor(*e)) break;
             askedToJoin_.clear();
+            askedCode_.clear();
             return MoveTo(View(e->name()), View(e->address()));
         }
         case M::RoomJoined: {
@@ -620,6 +649,7 @@ void NetClient::OnMessage(int channel, std::span<const uint8_t> bytes) {
             ClearRoom();
             RoomState room;
             room.name = View(j->name());
+            room.code = NormalizeInviteCode(View(j->code())).value_or("");
             room.open = j->open();
             room.visible = j->visible();
             room.publishUserIds = j->publish_user_ids();

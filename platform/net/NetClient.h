@@ -37,6 +37,11 @@
 #include "RemoteMethods.h"
 #include "Transport.h"
 
+namespace tg::wire {
+struct RoomElsewhere;
+struct RoomInfo;
+}  // namespace tg::wire
+
 namespace tg::net {
 
 class EmbeddedServer;
@@ -105,6 +110,9 @@ class NetClient {
     // An empty name asks the service to make one.
     void CreateRoom(std::string_view name, const RoomOptions& options);
     void JoinRoom(std::string_view name);
+    // Joins the room of an invite code (typed by a player: case and spaces do not matter), on whichever
+    // node runs it; a code of no live room fails with NoSuchCode.
+    void JoinRoomByCode(std::string_view code);
     void LeaveRoom();
     bool inRoom() const { return room_.has_value(); }
     const RoomState* room() const { return room_ ? &*room_ : nullptr; }
@@ -164,6 +172,9 @@ class NetClient {
     void FlushHeld();
     bool Deliver(const Held& held);
     void SendPingIfQuiet();
+    // The service sends this client elsewhere for the room or the code it asked for last.
+    bool AskedFor(const wire::RoomElsewhere& elsewhere) const;
+    static RoomInfo ReadRoomInfo(const wire::RoomInfo& info);
 
     std::unique_ptr<ClientTransport> transport_;
     LogFn log_;
@@ -184,6 +195,7 @@ class NetClient {
     // The room being joined on another node while the client moves there (empty: not moving).
     std::string movingTo_;
     std::string askedToJoin_;  // the room of the last JoinRoom, until the service sends it elsewhere
+    std::string askedCode_;    // the code of the last JoinRoomByCode, likewise
     double lastSent_ = 0.0;
     bool rejoining_ = false;
     bool rejoinCollecting_ = false;  // between the RoomJoined of a rejoin and its RejoinDone

@@ -22,6 +22,7 @@ NetSystem::NetSystem(World& world) : System(world) {
             for (const NetMember& m : room->members)
                 members.push_back({{"number", m.number}, {"nickname", m.nickname}});
             n["room"] = {{"name", room->name},
+                         {"code", room->code},
                          {"open", room->open},
                          {"visible", room->visible},
                          {"members", std::move(members)}};

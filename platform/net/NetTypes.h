@@ -32,6 +32,7 @@ enum class NetReason : uint8_t {
     Timeout,
     ServerShutdown,
     DirectoryUnavailable,
+    NoSuchCode,  // no live room has the invite code
     // Client-side (after a gap, so the service's list can grow).
     ConnectFailed = 100,  // nothing answered at the address
     ConnectionLost,       // the connection broke
@@ -51,7 +52,8 @@ enum class NetOp : uint8_t {
     LeaveRoom,
     SetRoomFlags,
     LoadScene,
-    CreateObject
+    CreateObject,
+    JoinRoomByCode
 };
 
 struct RoomOptions {
@@ -59,6 +61,9 @@ struct RoomOptions {
     bool open = true;
     bool publishUserIds = true;
     uint8_t maxMembers = 2;
+    // The match the host set up, for the lobby's list (0: not told).
+    uint8_t goals = 0;
+    uint8_t balls = 0;
 };
 
 // One entry of the lobby's room list.
@@ -68,6 +73,9 @@ struct RoomInfo {
     int maxMembers = 0;
     bool open = false;
     bool visible = false;
+    std::string hostNickname;  // valid UTF-8, bounded; empty when the service did not tell
+    int goals = 0;             // 0: not told
+    int balls = 0;
 };
 
 struct NetMember {
@@ -80,6 +88,7 @@ struct NetMember {
 // The room this client is in.
 struct RoomState {
     std::string name;
+    std::string code;  // the invite code that joins this room; empty from a service that gives none
     bool open = true;
     bool visible = true;
     bool publishUserIds = true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "Base64Url.h"
 #include "RedisConnection.h"
 #include "RedisScript.h"
 
@@ -13,23 +14,35 @@ namespace tg::directory {
 
 namespace {
 
-// KEYS: room, the node's room set, the node's heartbeat. ARGV: node, address, open, visible, members,
-// max, name, channel, notice. Takes or renews the name for this node unless another holds it.
+// KEYS: room, the node's room set, the node's heartbeat, the room's code. ARGV: node, address, open,
+// visible, members, max, name, channel, notice, code, host, goals, balls. Takes or renews the name and
+// the code for this node unless another holds it (0: the name, 2: the code, held by another room).
 const RedisScript kClaim(R"(
 if redis.call('EXISTS', KEYS[3]) == 0 then return -1 end
 local owner = redis.call('HGET', KEYS[1], 'node')
 if owner and owner ~= ARGV[1] then return 0 end
+if ARGV[10] ~= '' then
+  local holder = redis.call('GET', KEYS[4])
+  if holder and holder ~= ARGV[7] then return 2 end
+  redis.call('SET', KEYS[4], ARGV[7])
+end
 redis.call('HSET', KEYS[1], 'node', ARGV[1], 'addr', ARGV[2], 'open', ARGV[3], 'visible', ARGV[4],
-           'members', ARGV[5], 'max', ARGV[6])
+           'members', ARGV[5], 'max', ARGV[6], 'code', ARGV[10], 'host', ARGV[11], 'goals', ARGV[12],
+           'balls', ARGV[13])
 redis.call('SADD', KEYS[2], ARGV[7])
 redis.call('PUBLISH', ARGV[8], ARGV[9])
 return 1
 )");
 
-// KEYS: room, the node's room set. ARGV: node, name, channel, notice.
+// KEYS: room, the node's room set. ARGV: node, name, channel, notice, prefix. The room's code goes with
+// its name.
 const RedisScript kRelease(R"(
 redis.call('SREM', KEYS[2], ARGV[2])
 if redis.call('HGET', KEYS[1], 'node') == ARGV[1] then
+  local code = redis.call('HGET', KEYS[1], 'code')
+  if code and code ~= '' and redis.call('GET', ARGV[5] .. 'code:' .. code) == ARGV[2] then
+    redis.call('DEL', ARGV[5] .. 'code:' .. code)
+  end
   redis.call('DEL', KEYS[1])
   redis.call('PUBLISH', ARGV[3], ARGV[4])
   return 1
@@ -54,6 +67,10 @@ for _, id in ipairs(redis.call('SMEMBERS', p .. 'nodes')) do
     for _, name in ipairs(redis.call('SMEMBERS', p .. 'noderooms:' .. id)) do
       local key = p .. 'room:' .. name
       if redis.call('HGET', key, 'node') == id then
+        local code = redis.call('HGET', key, 'code')
+        if code and code ~= '' and redis.call('GET', p .. 'code:' .. code) == name then
+          redis.call('DEL', p .. 'code:' .. code)
+        end
         redis.call('DEL', key)
         redis.call('PUBLISH', ARGV[2], '- ' .. id .. ' ' .. name)
         removed = removed + 1
@@ -66,16 +83,18 @@ end
 return removed
 )");
 
-// ARGV: prefix. Every room of a live node: name, node, address, open, visible, members, max.
+// ARGV: prefix. Every room of a live node: name, node, address, open, visible, members, max, code,
+// host, goals, balls.
 const RedisScript kSnapshot(R"(
 local p, out = ARGV[1], {}
 for _, id in ipairs(redis.call('SMEMBERS', p .. 'nodes')) do
   if redis.call('EXISTS', p .. 'node:' .. id) == 1 then
     for _, name in ipairs(redis.call('SMEMBERS', p .. 'noderooms:' .. id)) do
-      local f = redis.call('HMGET', p .. 'room:' .. name, 'node', 'addr', 'open', 'visible', 'members', 'max')
+      local f = redis.call('HMGET', p .. 'room:' .. name, 'node', 'addr', 'open', 'visible', 'members', 'max',
+                           'code', 'host', 'goals', 'balls')
       if f[1] == id then
         table.insert(out, name)
-        for i = 1, 6 do table.insert(out, f[i] or '') end
+        for i = 1, 10 do table.insert(out, f[i] or '') end
       end
     end
   end
@@ -83,7 +102,7 @@ end
 return out
 )");
 
-constexpr int kSnapshotFields = 7;
+constexpr int kSnapshotFields = 11;
 
 std::string NewNodeId() {
     std::random_device entropy;
@@ -148,9 +167,13 @@ std::string Directory::Key(std::string_view kind, std::string_view id) const {
 }
 
 std::string Directory::Notice(const DirectoryRoom& room) const {
-    return "+ " + std::string(room.open ? "1" : "0") + " " + (room.visible ? "1" : "0") + " " +
+    // "+c": a room with its invite code, host and match. The host's nickname may hold spaces: it travels
+    // encoded, after a letter so it is never empty.
+    return "+c " + std::string(room.open ? "1" : "0") + " " + (room.visible ? "1" : "0") + " " +
            std::to_string(room.members) + " " + std::to_string(room.maxMembers) + " " + nodeId_ + " " +
-           config_.advertise + " " + room.name;
+           config_.advertise + " " + (room.code.empty() ? "-" : room.code) + " " +
+           std::to_string(room.goals) + " " + std::to_string(room.balls) + " h" +
+           EncodeBase64Url(room.hostNickname) + " " + room.name;
 }
 
 void Directory::Log(const std::string& line) {
@@ -182,13 +205,14 @@ void Directory::Unlisted(std::string_view name) {
     ++changes_;
 }
 
-// "+ OPEN VISIBLE MEMBERS MAX NODE ADDRESS NAME" or "- NODE NAME"; the name is last, so it may hold
-// spaces. This node's own notices come back too; its own list of its rooms is already current (and
-// newer than an echo), so they are skipped.
+// "+c OPEN VISIBLE MEMBERS MAX NODE ADDRESS CODE GOALS BALLS HOST NAME", or a node's of before invite
+// codes "+ OPEN VISIBLE MEMBERS MAX NODE ADDRESS NAME", or "- NODE NAME"; the name is last, so it may
+// hold spaces. This node's own notices come back too; its own list of its rooms is already
+// current (and newer than an echo), so they are skipped.
 void Directory::ApplyNotice(std::string_view notice) {
     std::string_view rest = notice;
     const std::string_view kind = Field(rest);
-    if (kind == "+") {
+    if (kind == "+" || kind == "+c") {
         DirectoryRoom room;
         room.open = Field(rest) == "1";
         room.visible = Field(rest) == "1";
@@ -196,6 +220,15 @@ void Directory::ApplyNotice(std::string_view notice) {
         room.maxMembers = ToCount(Field(rest));
         room.node = Field(rest);
         room.address = Field(rest);
+        if (kind == "+c") {
+            room.code = Field(rest);
+            if (room.code == "-") room.code.clear();
+            room.goals = ToCount(Field(rest));
+            room.balls = ToCount(Field(rest));
+            const std::string_view host = Field(rest);
+            if (host.empty() || host[0] != 'h') return;
+            room.hostNickname = DecodeBase64Url(host.substr(1)).value_or("");
+        }
         room.name = rest;
         if (room.name.empty() || room.node.empty() || room.node == nodeId_) return;
         Listed(room);
@@ -307,7 +340,8 @@ bool Directory::Heartbeat(bool republish) {
 }
 
 std::vector<std::string> Directory::ClaimCommand(const DirectoryRoom& room) const {
-    const std::string keys[] = {Key("room:", room.name), Key("noderooms:", nodeId_), Key("node:", nodeId_)};
+    const std::string keys[] = {Key("room:", room.name), Key("noderooms:", nodeId_), Key("node:", nodeId_),
+                                Key("code:", room.code)};
     const std::string args[] = {nodeId_,
                                 config_.advertise,
                                 room.open ? "1" : "0",
@@ -316,14 +350,18 @@ std::vector<std::string> Directory::ClaimCommand(const DirectoryRoom& room) cons
                                 std::to_string(room.maxMembers),
                                 room.name,
                                 channel_,
-                                Notice(room)};
+                                Notice(room),
+                                room.code,
+                                room.hostNickname,
+                                std::to_string(room.goals),
+                                std::to_string(room.balls)};
     return kClaim.Command(keys, args);
 }
 
 std::vector<std::string> Directory::ReleaseCommand(std::string_view name) const {
     const std::string n(name);
     const std::string keys[] = {Key("room:", n), Key("noderooms:", nodeId_)};
-    const std::string args[] = {nodeId_, n, channel_, "- " + nodeId_ + " " + n};
+    const std::string args[] = {nodeId_, n, channel_, "- " + nodeId_ + " " + n, config_.prefix};
     return kRelease.Command(keys, args);
 }
 
@@ -378,6 +416,10 @@ bool Directory::ReadLobby() {
                            .visible = f[i + 4].text == "1",
                            .members = ToCount(f[i + 5].text),
                            .maxMembers = ToCount(f[i + 6].text),
+                           .code = f[i + 7].text,
+                           .hostNickname = f[i + 8].text,
+                           .goals = ToCount(f[i + 9].text),
+                           .balls = ToCount(f[i + 10].text),
                            .node = f[i + 1].text,
                            .address = f[i + 2].text};
         fresh.emplace(room.name, std::move(room));
@@ -417,6 +459,7 @@ Directory::Claim Directory::ReserveRoom(const DirectoryRoom& request, double now
     }
     if (!result || *result == -1) return Claim::Unavailable;
     if (*result == 0) return Claim::Taken;
+    if (*result == 2) return Claim::CodeTaken;
     own_[room.name] = room;
     Listed(room);
     return Claim::Reserved;

@@ -2,11 +2,12 @@
 //
 // Keys (all under the configured prefix): "node:<id>" holds the node's advertised address and expires
 // unless the node's heartbeat renews it; "nodes" is the set of node identities; "noderooms:<id>" the
-// names of that node's rooms; "room:<name>" a hash of the room (node, address, flags, member counts),
-// whose existence is the name's reservation. Every change goes through a Lua script, so it is atomic,
-// and is published on the channel "lobby" with the room's whole state; every node keeps the list of
-// all rooms from those notices. Each node sweeps: the rooms and names of a node whose heartbeat key has
-// expired are freed by whichever node sees it first.
+// names of that node's rooms; "room:<name>" a hash of the room (node, address, flags, member counts,
+// invite code, host's nickname, goals and balls), whose existence is the name's reservation;
+// "code:<code>" the name of the room that holds the invite code, taken in the same script as the name. Every
+// change goes through a Lua script, so it is atomic, and is published on the channel "lobby" with the room's
+// whole state; every node keeps the list of all rooms from those notices. Each node sweeps: the rooms and
+// names of a node whose heartbeat key has expired are freed by whichever node sees it first.
 //
 // Redis lost: the node's rooms run on, new rooms are refused (Claim::Unavailable), changes are kept
 // here, and when Redis answers again the node registers anew, publishes its rooms as they are and
@@ -36,7 +37,7 @@ struct RedisReply;
 class Directory {
   public:
     using LogFn = std::function<void(std::string_view)>;
-    enum class Claim { Reserved, Taken, Unavailable };
+    enum class Claim { Reserved, Taken, Unavailable, CodeTaken };
 
     // The reason given to a player whose room cannot be created while Redis is unreachable.
     static constexpr std::string_view kUnavailableReason =
@@ -49,8 +50,8 @@ class Directory {
     Directory(const Directory&) = delete;
     Directory& operator=(const Directory&) = delete;
 
-    // Reserves the room's name across all nodes and publishes the room; Taken when any node (this one
-    // included) holds the name.
+    // Reserves the room's name and invite code across all nodes and publishes the room; Taken when any
+    // node (this one included) holds the name, CodeTaken when another room holds the code.
     Claim ReserveRoom(const DirectoryRoom& room, double now);
     // Publishes changed flags or member counts of one of this node's rooms.
     void UpdateRoom(const DirectoryRoom& room);

@@ -15,6 +15,10 @@ DirectoryRoom Entry(const server::Room& room) {
     entry.visible = room.visible;
     entry.members = int32_t(room.members.size());
     entry.maxMembers = room.maxMembers;
+    entry.code = room.code;
+    entry.hostNickname = room.hostNickname;
+    entry.goals = room.goals;
+    entry.balls = room.balls;
     return entry;
 }
 
@@ -46,6 +50,7 @@ std::vector<server::RoomDirectory::Answer> DirectoryNode::TakeAnswers() {
         Claim claim = Claim::Unavailable;
         if (a.claim == Directory::Claim::Reserved) claim = Claim::Reserved;
         if (a.claim == Directory::Claim::Taken) claim = Claim::Taken;
+        if (a.claim == Directory::Claim::CodeTaken) claim = Claim::CodeTaken;
         answers.push_back({a.ticket, claim});
     }
     return answers;
@@ -67,7 +72,9 @@ void DirectoryNode::VisitOtherRooms(const std::function<bool(const Listing&)>& v
     const auto lobby = worker_.lobby();
     for (const auto& [name, room] : *lobby) {  // a map: in name order
         if (room.node == worker_.nodeId() || !room.visible) continue;
-        if (!visit({room.name, room.members, room.maxMembers, room.open, room.visible})) return;
+        if (!visit({room.name, room.members, room.maxMembers, room.open, room.visible, room.hostNickname,
+                    room.goals, room.balls}))
+            return;
     }
 }
 
@@ -77,6 +84,15 @@ std::optional<std::string> DirectoryNode::Elsewhere(std::string_view name) const
     if (it == lobby->end() || it->second.node == worker_.nodeId() || it->second.address.empty())
         return std::nullopt;
     return it->second.address;
+}
+
+std::optional<server::RoomDirectory::Place> DirectoryNode::ElsewhereByCode(std::string_view code) const {
+    // Codes are looked for a few times a second at most per player: a walk of the copy is enough.
+    const auto lobby = worker_.lobby();
+    for (const auto& [name, room] : *lobby)
+        if (room.code == code && room.node != worker_.nodeId() && !room.address.empty())
+            return Place{room.name, room.address};
+    return std::nullopt;
 }
 
 std::string DirectoryNode::UserPrefix() const {

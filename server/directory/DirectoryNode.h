@@ -29,6 +29,7 @@ class DirectoryNode final : public server::RoomDirectory {
     uint64_t changes() const override { return worker_.changes(); }
     void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override;
     std::optional<std::string> Elsewhere(std::string_view name) const override;
+    std::optional<Place> ElsewhereByCode(std::string_view code) const override;
     std::string UserPrefix() const override;
     std::string SignSession(const Identity& identity) const override;
     std::optional<Identity> CheckSession(std::string_view token) const override;

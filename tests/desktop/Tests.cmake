@@ -36,5 +36,5 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET tacogol)
   add_test(NAME window_state_kept
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_window_state $<TARGET_FILE:tacogol>)
-  set_tests_properties(window_state_kept PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  set_tests_properties(window_state_kept PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()

@@ -247,6 +247,42 @@ TEST_F(DirectoryTest, ANodeThatLeavesFreesItsNamesAtOnce) {
     EXPECT_EQ(b->ReserveRoom(Room("leaving"), Now()), Directory::Claim::Reserved);
 }
 
+TEST_F(DirectoryTest, AnInviteCodeIsHeldByOneRoomOfAnyNodeAndFreedWithItsRoomOrItsNode) {
+    auto a = Node("10.0.0.1:47820");
+    auto b = Node("10.0.0.2:47820");
+    auto coded = [](const std::string& name, const std::string& code) {
+        DirectoryRoom r = Room(name);
+        r.code = code;
+        r.hostNickname = "Ana con espacios";
+        r.goals = 4;
+        r.balls = 6;
+        return r;
+    };
+    ASSERT_EQ(a->ReserveRoom(coded("uno", "ABC234"), Now()), Directory::Claim::Reserved);
+    // The other node sees the room with its code, host and match.
+    ASSERT_TRUE(TickUntil({a.get(), b.get()}, [&] { return b->FindRoom("uno") != nullptr; }));
+    EXPECT_EQ(b->FindRoom("uno")->code, "ABC234");
+    EXPECT_EQ(b->FindRoom("uno")->hostNickname, "Ana con espacios");
+    EXPECT_EQ(b->FindRoom("uno")->goals, 4);
+    EXPECT_EQ(b->FindRoom("uno")->balls, 6);
+    // The same code for another room, on either node: refused, and the name is not taken with it.
+    EXPECT_EQ(b->ReserveRoom(coded("dos", "ABC234"), Now()), Directory::Claim::CodeTaken);
+    EXPECT_EQ(a->ReserveRoom(coded("tres", "ABC234"), Now()), Directory::Claim::CodeTaken);
+    EXPECT_EQ(b->ReserveRoom(coded("dos", "XYZ789"), Now()), Directory::Claim::Reserved);
+    // A change of the room keeps its code.
+    DirectoryRoom full = coded("uno", "ABC234");
+    full.members = 2;
+    a->UpdateRoom(full);
+    EXPECT_EQ(b->ReserveRoom(coded("cuatro", "ABC234"), Now()), Directory::Claim::CodeTaken);
+    // Its room closed, the code is free.
+    a->ReleaseRoom("uno");
+    EXPECT_EQ(b->ReserveRoom(coded("cuatro", "ABC234"), Now()), Directory::Claim::Reserved);
+    // A node that leaves frees its codes with its names.
+    ASSERT_EQ(a->ReserveRoom(coded("cinco", "MNP456"), Now()), Directory::Claim::Reserved);
+    a.reset();
+    EXPECT_EQ(b->ReserveRoom(coded("seis", "MNP456"), Now()), Directory::Claim::Reserved);
+}
+
 TEST(DirectoryCreate, NeedsAnAdvertisedHostAndPortButNotARunningRedis) {
     DirectoryConfig config;
     config.port = FreeLoopbackPort(SOCK_STREAM);  // nothing listens there

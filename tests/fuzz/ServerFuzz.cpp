@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RoomServer.h"
+#include "protocol/InviteCode.h"
 #include "protocol/Protocol.h"
 
 using namespace tg;
@@ -176,6 +177,13 @@ std::vector<uint8_t> Message(FuzzedDataProvider& in, int& channel) {
         case 13:
             out = net::Seal(b, wire::CreatePing(b));
             break;
+        case 14: {
+            // A well-formed code (almost never a live room's) or any text.
+            const std::string code =
+                in.ConsumeBool() ? net::InviteCodeFrom(in.ConsumeIntegral<uint64_t>()) : Text(in);
+            out = net::Seal(b, wire::CreateJoinRoomByCodeDirect(b, code.c_str()));
+            break;
+        }
         default: {
             std::string raw = in.ConsumeRandomLengthString(5000);
             return {raw.begin(), raw.end()};

@@ -88,6 +88,33 @@ TEST(RealServer, TwoClientsMeetAndCallThroughTheProgram) {
     }
 }
 
+TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNamingTheCode) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running());
+    EnetClient host, guest, stranger;
+    for (EnetClient* c : {&host, &guest, &stranger}) c->Connect(server.port());
+    auto all = [&] { PollAll({&host, &guest, &stranger}); };
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return guest.client->connected() && stranger.client->connected(); }, 5));
+    host.client->CreateRoom("Secreta", RoomOptions{.visible = false});
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.client->inRoom(); }, 3))
+        << server.Log();
+    const std::string code = host.client->room()->code;
+
+    stranger.client->JoinRoomByCode(code == "222222" ? "333333" : "222222");
+    guest.client->JoinRoomByCode(code);
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return guest.client->inRoom() && !stranger.events.lines.empty(); }, 3))
+        << server.Log();
+    EXPECT_EQ(guest.client->room()->name, "Secreta");
+    EXPECT_TRUE(stranger.events.Has("join-failed: no room has that invite code")) << stranger.events.All();
+    EXPECT_EQ(host.client->room()->members.size(), 2u);
+    // A code lets anyone into the room, hidden or not: the service's log never shows one.
+    EXPECT_EQ(server.Log().find(code), std::string::npos) << server.Log();
+    EXPECT_NE(server.Log().find("refused JoinRoomByCode"), std::string::npos) << server.Log();
+}
+
 TEST(RealServer, ALoopbackAddressWithNothingOnItIsServedInsideTheGame) {
     // Two windows starting at once: both find nothing, both try to serve, one binds the port and the
     // other connects to it.

@@ -18,6 +18,9 @@ class FakeDirectory final : public RoomDirectory {
   public:
     Claim answer = Claim::Reserved;
     std::set<std::string> takenElsewhere;          // names other nodes hold
+    int codesTaken = 0;                            // the next reservations find their code held elsewhere
+    std::vector<std::string> codesAsked;           // the invite code of each reservation
+    std::map<std::string, Place> codePlaces;       // the other nodes' rooms by invite code
     std::vector<Listing> others;                   // in name order
     std::map<std::string, std::string> addresses;  // the other nodes' rooms: name -> HOST:PORT
     std::vector<std::string> events;               // "reserve N", "publish N 2/2 open", "release N"
@@ -25,8 +28,13 @@ class FakeDirectory final : public RoomDirectory {
 
     uint64_t Reserve(const Room& room) override {
         events.push_back("reserve " + room.name);
+        codesAsked.push_back(room.code);
         Claim claim = answer;
         if (answer == Claim::Reserved && takenElsewhere.count(room.name)) claim = Claim::Taken;
+        if (claim == Claim::Reserved && codesTaken > 0) {
+            --codesTaken;
+            claim = Claim::CodeTaken;
+        }
         answers.push_back({++tickets, claim});
         return tickets;
     }
@@ -51,6 +59,10 @@ class FakeDirectory final : public RoomDirectory {
     std::optional<std::string> Elsewhere(std::string_view name) const override {
         auto it = addresses.find(std::string(name));
         return it == addresses.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<Place> ElsewhereByCode(std::string_view code) const override {
+        auto it = codePlaces.find(std::string(code));
+        return it == codePlaces.end() ? std::nullopt : std::optional(it->second);
     }
     std::string UserPrefix() const override { return "n1-"; }
     // "signed:<user>:<nickname>:<serial>" stands for a token any node accepts; each one signed is new.
@@ -126,6 +138,32 @@ class Wiring : public ::testing::Test {
             net::View(out.Last(peer, wire::Message::Welcome)->message_as_Welcome()->user_id()));
     }
 };
+
+TEST_F(Wiring, ACodeHeldByAnotherNodesRoomIsReplacedAndAnotherNodesCodeSendsTheJoinerThere) {
+    Hello(1, "Ana");
+    Hello(2, "Bea");
+    directory.codesTaken = 2;
+    Create(1, "Mesa");
+    ASSERT_NE(server.FindRoom("Mesa"), nullptr);
+    ASSERT_EQ(directory.codesAsked.size(), 3u) << "the same name, asked with a new code each time";
+    EXPECT_NE(directory.codesAsked[0], directory.codesAsked[1]);
+    EXPECT_NE(directory.codesAsked[1], directory.codesAsked[2]);
+    EXPECT_EQ(server.FindRoom("Mesa")->code, directory.codesAsked[2]);
+    const wire::Envelope* joined = out.Last(1, wire::Message::RoomJoined);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(net::View(joined->message_as_RoomJoined()->code()), directory.codesAsked[2]);
+
+    // A code of another node's room: the joiner is sent to its node, told the room's name there.
+    directory.codePlaces["XYZ789"] = {"Lejana", "10.0.0.2:47820"};
+    fbb.Clear();
+    Deliver(2, net::Seal(fbb, wire::CreateJoinRoomByCode(fbb, fbb.CreateString("xyz-789"))));
+    const wire::Envelope* elsewhere = out.Last(2, wire::Message::RoomElsewhere);
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_EQ(net::View(elsewhere->message_as_RoomElsewhere()->name()), "Lejana");
+    EXPECT_EQ(net::View(elsewhere->message_as_RoomElsewhere()->address()), "10.0.0.2:47820");
+    EXPECT_EQ(net::View(elsewhere->message_as_RoomElsewhere()->code()), "XYZ789");
+    EXPECT_TRUE(server.Consistent());
+}
 
 TEST_F(Wiring, NamesAreReservedFirstAndRefusedWithTheDirectorysReason) {
     Hello(1, "Ana");

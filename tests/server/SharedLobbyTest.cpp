@@ -183,6 +183,56 @@ TEST_F(SharedLobby, RoomsOfEveryNodeAreListedJoinedAndFreedWhenTheirNodeDies) {
         << bravo.events.All();
 }
 
+TEST_F(SharedLobby, AnInviteCodeJoinsItsRoomOnAnotherNodeAndIsRefusedEverywhereOnceTheRoomCloses) {
+    enum { A, B, C };
+    Player& host = Join(A, "Ana");
+    Player& friendOnC = Join(C, "Bea");
+    Player& guesser = Join(B, "Ceci");
+    // A hidden room: only its code finds it.
+    host.client->CreateRoom("Privada", net::RoomOptions{.visible = false});
+    ASSERT_TRUE(Until([&] { return host.client->inRoom(); }, 3)) << Logs();
+    const std::string code = host.client->room()->code;
+    ASSERT_EQ(code.size(), 6u);
+    // The code reaches every node's copy of the lobby within a notice: until then it is asked again.
+    std::string typed = code;
+    for (char& ch : typed) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    friendOnC.client->JoinRoomByCode(typed);
+    ASSERT_TRUE(Until(
+        [&] {
+            if (friendOnC.events.Has("join-failed: no room has that invite code")) {
+                friendOnC.events.lines.clear();
+                friendOnC.client->JoinRoomByCode(typed);
+            }
+        },
+        [&] { return friendOnC.client->inRoom() && host.client->room()->members.size() == 2; }, 8))
+        << friendOnC.events.All() << Logs();
+    EXPECT_EQ(friendOnC.client->room()->name, "Privada");
+    EXPECT_EQ(friendOnC.client->room()->code, code);
+
+    // A guesser on the third node floods it with codes: a few are answered, the rest dropped.
+    auto refusals = [&] {
+        return std::count_if(guesser.events.lines.begin(), guesser.events.lines.end(),
+                             [](const std::string& l) { return l.starts_with("join-failed"); });
+    };
+    for (int i = 0; i < 40; ++i) guesser.client->JoinRoomByCode("222222");
+    ASSERT_TRUE(Until([&] { return refusals() > 0; }, 3)) << Logs();
+    Until([] { return false; }, 0.5);
+    EXPECT_LE(refusals(), 6) << "beyond a few codes a second nothing is answered";
+    EXPECT_TRUE(guesser.client->connected());
+    EXPECT_EQ(host.client->room()->members.size(), 2u);
+
+    // The room closes: its code is no room's on any node.
+    friendOnC.client->LeaveRoom();
+    host.client->LeaveRoom();
+    ASSERT_TRUE(Until([&] { return !host.client->inRoom() && !friendOnC.client->inRoom(); }, 3));
+    Until([] { return false; }, 1.5);  // the notice, and the guesser's limit filling again
+    guesser.events.lines.clear();
+    guesser.client->JoinRoomByCode(code);
+    ASSERT_TRUE(Until([&] { return refusals() > 0; }, 3)) << Logs();
+    EXPECT_TRUE(guesser.events.Has("join-failed: no room has that invite code")) << guesser.events.All();
+    EXPECT_FALSE(guesser.client->inRoom());
+}
+
 TEST_F(SharedLobby, TheGuestOfAnotherNodePlaysTheMatchToTheFinalWhistle) {
     using tg::test::Cliente;
     using tg::test::Jugar;
