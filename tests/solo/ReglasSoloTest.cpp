@@ -35,6 +35,15 @@ class ReglasSolo : public PartidoSolo {
         w.AdvanceSeconds(0.1);
     }
     std::string Silbato() { return c().SilbatoText->text(); }
+    // Waits at most `segundos` for a ball of the computer's to be struck; that ball, or null.
+    GameObject* GolpeDelBot(double segundos) {
+        for (double t = 0.0; t < segundos; t += 0.02) {
+            w.AdvanceSeconds(0.02);
+            for (GameObject* b : Bolas(bot()))
+                if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) return b;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(ReglasSolo, OwnBallInAGoalIsRemovedAndTheGoalStaysLive) {
@@ -152,13 +161,7 @@ TEST_F(ReglasSolo, ABallAGoalFindsWhileNoShotIsUnderWayGoesBackToItsSpot) {
     AlArco1(*propia);
     EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 0u);
     EXPECT_TRUE(propia->activeSelf());
-    GameObject* golpeada = nullptr;
-    for (int i = 0; i < 150 && !golpeada; ++i) {
-        w.AdvanceSeconds(0.02);
-        for (GameObject* b : Bolas(bot()))
-            if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) golpeada = b;
-    }
-    EXPECT_NE(golpeada, nullptr) << "the computer strikes";
+    EXPECT_NE(GolpeDelBot(3.0), nullptr) << "the computer strikes";
 }
 
 // The computer strikes in every turn in play: when the ball it aimed with is gone by the strike, it
@@ -172,13 +175,7 @@ TEST_F(ReglasSolo, TheComputerStrikesWhenTheBallItAimedWithHasGone) {
     ASSERT_NE(elegida, nullptr);
     elegida->SetActive(false);
     w.Destroy(*elegida);
-    GameObject* golpeada = nullptr;
-    for (int i = 0; i < 250 && !golpeada; ++i) {
-        w.AdvanceSeconds(0.02);
-        for (GameObject* b : Bolas(bot()))
-            if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) golpeada = b;
-    }
-    EXPECT_NE(golpeada, nullptr) << "another ball of the computer's is struck";
+    EXPECT_NE(GolpeDelBot(5.0), nullptr) << "another ball of the computer's is struck";
     EXPECT_EQ(Bolas(bot()).size(), 2u);
 }
 
