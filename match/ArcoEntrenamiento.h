@@ -19,6 +19,7 @@ class ArcoEntrenamiento : public ArcoPartido {
 
   protected:
     void BolaEnArco(tg::GameObject& ball) override;
+    bool SacaSinTiro() const override { return true; }
     tg::Text* TextoGol() const override;
     const char* PrefijoGolEnContra() const override { return "goal against of "; }
 };

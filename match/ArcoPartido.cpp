@@ -1,9 +1,16 @@
 #include "ArcoPartido.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <vector>
+
 #include "BolaPartido.h"
 #include "Colocacion.h"
 #include "ControladorPartidoBase.h"
 #include "LadoPartido.h"
+#include "physics/Body.h"
+#include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
 #include "ui/Text.h"
@@ -24,13 +31,53 @@ void ArcoPartido::OnTriggerEnter(tg::GameObject& other) {
     LadoPartido* activo = c->LadoActivo();
     if (!activo) return;
     if (other.tag() != "BolaFutbol") {
-        if (other.GetComponent<BolaPartido>()) BolaEnArco(other);
+        if (other.GetComponent<BolaPartido>() && !(SacaSinTiro() && SacarSinTiro(other))) BolaEnArco(other);
         return;
     }
     if (Defensor() != activo)
         GolAFavor(*activo);
     else
         GolPropio(*activo);
+}
+
+bool ArcoPartido::Contiene(const tg::GameObject& ball) const {
+    const auto* caja = gameObject().GetComponent<tg::BoxCollider>();
+    const auto* esfera = ball.GetComponent<tg::SphereCollider>();
+    if (!caja || !esfera) return false;
+    // In the trigger's own frame (the table's goals are not scaled): the distance from the ball's centre
+    // to the nearest point of the box.
+    const tg::Vec3 local =
+        tg::Vec3(glm::inverse(gameObject().localToWorld()) * tg::Vec4(ball.position(), 1.f));
+    const tg::Vec3 medio = caja->size() * 0.5f;
+    const tg::Vec3 cerca = glm::clamp(local, caja->center() - medio, caja->center() + medio);
+    return glm::length(local - cerca) <= esfera->radius();
+}
+
+bool ArcoPartido::JuzgarBolasDentro() {
+    ControladorPartidoBase* c = Controlador();
+    if (!c || c->partidoTerminado() || !c->juegoComenzado() || Arco().activeInHierarchy() || !Juzga() ||
+        !c->LadoActivo())
+        return false;
+    std::vector<tg::GameObject*> dentro;
+    for (tg::GameObject* b : world().FindObjectsWithTag("Bola"))
+        if (const auto* bola = b->GetComponent<BolaPartido>(); bola && bola->Posicionada && Contiene(*b))
+            dentro.push_back(b);
+    for (tg::GameObject* b : dentro) {
+        Log("Bola quieta en el arco");
+        BolaEnArco(*b);
+    }
+    return !dentro.empty();
+}
+
+bool ArcoPartido::SacarSinTiro(tg::GameObject& ball) {
+    ControladorPartidoBase* c = Controlador();
+    LadoPartido* activo = c ? c->LadoActivo() : nullptr;
+    auto* bola = ball.GetComponent<BolaPartido>();
+    if (!activo || !bola || activo->TurnoPendiente()) return false;
+    if (auto* body = ball.GetComponent<tg::Body>()) body->Halt();
+    ball.SetPosition(colocacion::PuntoLibre(world(), bola->PosInicial, 0.f, &ball));
+    Log("Bola sacada del arco");
+    return true;
 }
 
 void ArcoPartido::AnotarGol(LadoPartido& activo) {

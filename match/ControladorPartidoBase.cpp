@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ArcoPartido.h"
 #include "BolaPartido.h"
 #include "Colocacion.h"
 #include "LadoPartido.h"
@@ -267,6 +268,14 @@ void ControladorPartidoBase::AbrirGooglePlay() {
 
 void ControladorPartidoBase::DetenerMesa() {
     marcador::DetenerMesa(world(), BolaFutbol.get());
+}
+
+bool ControladorPartidoBase::JuzgarBolasEnArcos() {
+    bool alguna = false;
+    for (const tg::ObjectRef& arco : {Arco1, Arco2})
+        if (auto* a = arco ? arco->GetComponentInChildren<ArcoPartido>(true) : nullptr)
+            alguna = a->JuzgarBolasDentro() || alguna;
+    return alguna;
 }
 
 void ControladorPartidoBase::Sonar(const std::string& clip, float volume) {

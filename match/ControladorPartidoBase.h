@@ -85,6 +85,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     void SaqueDelMedio();
     // Every active ball and the football stop dead.
     void DetenerMesa();
+    // The player balls at rest in a switched-off goal are judged with the shot under way, goal by goal
+    // (ArcoPartido::JuzgarBolasDentro): run when a foul is carried out. True when a ball was judged.
+    bool JuzgarBolasEnArcos();
     // Plays a clip on the table's audio source.
     void Sonar(const std::string& clip, float volume = 1.f);
     // The whistle sign with this text, or the goal sign: each replaces any other sign; after the final

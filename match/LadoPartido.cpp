@@ -115,6 +115,10 @@ void LadoPartido::Golpear(float fuerza, bool conEfecto) {
     Invoke("ComprobarTurno", 6.0);
 }
 
+bool LadoPartido::TurnoPendiente() const {
+    return IsInvoking("ComprobarTurno") || IsInvoking("invokeGolValido") || IsInvoking("invokeGolInvalido");
+}
+
 void LadoPartido::ComprobarTurno() {
     ControladorPartidoBase* c = Controlador();
     if (!c || !AntesDeJuzgar()) return;
@@ -196,6 +200,11 @@ void LadoPartido::invokeGolInvalido() {
     if (!c) return;
     if (GolesActuales > golesAnteriores) QuitarGol();
     SacarFutbol();
+    // No kick-off follows a foul to bring the balls back: one that this shot sent into a goal already
+    // switched off (after the football, or a rival's ball) lies there still, and is judged now with this
+    // shot, by the rule of a live goal, before the goals come back on for the next. This foul is being
+    // carried out: it leaves none behind for this side's next shot.
+    if (c->JuzgarBolasEnArcos()) GolInvalido = false;
     PasarTrasFalta();
 }
 

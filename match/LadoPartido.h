@@ -49,6 +49,8 @@ class LadoPartido : public tg::Behaviour {
     void ComprobarTurno();
     void invokeGolInvalido();
     void invokeGolValido();
+    // This side's shot is under way: from the strike until its verdict is carried out.
+    bool TurnoPendiente() const;
 
     // The side's match controller (found at creation on "ControladorPartido").
     virtual ControladorPartidoBase* Controlador() const = 0;

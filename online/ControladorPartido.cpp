@@ -25,6 +25,7 @@
 #include "settings/ClavesModoOnline.h"
 #include "settings/ControladorJuego.h"
 #include "settings/IdiomaMensajes.h"
+#include "settings/RegistroCargado.h"
 #include "ui/Text.h"
 
 using marcador::Mostrar;
@@ -161,9 +162,7 @@ void ControladorPartido::EnviarAjustesDelAnfitrion() {
 
 void ControladorPartido::EnviarPartidoGuardado() {
     const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
-    const int metaGoles = std::max(1, CtrlJuego->GolesParaGanar);
-    // A damaged record may hold any score: a side at the target would end the match at once.
-    auto goles = [&](const char* clave) { return std::clamp(prefs.GetInt(clave, 0), 0, metaGoles - 1); };
+    auto goles = [&](const char* clave) { return cargado::Goles(prefs, clave, CtrlJuego->GolesParaGanar); };
     Enviar("SetGolesActuales",
            {int32_t(goles(claves::kGolesP1Online)), int32_t(goles(claves::kGolesP2Online))});
     NumeroBolas = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);

@@ -17,7 +17,7 @@ float Acotar(float v, float limite) {
 }  // namespace
 
 int Goles(const tg::PreferencesStore& prefs, const char* clave, int golesParaGanar) {
-    return std::clamp(prefs.GetInt(clave, 0), 0, std::max(0, golesParaGanar));
+    return std::clamp(prefs.GetInt(clave, 0), 0, std::max(0, golesParaGanar - 1));
 }
 
 tg::Vec3 PosicionBola(const tg::PreferencesStore& prefs, std::string_view prefijo, int indice,

@@ -28,7 +28,8 @@ constexpr Mesa MesaDe(float largo, float ancho, float radio) {
     return {largo * 0.5f - radio, ancho * 0.5f - radio};
 }
 
-// A side's goals: 0 up to the goals to win.
+// A side's goals in a match that resumes, in every mode: 0 up to one short of the goals to win. A score
+// at the target is a match already over, which would play on past its end or end with no goal.
 int Goles(const tg::PreferencesStore& prefs, const char* clave, int golesParaGanar);
 // Ball `indice` under `prefijo` at height 0, on the pitch (a coordinate that is missing reads 0).
 tg::Vec3 PosicionBola(const tg::PreferencesStore& prefs, std::string_view prefijo, int indice,

@@ -52,7 +52,8 @@ inline constexpr int kMaxBolasPorLado = 7;
 
 // Writes the match state under the mode's keys (into the saver's transaction).
 void EscribirRegistro(tg::RecordWriter& w, const claves::ClavesRegistro& k, const RegistroPartido& r);
-// Reads it back, brought within what a match can hold: the side to move 0 or 1, scores from 0 to the
-// goals to win, at most kMaxBolasPorLado balls a side, each on the pitch `mesa`.
+// Reads it back, brought within what a match can hold: the side to move 0 or 1, scores from 0 to one
+// short of the goals to win (cargado::Goles), at most kMaxBolasPorLado balls a side, each on the pitch
+// `mesa`.
 RegistroPartido LeerRegistro(const tg::PreferencesStore& prefs, const claves::ClavesRegistro& k,
                              int golesParaGanar, const cargado::Mesa& mesa);

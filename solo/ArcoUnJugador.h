@@ -20,6 +20,7 @@ class ArcoUnJugador : public ArcoPartido {
 
   protected:
     void BolaEnArco(tg::GameObject& ball) override;
+    bool SacaSinTiro() const override { return true; }
     tg::Text* TextoGol() const override { return NombreGolText.get(); }
     const char* PrefijoGolEnContra() const override { return "Goal against of "; }
 };

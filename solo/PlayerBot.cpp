@@ -336,7 +336,11 @@ void PlayerBot::GolpearBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c) return;
     if (pendiente_) AplicarEleccion();
-    if (!BolaSeleccionada) return;
+    if (!BolaSeleccionada) {
+        // The ball it aimed with has gone since: the shot is prepared again (or the turn passes).
+        PrepararTiro();
+        return;
+    }
     if (eleccion_.indice >= 0 && Piensa()) {
         std::ostringstream linea;
         linea << "Tiro pensado " << eleccion_.indice << " de " << (busqueda_ ? busqueda_->Candidatos() : 0)

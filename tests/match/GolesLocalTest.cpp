@@ -98,6 +98,66 @@ TEST_F(Goles, ARivalBallPlacedAgainWaitsBesideThePitchAndStaysOutOfTheCentreCirc
     EXPECT_LT(glm::distance(bola->PosInicial, Vec3(2.5f, 0.f, 1.f)), 0.1f);
 }
 
+// Player 1's shot strikes a ball of player 2 first (a foul) and the football goes in; player 1's ball
+// follows it into the same goal, switched off with the goal, and rests there. That ball is player 1's
+// shot's: removed as its foul is carried out, never charged to player 2 when the goals come back on. The
+// goal is taken back and player 2 plays on, twice.
+TEST_F(Goles, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    GameObject& suya = *p(1).BolaSeleccionada;
+    Tirar(suya.position(), {0.f, 0.f, 0.f});
+    const Vec3 rumbo = suya.GetComponent<Body>()->velocity();
+    ASSERT_GT(glm::length(rumbo), 0.5f);
+    // Player 2's ball in the way, the football in player 2's goal.
+    GameObject& delRival = *Bolas(2).front();
+    delRival.SetPosition(suya.position() + glm::normalize(Vec3(rumbo.x, 0.f, rumbo.z)) * 0.4f);
+    delRival.GetComponent<Body>()->Halt();
+    c().BolaFutbol->SetPosition({4.3f, 0.f, 0.f});
+    c().BolaFutbol->GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(0.3);
+    ASSERT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
+    ASSERT_EQ(p(1).GolesActuales, 1) << "Gol A FAVOR";
+    ASSERT_FALSE(c().Arco2->activeSelf()) << "the goal switched off after scoring";
+    delRival.GetComponent<Body>()->Halt();  // the ball struck stays on the pitch
+    suya.SetPosition({4.3f, 0.f, -0.4f});   // player 1's ball follows the football in
+    suya.GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(1.0);
+    ASSERT_TRUE(suya.activeSelf()) << "a goal switched off sees nothing";
+    w.AdvanceSeconds(4.75);  // the shot is judged 6 s after the strike: a foul
+    EXPECT_EQ(c().playerActivo.get(), &p(1));
+    w.AdvanceSeconds(2.1);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    EXPECT_EQ(p(1).GolesActuales, 0) << "the goal of a foul is taken back";
+    EXPECT_EQ(Bolas(1).size(), 2u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Al rival"), 0u) << "nothing is charged to player 2 before it strikes";
+    EXPECT_FALSE(p(2).GolInvalido);
+    EXPECT_TRUE(p(2).DobleTurno);
+    EXPECT_FALSE(p(1).FaltaAFavor);
+    EXPECT_TRUE(c().BolasPosicionadas) << "player 2 aims and strikes: the match goes on";
+    EXPECT_TRUE(Visible("GolpearBolaBtn"));
+}
+
+// What a goal finds while no shot is under way (the table at rest, player 1 still aiming) lay there
+// before the goal came on: nobody's foul, no placement owed; it goes back to its kick-off spot.
+TEST_F(Goles, ABallAGoalFindsWhileNoShotIsUnderWayGoesBackToItsSpot) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    GameObject& rival = *Bolas(2).front();
+    const Vec3 sitio = rival.GetComponent<BolaEntrenamiento>()->PosInicial;
+    rival.SetPosition({4.3f, 0.f, 0.f});
+    rival.GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(0.1);
+    EXPECT_EQ(Cuenta(lineas(), "Bola sacada del arco"), 1u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Al rival"), 0u);
+    EXPECT_LT(glm::distance(rival.position(), sitio), 0.01f);
+    EXPECT_FALSE(p(1).GolInvalido);
+    EXPECT_FALSE(p(2).FaltaAFavor);
+    EXPECT_TRUE(c().BolasPosicionadas) << "player 1 aims and strikes";
+    EXPECT_FALSE(Visible("SilbatoCartel"));
+}
+
 TEST_F(Goles, PlayerWithNoBallLeftHandsTheTurnOnAndTheMatchEndsWhenNobodyHasOne) {
     Abrir(3);
     ColocarTodas(kP1, {{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}});

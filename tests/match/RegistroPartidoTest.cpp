@@ -40,7 +40,7 @@ TEST_P(Registro, ADamagedRecordIsBroughtIntoRange) {
     prefs.SetFloat(claves::ClaveBola(k.lados[0].prefijo, 0, 'z'), -50.f);
     const RegistroPartido l = LeerRegistro(prefs, k, 3, kMesa);
     EXPECT_EQ(l.activo, 0) << "an unknown side to move is side 1";
-    EXPECT_EQ(l.lados[0].goles, 3) << "capped at the goals to win";
+    EXPECT_EQ(l.lados[0].goles, 2) << "capped one short of the goals to win";
     EXPECT_EQ(l.lados[1].goles, 0);
     EXPECT_EQ(l.lados[0].bolas.size(), size_t(kMaxBolasPorLado));
     EXPECT_EQ(l.lados[0].bolas[0], tg::Vec2(kMesa.medioLargo, -kMesa.medioAncho)) << "on the pitch";

@@ -82,5 +82,16 @@ TEST(PartidosSembrados, EveryMatchRunsToItsEnd) {
               << " won by the scripted human), " << empates << " with no ball left on either side\n";
 }
 
+// Seeds whose matches once stopped for good: the computer's shot struck the human's ball first and the
+// football went in, the computer's ball followed it into the same goal, switched off, and rested there;
+// it was charged to the human when the goals came back on, and the match waited for a placement of the
+// computer's that never came.
+TEST(PartidosSembrados, MatchesThatOnceStoppedRunToTheirEnd) {
+    for (const uint64_t seed : {3463u, 5179u}) {
+        const Resultado r = Jugar(seed);
+        EXPECT_TRUE(r.terminado) << "seed " << seed << " stuck at " << r.segundos << " s: " << r.estado;
+    }
+}
+
 }  // namespace
 }  // namespace tg::test

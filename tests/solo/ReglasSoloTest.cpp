@@ -35,6 +35,15 @@ class ReglasSolo : public PartidoSolo {
         w.AdvanceSeconds(0.1);
     }
     std::string Silbato() { return c().SilbatoText->text(); }
+    // Waits at most `segundos` for a ball of the computer's to be struck; that ball, or null.
+    GameObject* GolpeDelBot(double segundos) {
+        for (double t = 0.0; t < segundos; t += 0.02) {
+            w.AdvanceSeconds(0.02);
+            for (GameObject* b : Bolas(bot()))
+                if (glm::length(b->GetComponent<Body>()->velocity()) > 0.5f) return b;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(ReglasSolo, OwnBallInAGoalIsRemovedAndTheGoalStaysLive) {
@@ -74,6 +83,100 @@ TEST_F(ReglasSolo, RivalBallInAGoalIsHiddenUntilTheComputerPlacesItAgain) {
         0.01f)
         << "the re-placed ball goes to the layout point of the kept index";
     EXPECT_LT(glm::length(c().BolaFutbol->position()), 0.01f) << "the football back on the centre spot";
+}
+
+// The computer's shot strikes the human's ball first (its foul) and the football goes in; the computer's
+// own ball follows it into the same goal, which switched off with the goal, and rests there. That ball is
+// the computer's shot's: judged with it (its own ball, removed, as the foul is carried out), never
+// charged to the human when the goals come back on for the human's turn. The goal is taken back and the
+// human plays on, twice.
+TEST_F(ReglasSolo, ABallRestingInAGoalThatWentOffIsJudgedWithTheShotThatSentItThere) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    GameObject* suya = nullptr;
+    Vec3 rumbo{0.f};
+    for (int i = 0; i < 200 && glm::length(rumbo) < 0.5f; ++i) {  // the computer strikes 2 s into its turn
+        w.AdvanceSeconds(0.02);
+        suya = bot().BolaSeleccionada.get();
+        rumbo = suya ? suya->GetComponent<Body>()->velocity() : Vec3(0.f);
+    }
+    ASSERT_GE(glm::length(rumbo), 0.5f) << "the computer struck";
+    const size_t desde = lineas().size();
+    // The human's ball in the way of the computer's, the football in the human's goal.
+    GameObject* delHumano = Primera(humano());
+    delHumano->SetPosition(suya->position() + glm::normalize(Vec3(rumbo.x, 0.f, rumbo.z)) * 0.4f);
+    delHumano->GetComponent<Body>()->Halt();
+    AlArco1(*c().BolaFutbol);
+    w.AdvanceSeconds(0.3);
+    ASSERT_EQ(Cuenta(lineas(), "Toca bola contraria primero FOUL"), 1u);
+    ASSERT_EQ(bot().GolesActuales, 1) << "Gol A FAVOR";
+    ASSERT_FALSE(c().Arco1->activeSelf()) << "the goal switched off after scoring";
+    delHumano->GetComponent<Body>()->Halt();  // the ball struck stays on the pitch
+    suya->SetPosition({-4.3f, 0.f, -0.4f});   // the computer's ball follows the football in
+    suya->GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(1.0);
+    ASSERT_TRUE(suya->activeSelf()) << "a goal switched off sees nothing";
+    w.AdvanceSeconds(4.75);  // the computer's shot is judged 6 s after its strike: a foul
+    EXPECT_TRUE(BotActivo());
+    w.AdvanceSeconds(2.1);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 1u) << "its own ball, judged with its shot";
+    ASSERT_TRUE(HumanoActivo());
+    EXPECT_EQ(bot().GolesActuales, 0) << "the goal of a foul is taken back";
+    EXPECT_EQ(Bolas(bot()).size(), 2u);
+    EXPECT_EQ(Cuenta(std::vector<std::string>(lineas().begin() + std::ptrdiff_t(desde), lineas().end()),
+                     "Falta A Bot"),
+              0u)
+        << "nothing is charged to the human before it strikes";
+    EXPECT_FALSE(humano().GolInvalido);
+    EXPECT_TRUE(humano().DobleTurno);
+    EXPECT_FALSE(bot().FaltaAFavor);
+    ASSERT_TRUE(TiroListo()) << "the human aims and strikes: the match goes on";
+    ASSERT_TRUE(Tirar(c().BolaFutbol->position(), 300.f));
+    w.AdvanceSeconds(6.1);
+    EXPECT_TRUE(TiroListo()) << "a clean shot of a double turn keeps the turn";
+}
+
+// What a goal finds while no shot is under way (the table at rest, the side to move still aiming) lay
+// there before the goal came on: no shot of this turn sent it, so it is nobody's foul and no placement is
+// owed. It goes back to its kick-off spot and the turn goes on; the computer's turn too.
+TEST_F(ReglasSolo, ABallAGoalFindsWhileNoShotIsUnderWayGoesBackToItsSpot) {
+    EnJuego();
+    GameObject* rival = Primera(bot());
+    const Vec3 sitio = rival->GetComponent<BolaUnJugador>()->PosInicial;
+    AlArco1(*rival);
+    EXPECT_EQ(Cuenta(lineas(), "Bola sacada del arco"), 1u);
+    EXPECT_EQ(Cuenta(lineas(), "Falta A Bot"), 0u);
+    EXPECT_LT(glm::distance(rival->position(), sitio), 0.01f);
+    EXPECT_FALSE(humano().GolInvalido);
+    EXPECT_FALSE(bot().FaltaAFavor);
+    EXPECT_TRUE(c().Arco1->activeSelf());
+    ASSERT_TRUE(TiroListo()) << "the human's turn goes on";
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    // The computer's own ball, in the goal it attacks, before it strikes.
+    GameObject* propia = bot().BolaSeleccionada.get();
+    AlArco1(*propia);
+    EXPECT_EQ(Cuenta(lineas(), "Falta Propia"), 0u);
+    EXPECT_TRUE(propia->activeSelf());
+    EXPECT_NE(GolpeDelBot(3.0), nullptr) << "the computer strikes";
+}
+
+// The computer strikes in every turn in play: when the ball it aimed with is gone by the strike, it
+// prepares its shot again with the balls it has.
+TEST_F(ReglasSolo, TheComputerStrikesWhenTheBallItAimedWithHasGone) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    w.AdvanceSeconds(6.1);
+    ASSERT_TRUE(BotActivo());
+    GameObject* elegida = bot().BolaSeleccionada.get();
+    ASSERT_NE(elegida, nullptr);
+    elegida->SetActive(false);
+    w.Destroy(*elegida);
+    EXPECT_NE(GolpeDelBot(5.0), nullptr) << "another ball of the computer's is struck";
+    EXPECT_EQ(Bolas(bot()).size(), 2u);
 }
 
 TEST_F(ReglasSolo, StrikingARivalBallFirstIsAFoulOfTheShooter) {
