@@ -15,12 +15,15 @@ void RegisterGameContent(tg::World& world) {
     RegistrarEscenaOnline(world);
     RegistrarEscenaLocal(world);
     RegistrarEscenaUnJugador(world);
-    // The match screen's widgets that the wheel and a game controller work (PantallaPartido).
+    // The match screen's widgets that the wheel, the keyboard and a game controller work (PantallaPartido).
     tg::DesktopInput::Of(world).SetBindings({.turnLeft = "GirarIzqBtn",
                                              .turnRight = "GirarDrchBtn",
                                              .aiming = "GolpearBolaBtn",
                                              .power = "SliderPotencia",
-                                             .strike = {"GolpearBolaBtn", "ButtonColocarBola"}});
+                                             .strike = {"GolpearBolaBtn", "ButtonColocarBola"},
+                                             .strikeKey = "GolpearBolaBtn",
+                                             .placeKey = "ButtonColocarBola",
+                                             .nextBallKey = "CambiarBolaBtn"});
 }
 
 std::optional<std::string> GameLanguage(std::string_view word, std::string& accepted) {

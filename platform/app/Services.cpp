@@ -31,4 +31,9 @@ bool Services::OpenLink(std::string_view url) {
     return opener_(url);
 }
 
+void Services::SetFullscreen(bool on) {
+    fullscreen_ = on;
+    if (fullscreenSwitch_) fullscreenSwitch_(on);
+}
+
 }  // namespace tg
