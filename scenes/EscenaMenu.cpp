@@ -225,9 +225,7 @@ Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     // panel clicks the quit button, which only asks.
     p.opciones =
         &Boton(w, panel, menu, "OpcionesBtn", RectTransformDef::At({0.f, 1.f}, {60.f, -56.f}, {76.f, 76.f}),
-               ui::kBotonOscuro, "", nullptr);
-    ui::Etiqueta(w, p.opciones->gameObject(), "OpcionesBtnIcono", RectTransformDef::Fill(), "⚙", 54.f,
-                 ui::kBlanco, false);
+               ui::kBotonOscuro, "icon_settings", nullptr);
     p.salir = &Boton(w, panel, menu, "SalirJuegoBtn",
                      RectTransformDef::At({1.f, 1.f}, {-60.f, -56.f}, {76.f, 76.f}), {0.7f, 0.2f, 0.2f, 1.f},
                      "icon_close", nullptr);
