@@ -123,6 +123,24 @@ void DesktopInput::BeginFrame(float dt) {
     if (Button* b = ui.focusedButton(); b && !InView(*b, b->gameObject())) ui.FocusButton(nullptr);
 }
 
+bool DesktopInput::MatchInView() const {
+    // Shown and uncovered, switched on or not (the place button is off while the spot is wrong).
+    const UISystem& ui = world().GetSystem<UISystem>();
+    const auto uncovered = [&](const std::string& name) {
+        GameObject* o = name.empty() ? nullptr : world().Find(name);
+        Widget* widget = o ? o->GetComponent<Widget>() : nullptr;
+        if (!widget || !o->activeInHierarchy()) return false;
+        const UiRect r = widget->ScreenRect();
+        const UiHit hit = r.empty() ? UiHit{} : ui.HitTest(r.center());
+        return hit.handler && &hit.handler->gameObject() == o;
+    };
+    for (const std::string* name :
+         {&bindings_.turnLeft, &bindings_.turnRight, &bindings_.aiming, &bindings_.power,
+          &bindings_.strikeKey, &bindings_.placeKey, &bindings_.nextBallKey})
+        if (uncovered(*name)) return true;
+    return std::any_of(bindings_.strike.begin(), bindings_.strike.end(), uncovered);
+}
+
 bool DesktopInput::ClickBound(const std::string& name) {
     GameObject* o = BoundButton(name);
     return o && UiAutomation::Of(world()).Click(*o).ok;
@@ -164,31 +182,38 @@ void DesktopInput::KeyDown(Key key, bool repeat, uint8_t modifiers) {
         }
         return true;
     };
+    // While a control of the match is in view the keys are the match's: a key whose control is hidden
+    // at the moment does nothing rather than walk the screen's buttons.
+    const bool menus = !MatchInView();
+    const auto focusTowards = [&](Vec2 direction) {
+        if (menus && !repeat) MoveFocusTowards(direction);
+    };
     switch (key) {
         case Key::Escape:
             if (!repeat) Back();
             ui.PushKey(UiKey::Escape);
             return;
         case Key::Left:
-            if (!turn(kLeft) && !repeat) MoveFocusTowards({-1.f, 0.f});
+            if (!turn(kLeft)) focusTowards({-1.f, 0.f});
             return;
         case Key::Right:
-            if (!turn(kRight) && !repeat) MoveFocusTowards({1.f, 0.f});
+            if (!turn(kRight)) focusTowards({1.f, 0.f});
             return;
         case Key::Up:
-            if (!power(1) && !repeat) MoveFocusTowards({0.f, -1.f});
+            if (!power(1)) focusTowards({0.f, -1.f});
             return;
         case Key::Down:
-            if (!power(-1) && !repeat) MoveFocusTowards({0.f, 1.f});
+            if (!power(-1)) focusTowards({0.f, 1.f});
             return;
         case Key::Space:
-            if (!repeat && !ClickBound(bindings_.strikeKey)) ActivateFocus();
+            if (!repeat && !ClickBound(bindings_.strikeKey) && menus) ActivateFocus();
             return;
         case Key::Enter:
-            if (!repeat && !ClickBound(bindings_.placeKey) && !ActivateFocus()) ui.PushKey(UiKey::Enter);
+            if (!repeat && !ClickBound(bindings_.placeKey) && !(menus && ActivateFocus()))
+                ui.PushKey(UiKey::Enter);
             return;
         case Key::Tab:
-            if (!ClickBound(bindings_.nextBallKey)) MoveFocus(shift ? -1 : 1, false);
+            if (!ClickBound(bindings_.nextBallKey) && menus) MoveFocus(shift ? -1 : 1, false);
             return;
         default:
             if (UiKey k; ToUiKey(key, k)) ui.PushKey(k);

@@ -20,8 +20,8 @@
 //   Space            clicks the strike binding in view; Enter the place-ball binding; Tab the
 //                    next-ball binding
 //   Escape           as the controller's B (the frontmost back button)
-// A key whose binding is not in view works the menus instead: Tab and Shift+Tab move the keyboard focus
-// through the buttons and text fields in view (paint order), the arrows move it to the nearest one that
+// While no match control is in view the keys work the menus instead: Tab and Shift+Tab move the keyboard
+// focus through the buttons and text fields in view (paint order), the arrows move it to the nearest one that
 // way, Enter and Space click the focused button. While a text field has the focus the keys are its own,
 // and Tab goes on to the next field.
 //
@@ -98,6 +98,8 @@ class DesktopInput : public System {
     void StepToButton(Vec2 direction);
     void ClickStrike();
     bool ClickBound(const std::string& name);
+    // Some control of the match is in view: the keys are the match's, not the menus'.
+    bool MatchInView() const;
     // The buttons and text fields in view, in paint order.
     std::vector<std::pair<Widget*, GameObject*>> Focusables() const;
     Widget* FocusedWidget() const;
