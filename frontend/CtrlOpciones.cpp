@@ -17,7 +17,7 @@ constexpr const char* kClaves[CtrlOpciones::kInterruptores] = {
     OpcionesJuego::kModoDaltonico};
 }  // namespace
 
-void CtrlOpciones::Awake() {
+void CtrlOpciones::Start() {
     tg::Services& services = tg::Services::Of(world());
     opciones_ = OpcionesJuego::Leer(services.prefs());
     world().GetSystem<tg::AudioSystem>().SetMasterVolume(opciones_.VolumenMezcla());

@@ -1,8 +1,8 @@
-// The options panel of the menu ("PanelOpciones"): the effects volume and mute, full screen, the aim
-// guide and the colour-blind marks (settings/OpcionesJuego). Each choice is stored and applied at once:
-// the volume and mute to the audio mixer, full screen to the window. When the menu opens, the stored
-// options are applied (full screen only when it was ever chosen here, so a window that F11 made full
-// stays as the player left it) and the panel's widgets show them.
+// The options panel of the menu ("PanelOpciones"); this behaviour sits on the menu's canvas. The
+// effects volume and mute, full screen, the aim guide and the colour-blind marks (settings/OpcionesJuego):
+// each choice is stored and applied at once, the volume and mute to the audio mixer, full screen to the
+// window. When the menu opens, the stored options are applied (full screen only when it was ever chosen
+// here, so a window that F11 made full stays as the player left it) and the panel's widgets show them.
 #pragma once
 
 #include <array>
@@ -24,7 +24,7 @@ class CtrlOpciones : public tg::Behaviour {
     // Each switch's tick, shown while it is on.
     std::array<tg::ObjectRef, kInterruptores> marcas;
 
-    void Awake() override;
+    void Start() override;
     void CambiarVolumen(float valor);
     void Alternar(Interruptor cual);
     const OpcionesJuego& opciones() const { return opciones_; }

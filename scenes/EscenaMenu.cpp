@@ -791,7 +791,7 @@ GameObject& PanelOpciones(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& m
                           std::vector<Traducido>& paneles, tg::Button*& idioma) {
     GameObject* card = nullptr;
     GameObject& velo = Dialogo(w, canvas, "PanelOpciones", {720.f, 640.f}, &card);
-    auto& opciones = velo.AddComponent<CtrlOpciones>();
+    auto& opciones = canvas.AddComponent<CtrlOpciones>();  // on the canvas: it applies the options on load
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloOpciones", {0.f, 262.f}, {520.f, 64.f}, 46.f, ui::kAcento, true);
     Cerrar(Boton(w, *card, menu, "CerrarOpcionesBtn",
