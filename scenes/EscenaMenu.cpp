@@ -250,7 +250,31 @@ GameObject& Muestra(tg::World& w, GameObject& parent, int j, Vec2 pos, float lad
                       ui::kBlanco, lado * 0.106f);
         banda.SetRaycastTarget(false);
         banda.gameObject().SetActive(false);
+    } else {
+        // The colour-blind mode's ring of player 1 (player 2 shows the stripe): a white disc with the
+        // colour in its middle.
+        tg::Image& anillo =
+            ui::Panel(w, bola.gameObject(), "ColorBolasP1Anillo",
+                      RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {lado * 0.62f, lado * 0.62f}),
+                      ui::kBlanco, lado * 0.31f);
+        anillo.SetRaycastTarget(false);
+        ui::Panel(w, anillo.gameObject(), "ColorBolasP1AnilloCentro",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {lado * 0.4f, lado * 0.4f}), ui::kBlanco,
+                  lado * 0.2f)
+            .SetRaycastTarget(false);
+        anillo.gameObject().SetActive(false);
     }
+    // In the colour-blind mode, a warning on both swatches when their colours look alike to a common
+    // colour-vision deficiency (frontend/VisionColor).
+    const std::string n = std::to_string(j);
+    tg::Image& aviso = ui::Panel(
+        w, bola.gameObject(), "ColorBolasP" + n + "Aviso",
+        RectTransformDef::At({1.f, 1.f}, {-lado * 0.08f, -lado * 0.08f}, {lado * 0.34f, lado * 0.34f}),
+        kNaranja, lado * 0.17f);
+    aviso.SetRaycastTarget(false);
+    ui::Etiqueta(w, aviso.gameObject(), "ColorBolasP" + n + "AvisoSigno", RectTransformDef::Fill(), "!",
+                 lado * 0.28f, ui::kBlanco, true);
+    aviso.gameObject().SetActive(false);
     return bola.gameObject();
 }
 

@@ -5,6 +5,7 @@
 
 #include "Menu.h"
 #include "audio/AudioSystem.h"
+#include "frontend/VisionColor.h"
 #include "settings/OpcionesJuego.h"
 #include "ui/Slider.h"
 
@@ -106,6 +107,50 @@ TEST_F(Opciones, ADamagedStoredValueReadsAsTheDefault) {
     Click("OpcionesBtn");
     EXPECT_EQ(Volumen(), 100.f);
     EXPECT_FALSE(Marcado("SilencioToggle"));
+}
+
+// The sides' colours (red, blue, green, yellow, orange, purple, pink, turquoise): the pairs that one of
+// the common deficiencies makes look alike, and pairs that stay apart for all of them.
+TEST(VisionColor, MarksThePairsThatTheCommonDeficienciesConfuse) {
+    const Color rojo{0.87f, 0.13f, 0.16f, 1.f}, azul{0.12f, 0.38f, 0.92f, 1.f},
+        verde{0.10f, 0.72f, 0.32f, 1.f}, amarillo{1.f, 0.82f, 0.10f, 1.f}, naranja{1.f, 0.5f, 0.06f, 1.f},
+        morado{0.56f, 0.22f, 0.86f, 1.f}, turquesa{0.08f, 0.80f, 0.86f, 1.f};
+    struct Par {
+        Color a, b;
+        bool confundibles;
+        const char* por;
+    };
+    for (const Par& p :
+         {Par{rojo, verde, true, "red and green: deuteranopia, protanopia"},
+          Par{azul, morado, true, "blue and purple: protanopia"},
+          Par{verde, naranja, true, "green and orange: protanopia"},
+          Par{amarillo, naranja, true, "yellow and orange: deuteranopia"},
+          Par{verde, turquesa, true, "green and turquoise: tritanopia"},
+          Par{rojo, azul, false, "red and blue"}, Par{amarillo, morado, false, "yellow and purple"},
+          Par{verde, morado, false, "green and purple"}}) {
+        EXPECT_EQ(ColoresConfundibles(p.a, p.b), p.confundibles) << p.por;
+        EXPECT_EQ(ColoresConfundibles(p.b, p.a), p.confundibles) << p.por << ", the other way";
+    }
+}
+
+TEST_F(Opciones, TheColourBlindModeMarksTheSwatchesAndWarnsOfALookAlikePair) {
+    Abrir();
+    Click("LocalBtn");  // red against blue
+    EXPECT_FALSE(Visible("ColorBolasP1Anillo")) << "no marks before the mode is chosen";
+    EXPECT_FALSE(Visible("ColorBolasP2Banda"));
+    Click("AtrasLocalBtn");
+    Click("OpcionesBtn");
+    Click("DaltonicoToggle");
+    Click("CerrarOpcionesBtn");
+    Click("LocalBtn");
+    EXPECT_TRUE(Visible("ColorBolasP1Anillo")) << "player 1's ring";
+    EXPECT_TRUE(Visible("ColorBolasP2Banda")) << "player 2's stripe";
+    EXPECT_FALSE(Visible("ColorBolasP1Aviso")) << "red and blue stay apart";
+    Click("ColorSiguienteP2LocalBtn");  // red against green
+    EXPECT_TRUE(Visible("ColorBolasP1Aviso"));
+    EXPECT_TRUE(Visible("ColorBolasP2Aviso"));
+    Click("ColorSiguienteP2LocalBtn");  // red against yellow
+    EXPECT_FALSE(Visible("ColorBolasP2Aviso"));
 }
 
 }  // namespace
