@@ -685,6 +685,14 @@ void Cerrar(tg::Button& b, GameObject& panel, bool atras = false) {
     });
 }
 
+// A dialog's close button (a cross in a corner of its card); Escape clicks it.
+void BotonCerrar(tg::World& w, GameObject& card, CtrlMenuPrincipal& menu, GameObject& dialogo,
+                 const std::string& name, Vec2 pos) {
+    Cerrar(Boton(w, card, menu, name, RectTransformDef::At({0.5f, 0.5f}, pos, {70.f, 70.f}), kFlecha,
+                 "icon_close", nullptr),
+           dialogo, /*atras=*/true);
+}
+
 void Abrir(tg::Button& b, GameObject& panel) {
     b.onClick.push_back([p = tg::ObjectRef(&panel)] {
         if (p) p->SetActive(true);
@@ -697,10 +705,7 @@ GameObject& PanelIdiomas(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     GameObject& velo = Dialogo(w, canvas, "PanelIdiomas", {1010.f, 540.f}, &card);
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloIdiomas", {0.f, 212.f}, {760.f, 64.f}, 46.f, ui::kAcento, true);
-    Cerrar(Boton(w, *card, menu, "CerrarIdiomasBtn",
-                 RectTransformDef::At({0.5f, 0.5f}, {450.f, 212.f}, {70.f, 70.f}), kFlecha, "icon_close",
-                 nullptr),
-           velo, /*atras=*/true);
+    BotonCerrar(w, *card, menu, velo, "CerrarIdiomasBtn", {450.f, 212.f});
     for (int i = 0; i < kNumeroIdiomas; ++i) {
         const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
         const float x = -363.f + 242.f * float(i % 4), y = 108.f - 104.f * float(i / 4);
@@ -733,10 +738,7 @@ GameObject& PanelRedes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu
     GameObject& velo = Dialogo(w, canvas, "PanelRedes", {760.f, 400.f}, &card);
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloRedes", {0.f, 140.f}, {560.f, 64.f}, 46.f, ui::kAcento, true);
-    Cerrar(Boton(w, *card, menu, "CerrarRedesBtn",
-                 RectTransformDef::At({0.5f, 0.5f}, {330.f, 140.f}, {70.f, 70.f}), kFlecha, "icon_close",
-                 nullptr),
-           velo, /*atras=*/true);
+    BotonCerrar(w, *card, menu, velo, "CerrarRedesBtn", {330.f, 140.f});
     struct Red {
         const char* name;
         const char* label;
@@ -818,10 +820,7 @@ GameObject& PanelOpciones(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& m
     auto& opciones = canvas.AddComponent<CtrlOpciones>();  // on the canvas: it applies the options on load
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloOpciones", {0.f, 262.f}, {520.f, 64.f}, 46.f, ui::kAcento, true);
-    Cerrar(Boton(w, *card, menu, "CerrarOpcionesBtn",
-                 RectTransformDef::At({0.5f, 0.5f}, {308.f, 262.f}, {70.f, 70.f}), kFlecha, "icon_close",
-                 nullptr),
-           velo, /*atras=*/true);
+    BotonCerrar(w, *card, menu, velo, "CerrarOpcionesBtn", {308.f, 262.f});
     Etiqueta(w, *card, tr, "VolumenTexto", {-200.f, 180.f}, {220.f, 50.f}, 28.f, ui::kBlanco, true);
     GameObject& sliderObj = ui::Nodo(w, *card, "VolumenSlider",
                                      RectTransformDef::At({0.5f, 0.5f}, {110.f, 180.f}, {380.f, 36.f}));
