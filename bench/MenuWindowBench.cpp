@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Medidas.h"
 #include "MundoEnVentana.h"
 #include "app/GameContent.h"
 #include "app/Services.h"
@@ -44,22 +45,11 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using medidas::Clock;
+using medidas::Ms;
+using medidas::Summarise;
+using medidas::Summary;
 namespace fs = std::filesystem;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-struct Summary {
-    double median = 0, min = 0, max = 0;
-};
-
-Summary Summarise(std::vector<double> v) {
-    if (v.empty()) return {};
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
 
 struct Launch {
     double firstFrameMs = -1;

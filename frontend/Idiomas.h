@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tg {

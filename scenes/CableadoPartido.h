@@ -3,6 +3,7 @@
 // Hud3D, the players) each scene wires itself.
 #pragma once
 
+#include "AvisoVista3D.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "audio/AudioSource.h"
@@ -51,6 +52,7 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.Cam2 = mesa.cam2;
     c.EfectoBola = p.efectoBola;
     c.PaloTransform = mesa.palo;
+    p.canvas->AddComponent<AvisoVista3D>(mesa.cam2, p.handler, p.aviso3D);
 }
 
 // Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Estadio.h"
 #include "PlantillaControladorJuego.h"
 #include "Traduccion.h"
 #include "Widgets.h"
@@ -868,7 +869,7 @@ void ConstruirEscena(tg::World& w) {
     // The night stadium under a dark veil, behind every panel.
     GameObject& fondo = ui::Canvas(w, "CanvasFondo", -10);
     ui::Panel(w, fondo, "FondoEstadio", RectTransformDef::Fill(), {0.62f, 0.68f, 0.76f, 1.f}, 0.f,
-              "stadium_2")
+              CuadroEstadio(1))
         .SetRaycastTarget(false);
     ui::Panel(w, fondo, "FondoVelo", RectTransformDef::Fill(), {0.02f, 0.05f, 0.08f, 0.58f})
         .SetRaycastTarget(false);

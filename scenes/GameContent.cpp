@@ -5,9 +5,11 @@
 #include "EscenaMenu.h"
 #include "EscenaOnline.h"
 #include "EscenaUnJugador.h"
+#include "Estadio.h"
 #include "app/DesktopInput.h"
 #include "frontend/Idiomas.h"
 #include "frontend/TextosIdiomas.h"
+#include "render/Pictures.h"
 #include "runtime/World.h"
 
 void RegisterGameContent(tg::World& world) {
@@ -15,6 +17,10 @@ void RegisterGameContent(tg::World& world) {
     RegistrarEscenaOnline(world);
     RegistrarEscenaLocal(world);
     RegistrarEscenaUnJugador(world);
+    // The menu's pictures of the stadiums, painted from their definitions.
+    for (size_t i = 0; i < Estadios().size(); ++i)
+        tg::Pictures::Add(CuadroEstadio(int(i)),
+                          [i](tg::PixelImage& out) { PintarEstadio(Estadios()[i], out); });
     // The match screen's widgets that the wheel, the keyboard and a game controller work (PantallaPartido).
     tg::DesktopInput::Of(world).SetBindings({.turnLeft = "GirarIzqBtn",
                                              .turnRight = "GirarDrchBtn",

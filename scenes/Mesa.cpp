@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "CieloEstadio.h"
+#include "EncuadreMesa.h"
+#include "Estadio.h"
+#include "Pieza.h"
 #include "match/MedidasMesa.h"
 #include "physics/Body.h"
 #include "physics/BoxCollider.h"
@@ -22,15 +26,6 @@ using tg::Vec3;
 namespace {
 
 constexpr float kSuelo = -kRadioBola;  // height of the cloth
-
-GameObject& Pieza(tg::World& w, GameObject* parent, const std::string& name, MeshKind kind, Vec3 pos,
-                  Vec3 size, const Material& m) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.SetLocalPosition(pos);
-    o.SetLocalScale(size);
-    o.AddComponent<tg::MeshRenderer>(kind, m);
-    return o;
-}
 
 // A static solid box with its look; `tag` names what the rules and the sounds see.
 GameObject& Muro(tg::World& w, GameObject* parent, const std::string& name, Vec3 pos, Vec3 size,
@@ -114,91 +109,6 @@ GameObject& Bandera(tg::World& w, GameObject* parent, const std::string& name, f
         Pieza(w, parent, name, MeshKind::Box, {x + (x < 0 ? 0.12f : -0.12f), kSuelo + alto - 0.1f, z},
               {0.22f, 0.15f, 0.01f}, Material::Plastic({1.f, 1.f, 1.f, 1.f}, 0.7f));
     return tela;
-}
-
-// A grandstand along one side: stepped terraces of crowd, a roof, advertising boards in front.
-void Grada(tg::World& w, GameObject* parent, const std::string& name, Vec3 centro, float largo, float giro,
-           Color publico, Color techo, int filas) {
-    GameObject& g = w.CreateObject(name, parent);
-    g.SetLocalPosition(centro);
-    g.SetLocalEulerAngles({0.f, giro, 0.f});
-    Material gente = Material::Textured("crowd", publico, 0.9f);
-    gente.tiling = {largo * 1.5f, 1.f};
-    for (int f = 0; f < filas; ++f) {
-        const float y = 0.25f + 0.32f * float(f);
-        Pieza(w, &g, name + "Fila" + std::to_string(f), MeshKind::Box, {0.f, y, 0.45f * float(f)},
-              {largo, 0.32f, 0.45f}, gente);
-    }
-    Material publicidad = Material::Textured("ads", {1.f, 1.f, 1.f, 1.f}, 0.4f);
-    publicidad.tiling = {largo / 2.f, 1.f};
-    Pieza(w, &g, name + "Vallas", MeshKind::Box, {0.f, 0.05f, -0.5f}, {largo, 0.28f, 0.05f}, publicidad);
-    Pieza(w, &g, name + "Techo", MeshKind::Box,
-          {0.f, 0.32f * float(filas) + 0.7f, 0.45f * float(filas) * 0.5f},
-          {largo + 0.4f, 0.08f, 0.45f * float(filas) + 0.6f}, Material::Metal(techo, 0.5f));
-}
-
-void Foco(tg::World& w, GameObject* parent, const std::string& name, Vec3 base) {
-    Pieza(w, parent, name + "Torre", MeshKind::Cylinder, base + Vec3(0.f, 1.8f, 0.f), {0.12f, 3.6f, 0.12f},
-          Material::Metal({0.55f, 0.57f, 0.6f, 1.f}));
-    Material luz = Material::Textured("lamps", {1.f, 0.97f, 0.85f, 1.f});
-    luz.unlit = true;
-    Pieza(w, parent, name + "Luces", MeshKind::Box, base + Vec3(0.f, 3.7f, 0.f), {0.9f, 0.5f, 0.1f}, luz);
-}
-
-void Estadios(tg::World& w, GameObject* raiz, std::vector<GameObject*>& out) {
-    const float lejos = kAncho * 0.5f + 1.0f, fondo = kLargo * 0.5f + 1.3f;
-    // 0: the classic ground, green and white, full stands on every side.
-    {
-        GameObject& e = w.CreateObject("EstadioClasico", raiz);
-        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f},
-              {kLargo + 9.f, 0.2f, kAncho + 9.f},
-              Material::Textured("grass", {0.22f, 0.45f, 0.2f, 1.f}, 0.95f));
-        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.9f, 0.9f, 0.95f, 1.f},
-              {0.85f, 0.86f, 0.9f, 1.f}, 5);
-        Grada(w, &e, "GradaSur", {0.f, kSuelo, -lejos}, kLargo + 2.f, 180.f, {0.2f, 0.65f, 0.3f, 1.f},
-              {0.85f, 0.86f, 0.9f, 1.f}, 4);
-        Grada(w, &e, "GradaEste", {fondo, kSuelo, 0.f}, kAncho + 1.f, 90.f, {0.95f, 0.8f, 0.2f, 1.f},
-              {0.85f, 0.86f, 0.9f, 1.f}, 3);
-        Grada(w, &e, "GradaOeste", {-fondo, kSuelo, 0.f}, kAncho + 1.f, -90.f, {0.2f, 0.4f, 0.9f, 1.f},
-              {0.85f, 0.86f, 0.9f, 1.f}, 3);
-        out.push_back(&e);
-    }
-    // 1: the night ground, dark stands under four floodlight towers.
-    {
-        GameObject& e = w.CreateObject("EstadioNocturno", raiz);
-        Pieza(w, &e, "Alrededor", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f},
-              {kLargo + 9.f, 0.2f, kAncho + 9.f},
-              Material::Textured("concrete", {0.3f, 0.32f, 0.36f, 1.f}, 0.9f));
-        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo + 2.f, 0.f, {0.75f, 0.15f, 0.2f, 1.f},
-              {0.15f, 0.16f, 0.2f, 1.f}, 6);
-        Grada(w, &e, "GradaSur", {0.f, kSuelo, -lejos}, kLargo + 2.f, 180.f, {0.9f, 0.9f, 0.9f, 1.f},
-              {0.15f, 0.16f, 0.2f, 1.f}, 6);
-        for (float sx : {-1.f, 1.f})
-            for (float sz : {-1.f, 1.f})
-                Foco(w, &e, std::string("Foco") + (sx < 0 ? "O" : "E") + (sz < 0 ? "S" : "N"),
-                     {sx * (fondo + 0.6f), kSuelo, sz * (lejos + 0.6f)});
-        out.push_back(&e);
-    }
-    // 2: the beach ground: sand, palm trees, a low stand on one side and the sea behind.
-    {
-        GameObject& e = w.CreateObject("EstadioPlaya", raiz);
-        Pieza(w, &e, "Arena", MeshKind::Box, {0.f, kSuelo - 0.12f, 0.f}, {kLargo + 9.f, 0.2f, kAncho + 9.f},
-              Material::Textured("noise", {0.93f, 0.84f, 0.62f, 1.f}, 0.95f));
-        Pieza(w, &e, "Mar", MeshKind::Box, {0.f, kSuelo - 0.1f, -(lejos + 4.f)}, {kLargo + 14.f, 0.1f, 4.f},
-              Material::Plastic({0.1f, 0.55f, 0.75f, 1.f}, 0.15f));
-        Grada(w, &e, "GradaNorte", {0.f, kSuelo, lejos}, kLargo, 0.f, {0.95f, 0.5f, 0.3f, 1.f},
-              {0.95f, 0.95f, 0.9f, 1.f}, 3);
-        for (int i = 0; i < 6; ++i) {
-            const float x = -kLargo * 0.5f - 1.f + float(i) * (kLargo + 2.f) / 5.f;
-            const Vec3 base{x, kSuelo, -(lejos + 0.4f)};
-            Pieza(w, &e, "Palmera" + std::to_string(i), MeshKind::Cylinder, base + Vec3(0.f, 1.f, 0.f),
-                  {0.12f, 2.f, 0.12f}, Material::Textured("wood", {0.55f, 0.4f, 0.25f, 1.f}));
-            Pieza(w, &e, "Copa" + std::to_string(i), MeshKind::Cone, base + Vec3(0.f, 2.1f, 0.f),
-                  {1.1f, 0.5f, 1.1f}, Material::Plastic({0.2f, 0.6f, 0.25f, 1.f}, 0.8f));
-        }
-        out.push_back(&e);
-    }
-    for (GameObject* e : out) e->SetActive(false);
 }
 
 }  // namespace
@@ -321,7 +231,7 @@ Mesa ConstruirMesa(tg::World& w) {
     Bandera(w, m.raiz, "BanderaP2", xEsquina, zEsquina);
     Bandera(w, m.raiz, "Bandera2P2", xEsquina, -zEsquina);
 
-    Estadios(w, m.raiz, m.estadios);
+    for (const DefinicionEstadio& def : Estadios()) m.estadios.push_back(&ConstruirEstadio(w, m.raiz, def));
 
     // Cameras: the aiming camera looks down on the whole pitch.
     m.cam1 = &w.CreateObject("Cam1");
@@ -330,11 +240,27 @@ Mesa ConstruirMesa(tg::World& w) {
     m.cam1->SetPosition({0.f, 7.6f, 2.4f});
     m.cam1->LookAt({0.f, kSuelo, 0.15f});
     m.cam1->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 60.f});
+    m.cam1->AddComponent<EncuadreMesa>(Vec3{0.f, kSuelo, 0.15f}, EncuadreMesa::PuntosMesa());
     m.cam2 = &w.CreateObject("Cam2");
-    // The 3D view: from behind player 1's goal, over the advertising boards, down the length of the pitch.
-    m.cam2->SetPosition({-kLargo * 0.5f - 0.95f, 2.f, 0.f});
-    m.cam2->LookAt({0.6f, kSuelo, 0.f});
-    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 58.f, .nearClip = 0.1f, .farClip = 80.f});
+    // The 3D view: over the near touchline, across the pitch as a match is filmed (player 1's end on the
+    // left, as from above), looking down at about 48 degrees; it backs away up that line, over the stand
+    // there, until the whole pitch shows clear of the controls.
+    const Vec3 mira{0.f, kSuelo, -0.3f};
+    m.cam2->SetPosition({0.f, 3.6f, kAncho * 0.5f + 0.6f});
+    m.cam2->LookAt(mira);
+    // The lens of the top camera: from across the pitch no ball comes near enough to be drawn out of round.
+    m.cam2->AddComponent<tg::Camera>(tg::CameraDef{.fieldOfView = 50.f, .nearClip = 0.1f, .farClip = 80.f});
+    m.cam2->AddComponent<EncuadreMesa>(mira, EncuadreMesa::PuntosMesa(), Vec3{0.f, 1.f, 0.12f});
     m.cam2->SetActive(false);
+    // Each stadium brings its sky to both cameras when it is switched on; until then, the first one's.
+    for (size_t i = 0; i < m.estadios.size(); ++i) {
+        const DefinicionEstadio& def = Estadios()[i];
+        m.estadios[i]->AddComponent<CieloEstadio>(def.cielo, def.nubes,
+                                                  std::vector<tg::ObjectRef>{m.cam1, m.cam2});
+    }
+    for (GameObject* cam : {m.cam1, m.cam2}) {
+        cam->GetComponent<tg::Camera>()->def().clearColor = Estadios()[0].cielo;
+        cam->GetComponent<tg::Camera>()->def().clouds = Estadios()[0].nubes;
+    }
     return m;
 }

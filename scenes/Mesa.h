@@ -27,7 +27,7 @@ struct Mesa {
     tg::GameObject* cam2 = nullptr;        // 3D view, off at first
     tg::GameObject* flechaBola = nullptr;  // arrow over the selected ball
     tg::GameObject* indicadorFutbol = nullptr;
-    std::vector<tg::GameObject*> estadios;  // one decoration per stadium index, all off
+    std::vector<tg::GameObject*> estadios;  // one decoration per stadium index (Estadio.h), all off
 };
 
 // Builds the table. The ball template "BolaEntrenamiento"-style templates are registered by the modes.
@@ -36,6 +36,3 @@ Mesa ConstruirMesa(tg::World& world);
 // The physical set-up of a player ball (kinematic trigger sphere without gravity, tag "Bola") and its
 // look, on `ball`. Used by every mode's ball template.
 void PrepararBola(tg::World& world, tg::GameObject& ball);
-
-// Number of stadium decorations ConstruirMesa builds.
-inline constexpr int kNumeroEstadios = 3;

@@ -20,12 +20,16 @@ using tg::Vec2;
 namespace {
 
 constexpr tg::Color kTransparente{0.f, 0.f, 0.f, 0.f};
+constexpr tg::Color kContorno{0.02f, 0.04f, 0.06f, 0.85f};
+constexpr tg::Color kCartelTransparente{0.05f, 0.08f, 0.11f, 0.38f};
 
 // A name label of the scoreboard with one goal marker per possible goal (off until the match starts).
 tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anchorX, float x) {
     tg::Text& t =
         ui::Etiqueta(w, canvas, name, RectTransformDef::At({anchorX, 1.f}, {x, -34.f}, {300.f, 44.f}), name,
                      30.f, ui::kBlanco, true);
+    // Names sit over the stands and the sand: a dark edge keeps them readable in every stadium.
+    t.SetOutline(kContorno);
     for (int i = 0; i < 5; ++i) {
         const float mx = -60.f + 30.f * float(i);
         tg::Image& marker = ui::Panel(w, t.gameObject(), std::string(name) + "Gol" + std::to_string(i),
@@ -38,16 +42,20 @@ tg::Text& Marcador(tg::World& w, GameObject& canvas, const char* name, float anc
     return t;
 }
 
-// A sign in the middle of the screen: a panel with a headline and a text line, hidden at first.
+// A sign in the middle of the screen: a panel with a headline and a text line, hidden at first. The
+// panel is see-through and its words edged, so the balls a goal or a foul speaks of show beneath it.
 GameObject& Cartel(tg::World& w, GameObject& canvas, const char* name, const std::string& titulo,
                    tg::Color color, tg::Text** texto) {
-    tg::Image& p = ui::Panel(
-        w, canvas, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, 120.f}, {560.f, 150.f}), ui::kPanel, 24.f);
+    tg::Image& p =
+        ui::Panel(w, canvas, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, 120.f}, {560.f, 150.f}),
+                  kCartelTransparente, 24.f);
     p.SetRaycastTarget(false);
     ui::Etiqueta(w, p.gameObject(), std::string(name) + "Titulo",
-                 RectTransformDef::At({0.5f, 1.f}, {0.f, -45.f}, {520.f, 70.f}), titulo, 56.f, color, true);
+                 RectTransformDef::At({0.5f, 1.f}, {0.f, -45.f}, {520.f, 70.f}), titulo, 56.f, color, true)
+        .SetOutline(kContorno);
     tg::Text& t = ui::Etiqueta(w, p.gameObject(), std::string(name) + "Texto",
                                RectTransformDef::At({0.5f, 0.f}, {0.f, 38.f}, {520.f, 44.f}), "", 30.f);
+    t.SetOutline(kContorno);
     if (texto) *texto = &t;
     p.gameObject().SetActive(false);
     return p.gameObject();
@@ -94,6 +102,14 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     tg::Button& vista =
         ui::Boton(w, canvas, "Vista3DBttn", RectTransformDef::At({1.f, 1.f}, {-80.f, -110.f}, {110.f, 56.f}),
                   ui::kBotonOscuro, "", "3D", &c, "CambiarCamara");
+    // In the 3D view dragging does not aim: a note under the view button says so while it is on.
+    tg::Text& aviso3D = ui::Etiqueta(
+        w, canvas, "Vista3DAviso", RectTransformDef::At({1.f, 1.f}, {-330.f, -162.f}, {620.f, 40.f}),
+        "Solo para mirar: apunta en la vista de arriba", 26.f, ui::kBlanco, true);
+    aviso3D.SetBestFit(true, 16.f, 26.f);
+    aviso3D.SetAlignment(tg::UiHAlign::Right, tg::UiVAlign::Middle);
+    aviso3D.SetOutline(kContorno);
+    aviso3D.gameObject().SetActive(false);
 
     // Spin (bottom left): the joystick with its handle and the spin indicator.
     tg::Image& efecto =
@@ -141,10 +157,11 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     girarDrch.onRelease.push_back([girar] {
         if (girar) girar(false, false);
     });
-    // Above the banner strip (320 x 50 at the bottom centre). Dark, so that its green (valid) and red
-    // (invalid) label reads at a glance.
+    // Above the banner strip (320 x 50 at the bottom centre) and below the near touchline, so that it
+    // never hides a ball being put down there. Dark, so that its green (valid) and red (invalid) label
+    // reads at a glance.
     tg::Button& colocar = ui::Boton(w, canvas, "ButtonColocarBola",
-                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 100.f}, {260.f, 72.f}),
+                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 89.f}, {260.f, 66.f}),
                                     ui::kBotonOscuro, "icon_check", "Colocar bola", &c, "SoltarBola");
     // Shown from the start: every ball finds it by name when it is created.
 
@@ -182,9 +199,11 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
         tg::Text& nombre = ui::Etiqueta(w, finalBoard.gameObject(), "Player" + n + "Nombre",
                                         RectTransformDef::At({0.5f, 0.5f}, {x, -55.f}, {300.f, 50.f}), "",
                                         34.f, ui::kBlanco, true);
+        nombre.SetOutline(kContorno);
         ui::Etiqueta(w, nombre.gameObject(), "Player" + n + "Goles",
                      RectTransformDef::At({0.5f, 0.f}, {0.f, -40.f}, {120.f, 60.f}), "0", 48.f, ui::kBlanco,
-                     true);
+                     true)
+            .SetOutline(kContorno);
     }
     ui::Boton(w, finalBoard.gameObject(), "SalirFinalBtn",
               RectTransformDef::At({0.5f, 0.f}, {0.f, 40.f}, {220.f, 60.f}), ui::kBoton, "icon_home", "Menu",
@@ -252,8 +271,8 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     for (const char* label :
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
-          "GolpearBolaBtnTexto", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto", "CancelarSalirBtnTexto",
-          "AvisoNoGuardadoTexto"})
+          "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
@@ -264,6 +283,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.golpear = &golpear;
     p.cambiar = &cambiar;
     p.vista3D = &vista;
+    p.aviso3D = &aviso3D.gameObject();
     p.efectoBola = &efecto.gameObject();
     p.lineaDePuntos = &linea.gameObject();
     p.flechaIzq = &izq.gameObject();

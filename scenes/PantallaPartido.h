@@ -34,6 +34,7 @@ struct PantallaPartido {
     tg::Button* golpear = nullptr;  // the strike button (no click call yet)
     tg::Button* cambiar = nullptr;  // the change-ball button (no click call yet)
     tg::Button* vista3D = nullptr;
+    tg::GameObject* aviso3D = nullptr;     // "Vista3DAviso": the 3D view is for looking, shown in it
     tg::GameObject* efectoBola = nullptr;  // the spin joystick
     tg::GameObject* lineaDePuntos = nullptr;
     tg::GameObject* flechaIzq = nullptr;

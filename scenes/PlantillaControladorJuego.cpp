@@ -1,6 +1,6 @@
 #include "PlantillaControladorJuego.h"
 
-#include "Mesa.h"
+#include "Estadio.h"
 #include "ads/AdsManager.h"
 #include "audio/AudioSource.h"
 #include "online/NetManager.h"
@@ -39,10 +39,8 @@ tg::GameObject& Construir(tg::World& w, tg::GameObject* parent) {
         c.ColoresTacoList.push_back(tg::Material::Textured("wood", k, 0.45f));
         c.ColoresSprites.push_back("ball_solid");
     }
-    // One picture per stadium of the match scenes, in their order: the classic ground by day, the night
-    // ground under floodlights, the beach ground at sunset.
-    c.ImgEstadioList = {"stadium_0", "stadium_2", "stadium_1"};
-    static_assert(kNumeroEstadios == 3, "one stadium picture per stadium");
+    // One picture per stadium of the match scenes, in their order, painted from the stadium itself.
+    for (int i = 0; i < int(Estadios().size()); ++i) c.ImgEstadioList.push_back(CuadroEstadio(i));
     // The menu's click sound plays here, so it is not cut off when the menu scene goes.
     o.AddComponent<tg::AudioSource>();
     o.AddComponent<AdsManager>();

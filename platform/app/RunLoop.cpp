@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "DesktopInput.h"
+#include "FramePacer.h"
 #include "GamepadDevice.h"
 #include "LinkOpener.h"
 #include "ScriptHost.h"
@@ -17,6 +18,8 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundBank.h"
+#include "prefs/PreferencesStore.h"
+#include "render/Pictures.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "runtime/GameClock.h"
@@ -35,6 +38,8 @@ class WindowScriptHost : public UiScriptHost {
     WindowScriptHost(World& world, Renderer& renderer) : UiScriptHost(world), renderer_(renderer) {}
     ActionResult Screenshot(const std::string& file) override {
         renderer_.Render(world_);
+        // That frame is not presented: the next one is drawn whatever it shows.
+        renderer_.Invalidate();
         if (!renderer_.Screenshot(file)) return ActionResult::Fail("screenshot: could not write " + file);
         return {};
     }
@@ -43,7 +48,16 @@ class WindowScriptHost : public UiScriptHost {
     Renderer& renderer_;
 };
 
+// The sizes of the window's icon: those desktops show in title bars, task switchers and panels.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 }  // namespace
+
+GraphicsQuality GraphicsQualityFromPreference(std::string_view value) {
+    if (value == "low") return GraphicsQuality::Low;
+    if (value == "high") return GraphicsQuality::High;
+    return GraphicsQuality::Auto;
+}
 
 struct RunLoop::Impl {
     World& world;
@@ -60,7 +74,9 @@ struct RunLoop::Impl {
     bool fontsPending = true;                   // fonts of scripts not shown yet are still to be opened
     int windowedWidth = 0, windowedHeight = 0;  // the last size out of full screen
 
-    bool Pump();
+    // Forwards the window's events; false when the window was closed. `redraw` is set when an event
+    // asks for the next frame to be drawn (input, a size change, a lost picture).
+    bool Pump(bool& redraw);
     void AfterFrame();
     void NoteWindowedSize();
     void SaveWindowState() const;
@@ -103,7 +119,10 @@ bool RunLoop::Open() {
         m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");
         return false;
     }
-    if (!m.renderer.Init(m.window, RendererOptions{.log = log})) {
+    // The player's choice of graphics quality; auto (low on a CPU rasteriser) when unset or unknown.
+    const GraphicsQuality quality =
+        GraphicsQualityFromPreference(Services::Of(m.world).prefs().GetString(kGraphicsQualityKey, "auto"));
+    if (!m.renderer.Init(m.window, RendererOptions{.quality = quality, .log = log})) {
         m.world.console().Engine("cannot draw in this window (no OpenGL 3.3); run with --headless");
         return false;
     }
@@ -125,10 +144,11 @@ std::unique_ptr<ScriptHost> RunLoop::MakeHost() {
     return std::make_unique<WindowScriptHost>(impl_->world, impl_->renderer);
 }
 
-// Forwards the window's events to the interface; false when the window was closed.
-bool RunLoop::Impl::Pump() {
+bool RunLoop::Impl::Pump(bool& redraw) {
     UISystem& ui = world.GetSystem<UISystem>();
-    for (const WindowEvent& e : window.PollEvents()) {
+    const std::vector<WindowEvent>& events = window.PollEvents();
+    redraw = !events.empty();
+    for (const WindowEvent& e : events) {
         switch (e.type) {
             case WindowEventType::Quit:
                 return false;
@@ -206,6 +226,9 @@ void RunLoop::Impl::AfterFrame() {
         sounds->PrepareAhead();
     } else if (framesShown == 2) {
         audio->Open();
+        std::vector<PixelImage> icons(std::size(kIconSizes));
+        for (size_t i = 0; i < icons.size(); ++i) Pictures::MakeLogo(kIconSizes[i], icons[i]);
+        window.SetIcon(icons);
     } else if (fontsPending) {
         fontsPending = shaper->PrepareFontsStep();
     }
@@ -231,10 +254,16 @@ int RunLoop::Run(ScriptRunner* runner) {
         }
         return 0;
     }
+    // Windowed: every frame steps the game by the wall time since the last one, at the display's rate.
+    // A frame that would show exactly what is on screen is not drawn (a still menu costs next to
+    // nothing); the game's time and its physics steps are the same either way.
+    FramePacer pacer(m.window.RefreshRate(), m.window.vsync());
     double last = m.window.Seconds();
     m.NoteWindowedSize();
     while (!stopped()) {
-        if (!m.Pump()) {
+        const double start = m.window.Seconds();
+        bool redraw = false;
+        if (!m.Pump(redraw)) {
             m.SaveWindowState();
             return runner ? runner->exitCode() : 0;
         }
@@ -248,12 +277,19 @@ int RunLoop::Run(ScriptRunner* runner) {
         if (m.gamepad) {
             DesktopInput& input = DesktopInput::Of(world);
             input.Gamepad(m.gamepad->Poll(), float(dt));
-            if (input.TakePointerMoved()) m.window.WarpPointer(input.pointer());
+            if (input.TakePointerMoved()) {
+                m.window.WarpPointer(input.pointer());
+                redraw = true;
+            }
         }
         world.Advance(dt);
-        m.renderer.Render(world);
-        m.window.Swap();
+        if (redraw || pacer.StillRedrawDue(now)) m.renderer.Invalidate();
+        const bool drawn = m.renderer.RenderIfChanged(world);
+        if (drawn) m.window.Swap();
         m.AfterFrame();
+        const double next = pacer.NextStart(start, m.window.Seconds(), drawn);
+        const double wait = next - m.window.Seconds();
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     m.SaveWindowState();
     return 0;

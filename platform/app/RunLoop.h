@@ -7,6 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+
+#include "render/Renderer.h"
 
 namespace tg {
 
@@ -27,6 +30,11 @@ struct RunOptions {
     double timeScale = 0.0;
     volatile std::sig_atomic_t* stop = nullptr;  // set by a signal to end the run
 };
+
+// The preference that holds the player's graphics quality: "auto", "low" or "high".
+inline constexpr std::string_view kGraphicsQualityKey = "CalidadGrafica";
+// The quality a stored value asks for; anything but "low" and "high" is auto.
+GraphicsQuality GraphicsQualityFromPreference(std::string_view value);
 
 // The script host for headless runs: widgets through the interface layer, no screenshots.
 std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world);

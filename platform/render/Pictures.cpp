@@ -384,88 +384,6 @@ bool Logo(PixelImage& out, int size = 256) {
     return true;
 }
 
-// ------------------------------------------------------------------ stadium thumbnails (16/9 x 1)
-
-bool Stadium(int index, PixelImage& out) {
-    struct Look {
-        Rgba skyTop, skyBottom, stand, standAlt, roof, grass;
-        bool lights;
-    };
-    static const Look looks[4] = {
-        {Hex(0x4a8fe0), Hex(0xbfe2ff), Hex(0x2f5fb3), Hex(0xe9eef5), Hex(0xdfe4ea), Hex(0x3fa34d), false},
-        {Hex(0xf0774a), Hex(0xffd49a), Hex(0xc0392b), Hex(0xf5d35a), Hex(0x4a3c3c), Hex(0x4f9a3c), false},
-        {Hex(0x0c1230), Hex(0x2e2f6e), Hex(0x6b3fa0), Hex(0x2ec4b6), Hex(0x1c1f2e), Hex(0x2f8f46), true},
-        {Hex(0x9fb7cf), Hex(0xeef4fa), Hex(0x1f7a8c), Hex(0xffffff), Hex(0xf4f7fa), Hex(0x4aa860), false},
-    };
-    const Look& L = looks[index];
-    out = PixelImage(256, 144);
-    const float W = 16.f / 9.f;
-    Canvas c(out, W);
-    c.Shade([&](P p) { return Mix(L.skyTop, L.skyBottom, Clamp01(p.y / 0.45f)); });
-    if (index == 2)  // stars over the night stadium
-        c.FillEvery(
-            [](P p) {
-                const int gx = int(p.x * 40.f), gy = int(p.y * 40.f);
-                if (Rand(gx, gy, 5u) > 0.12f || p.y > 0.3f) return 1.f;
-                return Circle(p, {(float(gx) + 0.5f) / 40.f, (float(gy) + 0.5f) / 40.f}, 0.004f);
-            },
-            Hex(0xffffff, 0.8f));
-    // Stands: a band behind the pitch, with a roof.
-    c.Fill([&](P p) { return Box(p, {W * 0.5f, 0.36f}, {W * 0.52f, 0.12f}); }, L.roof);
-    c.Shade([&](P p) {
-        Rgba base = Get(out, std::min(int(p.x * c.scale()), 255), std::min(int(p.y * c.scale()), 143));
-        if (p.y > 0.3f && p.y < 0.62f) {
-            const int gx = int(p.x * 90.f), gy = int(p.y * 90.f);
-            const float r = Rand(gx, gy, 9u);
-            Rgba crowd = r < 0.55f ? L.stand : (r < 0.8f ? L.standAlt : Hex(0xf1c8a5));
-            crowd = Scale(crowd, 0.75f + 0.25f * (p.y - 0.3f) / 0.32f);
-            return crowd;
-        }
-        return base;
-    });
-    // The pitch in perspective: a trapezoid with stripes and lines.
-    const std::vector<P> pitch = {{0.3f, 0.58f}, {W - 0.3f, 0.58f}, {W + 0.1f, 1.02f}, {-0.1f, 1.02f}};
-    c.Shade([&](P p) {
-        Rgba base = Get(out, std::min(int(p.x * c.scale()), 255), std::min(int(p.y * c.scale()), 143));
-        if (Polygon(p, pitch) > 0.f) return base;
-        // Map to pitch coordinates: v from far (0) to near (1), u across.
-        const float v = (p.y - 0.58f) / 0.44f;
-        const float halfW = (W * 0.5f - 0.3f) + (0.4f) * v;
-        const float u = (p.x - W * 0.5f) / halfW;
-        const float depth = 1.f / (0.35f + v);
-        const bool stripe = int(std::floor((u * 0.5f + 0.5f) * 12.f)) % 2 == 0;
-        Rgba g = Scale(L.grass, stripe ? 1.f : 0.86f);
-        g = Scale(g, 0.85f + 0.15f * v);
-        (void)depth;
-        return g;
-    });
-    const Rgba line = Hex(0xffffff, 0.9f);
-    auto toScreen = [&](float u, float v) {
-        const float halfW = (W * 0.5f - 0.3f) + 0.4f * v;
-        return P{W * 0.5f + u * halfW, 0.58f + v * 0.44f};
-    };
-    c.Fill(
-        [&](P p) {
-            float d = Segment(p, toScreen(0, 0.04f), toScreen(0, 1.f), 0.006f);
-            d = std::min(d, Segment(p, toScreen(-0.9f, 0.04f), toScreen(0.9f, 0.04f), 0.005f));
-            d = std::min(d, Segment(p, toScreen(-0.9f, 0.04f), toScreen(-0.9f, 1.f), 0.006f));
-            d = std::min(d, Segment(p, toScreen(0.9f, 0.04f), toScreen(0.9f, 1.f), 0.006f));
-            const P cc = toScreen(0, 0.55f);
-            const P dd = p - cc;
-            d = std::min(d, std::abs(Len({dd.x, dd.y * 2.6f}) - 0.2f) / 2.f - 0.004f);
-            return d;
-        },
-        line);
-    if (L.lights) {
-        for (float x : {0.2f, W - 0.2f}) {
-            c.Fill([&](P p) { return Box(p, {x, 0.32f}, {0.012f, 0.3f}); }, Hex(0x3a3f55));
-            c.Fill([&](P p) { return Box(p, {x, 0.08f}, {0.09f, 0.04f}, 0.01f); }, Hex(0xfff4d6));
-            c.Fill([&](P p) { return Circle(p, {x, 0.08f}, 0.22f); }, Hex(0xfff4d6, 0.12f));
-        }
-    }
-    return true;
-}
-
 bool Shadow(PixelImage& out) {
     out = PixelImage(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -479,14 +397,19 @@ bool Shadow(PixelImage& out) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::function<void(PixelImage&)>>>& Pictures::Added() {
+    static std::vector<std::pair<std::string, std::function<void(PixelImage&)>>> added;
+    return added;
+}
+
 bool Pictures::Make(std::string_view name, PixelImage& out) {
     if (name.substr(0, 5) == "flag_") return Flag(name.substr(5), out);
     if (name.substr(0, 5) == "icon_") return Icon(name.substr(5), out);
-    if (name.substr(0, 8) == "stadium_") {
-        const std::string_view n = name.substr(8);
-        if (n.size() == 1 && n[0] >= '0' && n[0] <= '3') return Stadium(n[0] - '0', out);
-        return false;
-    }
+    for (const auto& [added, draw] : Added())
+        if (added == name) {
+            draw(out);
+            return true;
+        }
     if (name == "logo") return Logo(out);
     if (name == "shadow") return Shadow(out);
     if (name == "ball_solid") {
@@ -523,13 +446,26 @@ void Pictures::MakeLogo(int size, PixelImage& out) {
     Logo(out, size);
 }
 
+void Pictures::Add(std::string name, std::function<void(PixelImage&)> draw) {
+    for (auto& [added, old] : Added())
+        if (added == name) {
+            old = std::move(draw);
+            return;
+        }
+    NamesList().push_back(name);
+    Added().emplace_back(std::move(name), std::move(draw));
+}
+
 const std::vector<std::string>& Pictures::Names() {
-    static const std::vector<std::string> names = [] {
+    return NamesList();
+}
+
+std::vector<std::string>& Pictures::NamesList() {
+    static std::vector<std::string> names = [] {
         std::vector<std::string> v;
         for (const char* f : {"es", "en", "pt", "fr", "de", "it", "ru", "tr", "ar", "fa", "hi", "id", "pl",
                               "zh", "ja", "ko", "nl"})
             v.push_back(std::string("flag_") + f);
-        for (int i = 0; i < 4; ++i) v.push_back("stadium_" + std::to_string(i));
         for (const char* i :
              {"settings", "back", "close",  "sound",       "sound_off",    "music", "play", "pause",
               "home",     "star", "trophy", "lock",        "check",        "coin",  "user", "globe",

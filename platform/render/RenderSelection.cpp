@@ -174,22 +174,27 @@ void RenderSelection::Collect(const World& world, float aspect) {
     dg.Add(L.shadowRadius);
     dg.Add(L.exposure);
     dg.Add(lightDirection_);
-    for (const DrawItem& it : items_) {
+    // Each mesh's own digest, then the frame's over all of them.
+    Digest meshes;
+    for (DrawItem& it : items_) {
         const MeshRenderer& r = *it.renderer;
         const Material& m = r.material();
-        dg.Add(it.renderer);
-        dg.Add(it.kind);
-        dg.Add(it.model);
-        dg.Add(m.color);
-        dg.Add(m.tiling);
-        dg.Add(m.roughness);
-        dg.Add(m.metallic);
-        dg.Add(m.unlit);
-        dg.Add(m.alpha);
-        dg.Bytes(m.mainTexture.data(), m.mainTexture.size());
+        Digest one;
+        one.Add(it.renderer);
+        one.Add(it.kind);
+        one.Add(it.model);
+        one.Add(m.color);
+        one.Add(m.tiling);
+        one.Add(m.roughness);
+        one.Add(m.metallic);
+        one.Add(m.unlit);
+        one.Add(m.alpha);
+        one.Bytes(m.mainTexture.data(), m.mainTexture.size());
         const bool flags[2] = {r.castShadows, r.receiveShadows};
-        dg.Add(flags);
-        dg.Add(r.sortingOrder);
+        one.Add(flags);
+        one.Add(r.sortingOrder);
+        it.digest = one.h;
+        meshes.Add(it.digest);
     }
 
     // What each camera sees.
@@ -204,6 +209,7 @@ void RenderSelection::Collect(const World& world, float aspect) {
         view.viewProjection = view.projection * view.view;
         view.eye = cam->gameObject().position();
         view.clearColor = cam->def().clearColor;
+        view.clouds = cam->def().clouds;
         view.draws.clear();
         for (uint32_t i = 0; i < items_.size(); ++i)
             if (!items_[i].blended && SphereInView(view.viewProjection, items_[i].center, items_[i].radius))
@@ -234,8 +240,11 @@ void RenderSelection::Collect(const World& world, float aspect) {
         dg.Add(view.viewProjection);
         dg.Add(view.eye);
         dg.Add(view.clearColor);
+        dg.Add(view.clouds);
     }
     dg.Add(viewCount_);
+    viewSignature_ = dg.h;
+    dg.Add(meshes.h);
     signature_ = dg.h;
 }
 

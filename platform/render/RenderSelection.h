@@ -25,6 +25,7 @@ struct DrawItem {
     float radius = 0.f;
     MeshKind kind = MeshKind::Box;
     bool blended = false;  // material alpha below 1: drawn after the opaque meshes, far to near
+    uint64_t digest = 0;   // everything this mesh's pixels depend on (its transform, material, flags)
 };
 
 struct ViewSelection {
@@ -34,6 +35,7 @@ struct ViewSelection {
     Mat4 viewProjection{1.f};
     Vec3 eye{0.f};
     Color clearColor;
+    float clouds = 0.f;  // the sky's cloud cover (CameraDef::clouds)
     // Indexes into RenderSelection::items(): opaque meshes near to far, then blended ones far to near.
     std::vector<uint32_t> draws;
     uint32_t opaqueCount = 0;
@@ -76,6 +78,9 @@ class RenderSelection {
     // light, the screen's aspect): equal digests on two frames mean the same picture, so the renderer
     // can reuse the last one.
     uint64_t signature() const { return signature_; }
+    // The part of the digest that is not any one mesh's: the light, the cameras, the aspect. Equal
+    // from one frame to the next, only the meshes whose own digests changed look different.
+    uint64_t viewSignature() const { return viewSignature_; }
 
     // True when a sphere touches the view volume of `viewProjection` (a GL-style clip space).
     static bool SphereInView(const Mat4& viewProjection, Vec3 center, float radius);
@@ -93,6 +98,7 @@ class RenderSelection {
     Vec3 lightDirection_ = Light::DefaultDirection();
     ShadowArea shadow_;
     uint64_t signature_ = 0;
+    uint64_t viewSignature_ = 0;
 };
 
 }  // namespace tg

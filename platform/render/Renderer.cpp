@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "render/DirtyRegion.h"
 #include "render/MeshBuilder.h"
 #include "render/MeshRenderer.h"
 #include "render/ProceduralTextures.h"
@@ -46,6 +47,48 @@ Vec3 ToLinear(const Color& c) {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+};
+
+// The size of a moving scene's picture at low quality, against the window's.
+constexpr float kLowMovingScale = 0.6f;
+
+// An offscreen colour and depth target, multisampled or not.
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+
+    // Makes (or resizes) the target; false, with nothing left behind, when the GL refuses it.
+    bool Ensure(int width, int height, int samples) {
+        if (fbo && width == w && height == h) return true;
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Release();
+            return false;
+        }
+        w = width;
+        h = height;
+        return true;
+    }
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        w = h = 0;
+    }
 };
 
 // Uniform locations of one variant of the scene program.
@@ -100,12 +143,13 @@ struct Renderer::Impl {
     std::array<GpuMesh, kMeshKindCount> meshes{};
     // Spheres in three levels of detail, chosen by their size on screen: balls are everywhere.
     GpuMesh sphereHigh, sphereLow;
-    bool softwareGl = false;  // a CPU rasteriser (llvmpipe, softpipe): no anisotropic filtering
+    bool softwareGl = false;  // a CPU rasteriser (llvmpipe, softpipe)
+    bool low = false;         // drawn at GraphicsQuality::Low
     ScenePass lit, cutout, pitch, unlit;
     GlProgram contactProgram;
     GlProgram bakeProgram;
     GlProgram skyProgram;
-    int skyInvViewProj = -1, skyHorizon = -1;
+    int skyInvViewProj = -1, skyHorizon = -1, skyClouds = -1;
     int bakePitchSize = -1;
     // The pitch surfaces baked so far, by world size (a scene normally has one).
     struct PitchBake {
@@ -124,13 +168,12 @@ struct Renderer::Impl {
     std::unique_ptr<GlTextures> textures;
 
     // Multisampled scene target.
-    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-    int targetW = 0, targetH = 0, samples = 0;
+    RenderTarget msaaTarget;
+    int samples = 0;
     int frameW = 0, frameH = 0;      // size of the frame being drawn
     bool frameMultisampled = false;  // drawn into the multisampled target
     // The last finished scene picture (single-sampled), shown again while nothing changes.
-    GLuint cacheFbo = 0, cacheColor = 0, cacheDepth = 0;
-    int cacheW = 0, cacheH = 0;
+    RenderTarget cacheTarget;
     bool cacheValid = false;
     bool cacheMultisampled = false;
     uint64_t cachedSignature = 0;
@@ -160,7 +203,14 @@ struct Renderer::Impl {
     bool EnsureTarget(int w, int h);
     bool EnsureCache(int w, int h);
     void ShadowPass();
-    void DrawView(const ViewSelection& view, int w, int h);
+    // Draws one camera's view; with `clip`, only the meshes whose footprints reach into it (the caller
+    // scissors to it).
+    void DrawView(const ViewSelection& view, int w, int h, const PixelRect* clip = nullptr);
+    // Every mesh's footprint on the window this frame, in the order of selection.items().
+    void CollectFootprints(int w, int h);
+    std::vector<DirtyRegion::Footprint> footprints;
+    DirtyRegion dirty;
+    uint64_t cachedView = 0;  // the view signature of the kept picture
     void SetViewUniforms(ScenePass& pass, const ViewSelection& view);
     void DrawContacts(const ViewSelection& view);
     void DrawSky(const ViewSelection& view);
@@ -168,6 +218,16 @@ struct Renderer::Impl {
     GLuint PitchTexture(Vec2 size);
     void BakePitches();
     void DrawMesh(ScenePass& pass, const ViewSelection& view, const DrawItem& item);
+    // One frame; with `onlyIfChanged`, nothing is drawn (false) when it would equal the last one drawn.
+    bool Frame(World& world, bool onlyIfChanged);
+    bool forceNext = true;       // the next frame is drawn whatever it shows
+    uint64_t lastSignature = 0;  // the scene of the frame before
+    bool msaaMoving = false;     // moving frames are multisampled too
+    float movingScale = 1.f;     // size of a moving scene's picture, against the window's
+    bool cacheFailed = false;    // the kept picture's framebuffer was refused
+    RenderTarget smallTarget;    // a moving scene drawn smaller
+    int drawnW = 0, drawnH = 0;  // size of the last frame drawn
+    bool drawnClear = false;     // the last frame drawn had no camera (a plain clear)
 };
 
 bool Renderer::Impl::Init() {
@@ -177,9 +237,13 @@ bool Renderer::Impl::Init() {
     softwareGl = rn.find("llvmpipe") != std::string_view::npos ||
                  rn.find("softpipe") != std::string_view::npos ||
                  rn.find("SwiftShader") != std::string_view::npos;
+    low = options.quality == GraphicsQuality::Low || (options.quality == GraphicsQuality::Auto && softwareGl);
+    msaaMoving = options.msaaWhileMoving < 0 ? !low : options.msaaWhileMoving > 0;
+    movingScale = options.movingScale < 0.f ? (low ? kLowMovingScale : 1.f)
+                                            : std::clamp(options.movingScale, 0.25f, 1.f);
     glGenVertexArrays(1, &emptyVao);
     UploadMeshes();
-    textures = std::make_unique<GlTextures>(log, !softwareGl);
+    textures = std::make_unique<GlTextures>(log, !low);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -200,7 +264,7 @@ bool Renderer::Impl::InitScene() {
     if (sceneState != SceneState::NotYet) return sceneState == SceneState::Ready;
     sceneState = SceneState::Failed;
     std::string error;
-    const std::string quality = softwareGl ? "\n#define FAST_SHADOWS 1" : "";
+    const std::string quality = low ? "\n#define FAST_SHADOWS 1" : "";
     const struct {
         ScenePass* pass;
         std::string define;
@@ -240,10 +304,10 @@ bool Renderer::Impl::InitScene() {
     }
     skyInvViewProj = skyProgram.Uniform("uInvViewProj");
     skyHorizon = skyProgram.Uniform("uHorizon");
+    skyClouds = skyProgram.Uniform("uClouds");
     shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
 
-    shadowSize =
-        options.shadowMapSize < 0 ? (softwareGl ? 1024 : 2048) : std::clamp(options.shadowMapSize, 0, 8192);
+    shadowSize = options.shadowMapSize < 0 ? (low ? 1024 : 2048) : std::clamp(options.shadowMapSize, 0, 8192);
     if (shadowSize > 0) {
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -320,62 +384,19 @@ void Renderer::Impl::UploadMeshes() {
 
 bool Renderer::Impl::EnsureTarget(int w, int h) {
     if (samples <= 0) return false;
-    if (msaaFbo && w == targetW && h == targetH) return true;
-    if (!msaaFbo) {
-        glGenFramebuffers(1, &msaaFbo);
-        glGenRenderbuffers(1, &msaaColor);
-        glGenRenderbuffers(1, &msaaDepth);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log("render: multisampled framebuffer incomplete; antialiasing off");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &msaaFbo);
-        glDeleteRenderbuffers(1, &msaaColor);
-        glDeleteRenderbuffers(1, &msaaDepth);
-        msaaFbo = msaaColor = msaaDepth = 0;
-        samples = 0;
-        return false;
-    }
-    targetW = w;
-    targetH = h;
-    return true;
+    if (msaaTarget.Ensure(w, h, samples)) return true;
+    log("render: multisampled framebuffer incomplete; antialiasing off");
+    samples = 0;
+    return false;
 }
 
 bool Renderer::Impl::EnsureCache(int w, int h) {
-    if (cacheFbo && w == cacheW && h == cacheH) return true;
-    if (!cacheFbo) {
-        glGenFramebuffers(1, &cacheFbo);
-        glGenRenderbuffers(1, &cacheColor);
-        glGenRenderbuffers(1, &cacheDepth);
-    }
-    cacheValid = false;
-    glBindRenderbuffer(GL_RENDERBUFFER, cacheColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, cacheDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, cacheColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, cacheDepth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-        log("render: scene framebuffer incomplete; drawing straight to the window");
-        glDeleteFramebuffers(1, &cacheFbo);
-        glDeleteRenderbuffers(1, &cacheColor);
-        glDeleteRenderbuffers(1, &cacheDepth);
-        cacheFbo = cacheColor = cacheDepth = 0;
-        return false;
-    }
-    cacheW = w;
-    cacheH = h;
-    return true;
+    if (cacheFailed) return false;
+    if (cacheTarget.w != w || cacheTarget.h != h) cacheValid = false;
+    if (cacheTarget.Ensure(w, h, 0)) return true;
+    if (!cacheFailed) log("render: scene framebuffer incomplete; drawing straight to the window");
+    cacheFailed = true;
+    return false;
 }
 
 void Renderer::Impl::ShadowPass() {
@@ -509,7 +530,37 @@ void Renderer::Impl::DrawMesh(ScenePass& pass, const ViewSelection& view, const 
     timings.triangles += m->indexCount / 3;
 }
 
-void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
+void Renderer::Impl::CollectFootprints(int w, int h) {
+    const auto& items = selection.items();
+    footprints.resize(items.size());
+    const Vec3 toGround = selection.lightDirection();
+    const ShadowArea& area = selection.shadowArea();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        DirtyRegion::Footprint& f = footprints[i];
+        f.id = it.renderer;
+        f.digest = it.digest;
+        f.rect = {};
+        // The mesh, the shadow it throws down to the shadowed area's ground and the patch under a ball.
+        Vec3 shadowEnd = it.center;
+        const float ground = area.enabled ? area.center.y : it.center.y - it.radius;
+        if (area.enabled && it.renderer->castShadows && toGround.y < -1e-3f) {
+            const float drop = std::max(it.center.y - ground + it.radius, 0.f);
+            shadowEnd += toGround * std::min(drop / -toGround.y, area.radius * 2.f);
+        }
+        const Vec3 patch(it.center.x, ground, it.center.z);
+        for (size_t v = 0; v < selection.viewCount(); ++v) {
+            const Mat4& vp = selection.view(v).viewProjection;
+            f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, it.center, it.radius, w, h));
+            if (shadowEnd != it.center)
+                f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, shadowEnd, it.radius, w, h));
+            if (it.kind == MeshKind::Sphere)
+                f.rect = f.rect.Union(DirtyRegion::SphereRect(vp, patch, it.radius * 1.8f, w, h));
+        }
+    }
+}
+
+void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h, const PixelRect* clip) {
     ++viewStamp;
     glViewport(0, 0, w, h);
     const Color& c = view.clearColor;
@@ -533,6 +584,7 @@ void Renderer::Impl::DrawView(const ViewSelection& view, int w, int h) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        if (clip && !footprints[view.draws[n]].rect.Overlaps(*clip)) continue;  // nothing of it in there
         const DrawItem& it = items[view.draws[n]];
         const Material& mat = it.renderer->material();
         ScenePass* pass = &lit;
@@ -623,6 +675,7 @@ void Renderer::Impl::DrawSky(const ViewSelection& view) {
     skyProgram.Use();
     glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
     glUniform3f(skyHorizon, view.clearColor.r, view.clearColor.g, view.clearColor.b);
+    glUniform1f(skyClouds, view.clouds);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -673,17 +726,13 @@ void Renderer::Impl::Destroy() {
     Release(sphereLow);
     for (PitchBake& b : pitchBakes) glDeleteTextures(1, &b.texture);
     pitchBakes.clear();
-    if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
-    if (cacheColor) glDeleteRenderbuffers(1, &cacheColor);
-    if (cacheDepth) glDeleteRenderbuffers(1, &cacheDepth);
-    cacheFbo = cacheColor = cacheDepth = 0;
+    cacheTarget.Release();
+    msaaTarget.Release();
+    smallTarget.Release();
     cacheValid = false;
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
-    msaaFbo = msaaColor = msaaDepth = shadowFbo = shadowTex = 0;
+    shadowFbo = shadowTex = 0;
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -713,6 +762,10 @@ bool Renderer::ready() const {
     return impl_->ready;
 }
 
+GraphicsQuality Renderer::quality() const {
+    return impl_->low ? GraphicsQuality::Low : GraphicsQuality::High;
+}
+
 const FrameTimings& Renderer::timings() const {
     return impl_->timings;
 }
@@ -726,82 +779,152 @@ void Renderer::SetTextCache(TextCache* cache) {
 }
 
 void Renderer::Render(World& world) {
-    Impl& d = *impl_;
-    if (!d.ready) return;
-    FrameTimings& t = d.timings;
+    impl_->Frame(world, false);
+}
+
+bool Renderer::RenderIfChanged(World& world) {
+    return impl_->Frame(world, true);
+}
+
+void Renderer::Invalidate() {
+    impl_->forceNext = true;
+}
+
+bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
+    if (!ready) return false;
+    FrameTimings& t = timings;
     t = {};
-    const int w = std::max(d.window->width(), 1), h = std::max(d.window->height(), 1);
-    d.frameW = w;
-    d.frameH = h;
+    const int w = std::max(window->width(), 1), h = std::max(window->height(), 1);
+    frameW = w;
+    frameH = h;
 
     const auto t0 = Clock::now();
-    d.selection.Collect(world, float(w) / float(h));
+    selection.Collect(world, float(w) / float(h));
     const auto t1 = Clock::now();
 
     // A frame with no camera (an interface only) is a clear: it needs neither target nor programs.
     // Without the scene's programs (logged when they failed) the views are not drawn either.
-    const bool anyView = d.selection.viewCount() > 0 && d.InitScene();
-    const bool cache = anyView && d.EnsureCache(w, h);
-    bool msaa = anyView && d.EnsureTarget(w, h);
-    t.cameras = int(d.selection.viewCount());
-    const uint64_t signature = d.selection.signature();
+    const bool anyView = selection.viewCount() > 0 && InitScene();
+    const bool cache = anyView && EnsureCache(w, h);
+    const bool msaaReady = anyView && EnsureTarget(w, h);
+    t.cameras = int(selection.viewCount());
+    t.lowQuality = low;
+    // A scene that looks as it did on the frame before has settled: it is drawn once at its best
+    // (multisampled, full size) into the kept picture, which the frames after show again until it
+    // changes. A scene that moves is drawn straight for the window, by the quality without
+    // multisampling and smaller (then stretched), since the next frame replaces it anyway.
+    const uint64_t signature = selection.signature();
+    const bool settled = anyView && signature == lastSignature;
+    lastSignature = signature;
     const bool unchanged =
-        cache && d.options.reuseStillFrames && d.cacheValid && d.cachedSignature == signature;
-    const bool msaaMoving = d.options.msaaWhileMoving < 0 ? !d.softwareGl : d.options.msaaWhileMoving > 0;
-    // A still picture drawn while things moved is drawn again, multisampled, once they stop.
-    t.sceneReused = unchanged && (d.cacheMultisampled || !msaa);
-    if (!unchanged && !msaaMoving && cache) msaa = false;
-    t.msaaSamples = msaa ? d.samples : 0;
-    d.frameMultisampled = msaa;
+        settled && cache && options.reuseStillFrames && cacheValid && cachedSignature == signature;
+    t.sceneReused = unchanged && (cacheMultisampled || !msaaReady);
+    const bool msaa = msaaReady && (settled || msaaMoving);
+    // A moving scene drawn without multisampling over a kept picture of the same views: only what
+    // changed is drawn again (a ball rolling across a still stadium).
+    const bool tracked = anyView && cache && !msaaMoving && options.reuseStillFrames && !t.sceneReused;
+    if (tracked) CollectFootprints(w, h);
+    const bool partial = tracked && !msaa && cacheValid && cachedView == selection.viewSignature() &&
+                         dirty.Compare(footprints, w, h);
+    const bool intoCache = cache && (settled || partial);
+    const float scale = settled || msaa || partial ? 1.f : movingScale;
+    t.msaaSamples = msaa ? samples : 0;
+    frameMultisampled = msaa;
+
+    // The interface is painted first (on the CPU, into the painter's batch), so that a frame whose
+    // scene and interface both equal the last drawn one can be left undrawn.
+#ifdef TG_RENDER_HAS_UI
+    UISystem* ui = world.FindSystem<UISystem>();
+    if (ui) {
+        painter->Begin(w, h, ui->textShaper());
+        ui->Paint(*painter);
+    }
+    const bool uiSame = !ui || painter->SameAsDrawn();
+#else
+    const bool uiSame = true;
+#endif
+    const auto t2 = Clock::now();
+    t.sceneCpuMs = Ms(t0, t1);
+    t.uiCpuMs = Ms(t1, t2);
+    const bool sameScene = anyView ? t.sceneReused && !drawnClear : drawnClear;
+    if (onlyIfChanged && !forceNext && sameScene && uiSame && drawnW == w && drawnH == h) {
+#ifdef TG_RENDER_HAS_UI
+        if (ui) painter->Skip();
+#endif
+        t.skipped = true;
+        return false;
+    }
+    forceNext = false;
+    drawnW = w;
+    drawnH = h;
+    drawnClear = !anyView;
+
     if (!t.sceneReused) {
-        ++d.frameNumber;
+        ++frameNumber;
         if (anyView) {
-            d.BakePitches();
-            d.ShadowPass();
+            BakePitches();
+            ShadowPass();
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? d.msaaFbo : (cache ? d.cacheFbo : 0));
-        glViewport(0, 0, w, h);
+        const int sw = std::max(int(std::lround(float(w) * scale)), 1),
+                  sh = std::max(int(std::lround(float(h) * scale)), 1);
+        const bool small = scale < 1.f && smallTarget.Ensure(sw, sh, 0);
+        const GLuint finished = intoCache ? cacheTarget.fbo : 0;  // where the picture ends up
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaTarget.fbo : (small ? smallTarget.fbo : finished));
         if (!anyView) {
+            glViewport(0, 0, w, h);
             const Color c = CameraDef{}.clearColor;
             glClearColor(c.r, c.g, c.b, 1.f);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        if (anyView)
-            for (size_t v = 0; v < d.selection.viewCount(); ++v) d.DrawView(d.selection.view(v), w, h);
-        if (msaa) {
-            // Resolve the samples into the kept picture (or the window when there is none).
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache ? d.cacheFbo : 0);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        frameH = small ? sh : h;
+        if (partial) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : dirty.rects()) {
+                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                for (size_t v = 0; v < selection.viewCount(); ++v) DrawView(selection.view(v), w, h, &r);
+            }
+            glDisable(GL_SCISSOR_TEST);
+            t.dirtyRects = int(dirty.rects().size());
+        } else if (anyView) {
+            for (size_t v = 0; v < selection.viewCount(); ++v)
+                DrawView(selection.view(v), small ? sw : w, small ? sh : h);
         }
-        d.cacheValid = cache;
-        d.cacheMultisampled = msaa;
-        d.cachedSignature = signature;
+        frameH = h;
+        if (msaa || small) {
+            // Resolve the samples, or stretch the small picture, into the kept picture or the window.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa ? msaaTarget.fbo : smallTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finished);
+            const int rw = small ? sw : w, rh = small ? sh : h;
+            glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, small ? GL_LINEAR : GL_NEAREST);
+        }
+        cacheValid = intoCache;
+        cacheMultisampled = msaa;
+        cachedSignature = signature;
+        cachedView = selection.viewSignature();
+        if (tracked && intoCache)
+            dirty.Keep(footprints, w, h);
+        else
+            dirty.Forget();
     }
-    if (cache) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.cacheFbo);
+    if (cacheValid && (t.sceneReused || intoCache)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheTarget.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
-    const auto t2 = Clock::now();
-    t.sceneCpuMs = Ms(t0, t1);
-    t.sceneGlMs = Ms(t1, t2);
+    const auto t3 = Clock::now();
+    t.sceneGlMs = Ms(t2, t3);
 
 #ifdef TG_RENDER_HAS_UI
-    if (auto* ui = world.FindSystem<UISystem>()) {
-        d.painter->Begin(w, h, ui->textShaper());
-        ui->Paint(*d.painter);
-        const auto t3 = Clock::now();
-        d.painter->End();
-        const auto t4 = Clock::now();
-        t.uiCpuMs = Ms(t2, t3);
-        t.uiGlMs = Ms(t3, t4);
-        t.drawCalls += d.painter->drawCalls();
+    if (ui) {
+        painter->End();
+        t.uiGlMs = Ms(t3, Clock::now());
+        t.drawCalls += painter->drawCalls();
     }
 #endif
+    return true;
 }
 
 void Renderer::PrepareAhead() {

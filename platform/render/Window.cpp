@@ -1,7 +1,11 @@
 #include "render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -178,6 +182,7 @@ bool Window::Open(const WindowOptions& opt) {
     }
     if (opt.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!opt.vsync) SDL_GL_SetSwapInterval(0);
+    vsync_ = SDL_GL_GetSwapInterval() != 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glDescription_ =
@@ -224,6 +229,9 @@ const std::vector<WindowEvent>& Window::PollEvents() {
                     push(WindowEventType::FocusGained);
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     push(WindowEventType::Quit);
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    push(WindowEventType::Exposed);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -322,6 +330,92 @@ void Window::WarpPointer(Vec2 pixels) {
     SDL_WarpMouseInWindow(impl_->window, int(pixels.x * sx), int(pixels.y * sy));
 }
 
+namespace {
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// The X11 display and window behind an SDL window, or nulls on other platforms.
+bool X11Of(SDL_Window* window, Display*& display, ::Window& x11) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    x11 = info.info.x11.window;
+    return display != nullptr;
+}
+#endif
+
+}  // namespace
+
+void Window::SetIcon(const std::vector<PixelImage>& sizes) {
+    if (!impl_->window) return;
+    const PixelImage* fallback = nullptr;
+    for (const PixelImage& p : sizes)
+        if (!p.empty() && p.width == p.height && p.width <= 64 && (!fallback || p.width > fallback->width))
+            fallback = &p;
+    if (fallback) {
+        // RGBA bytes in memory: SDL's ABGR8888 on a little-endian machine, RGBA8888 on a big-endian one.
+        const Uint32 format =
+            SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(fallback->rgba.data()), fallback->width,
+                                               fallback->height, 32, fallback->width * 4, format);
+        if (surface) {
+            SDL_SetWindowIcon(impl_->window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+#ifdef SDL_VIDEO_DRIVER_X11
+    // _NET_WM_ICON: width, height, then the pixels as ARGB, one "long" each, for every size in turn.
+    Display* display = nullptr;
+    ::Window x11 = 0;
+    if (!X11Of(impl_->window, display, x11)) return;
+    std::vector<unsigned long> data;
+    for (const PixelImage& p : sizes) {
+        if (p.empty() || p.width != p.height || p.rgba.size() < size_t(p.width) * size_t(p.height) * 4)
+            continue;
+        data.push_back(unsigned(p.width));
+        data.push_back(unsigned(p.height));
+        for (size_t i = 0; i < size_t(p.width) * size_t(p.height); ++i) {
+            const uint8_t* c = &p.rgba[i * 4];
+            data.push_back((unsigned long)c[3] << 24 | (unsigned long)c[0] << 16 | (unsigned long)c[1] << 8 |
+                           c[2]);
+        }
+    }
+    if (data.empty()) return;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    XChangeProperty(display, x11, icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    XFlush(display);
+#endif
+}
+
+std::vector<int> Window::IconSizes() const {
+    std::vector<int> out;
+#ifdef SDL_VIDEO_DRIVER_X11
+    Display* display = nullptr;
+    ::Window x11 = 0;
+    if (!X11Of(impl_->window, display, x11)) return out;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(display, x11, icon, 0, 1 << 24, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &bytes) != Success ||
+        !bytes)
+        return out;
+    const auto* v = reinterpret_cast<const unsigned long*>(bytes);
+    for (unsigned long i = 0; i + 2 <= count;) {
+        const unsigned long w = v[i], h = v[i + 1];
+        if (w == 0 || h == 0 || w * h > count - i - 2) break;  // a malformed list ends the reading
+        out.push_back(int(w));
+        i += 2 + w * h;
+    }
+    XFree(bytes);
+#endif
+    return out;
+}
+
 void Window::SetTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
@@ -334,6 +428,16 @@ void Window::StartTextInput(Vec2 rectMin, Vec2 rectSize) {
 
 void Window::StopTextInput() {
     SDL_StopTextInput();
+}
+
+double Window::RefreshRate() const {
+    if (!impl_->window) return 0.0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0 || mode.refresh_rate <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(impl_->window);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    }
+    return mode.refresh_rate > 0 ? double(mode.refresh_rate) : 0.0;
 }
 
 double Window::Seconds() const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PixelImage.h"
 #include "render/WindowEvent.h"
 
 namespace tg {
@@ -51,12 +52,24 @@ class Window {
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void SetTitle(const std::string& title);
+    // The window's icon, given as square pictures (top row first) in every size the desktop may show
+    // (title bar, task switcher, panel): on X11 the window carries them all and the desktop picks; other
+    // platforms get the largest up to 64 pixels. Pictures that are not square are left out.
+    void SetIcon(const std::vector<PixelImage>& sizes);
+    // The icon sizes (side in pixels) the window carries on the display, in the order given; empty
+    // where the platform does not tell (not X11).
+    std::vector<int> IconSizes() const;
     // Moves the mouse pointer to `pixels` (drawable pixels), so a pointer driven by a game controller
     // shows where it is.
     void WarpPointer(Vec2 pixels);
     // Text typing for text fields: shows the on-screen keyboard / input method near `rect` (pixels).
     void StartTextInput(Vec2 rectMin, Vec2 rectSize);
     void StopTextInput();
+    // True when the swap was asked to wait for the display's vertical sync and the platform agreed
+    // (whether it really waits is for the caller to see).
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate in frames a second, 0 when the platform does not tell.
+    double RefreshRate() const;
     // Seconds since the window was opened, from the platform's high-resolution clock.
     double Seconds() const;
     // "OpenGL <version> (<renderer>)" once open.
@@ -71,6 +84,7 @@ class Window {
     int width_ = 0;
     int height_ = 0;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace tg

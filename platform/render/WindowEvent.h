@@ -107,7 +107,8 @@ enum class WindowEventType : uint8_t {
     PointerDown,  // pointer, button (mouse: 1 left, 2 middle, 3 right; touch: 1), position
     PointerMove,
     PointerUp,
-    Wheel,  // wheel: scroll amount (x right, y away from the user), position of the mouse
+    Wheel,    // wheel: scroll amount (x right, y away from the user), position of the mouse
+    Exposed,  // the window's picture was lost (uncovered, restored) and must be drawn again
 };
 
 struct WindowEvent {

@@ -27,7 +27,8 @@ struct CameraDef {
     bool orthographic = false;
     float orthographicSize = 5.f;  // half the view height in world units
     int depth = 0;
-    Color clearColor{0.05f, 0.09f, 0.06f, 1.f};
+    Color clearColor{0.05f, 0.09f, 0.06f, 1.f};  // also the sky at the horizon, deeper overhead
+    float clouds = 0.f;                          // the sky's cloud cover: 0 clear ... 1 overcast
 };
 
 class Camera : public Component {

@@ -109,6 +109,19 @@ void Text::Paint(UiPainter& painter, const UiPaintContext& context, const UiFram
     d.hAlign = def_.hAlign;
     d.vAlign = def_.vAlign;
     d.source = &gameObject();
+    if (def_.outline.a > 0.f) {
+        // The edge: the text drawn in the outline colour, a little off to each side and below.
+        UiTextDraw edge = d;
+        edge.color = def_.outline;
+        edge.color.a *= def_.color.a;
+        const float o = std::max(1.f, float(d.style.pixelSize) / 18.f);
+        for (const Vec2 off : {Vec2(-o, 0.f), Vec2(o, 0.f), Vec2(0.f, -o), Vec2(0.f, o), Vec2(o, o * 1.6f)}) {
+            edge.rect = d.rect;
+            edge.rect.x += off.x;
+            edge.rect.y += off.y;
+            painter.DrawText(edge);
+        }
+    }
     painter.DrawText(d);
 }
 

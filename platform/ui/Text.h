@@ -24,6 +24,8 @@ struct TextDef {
     float minSize = 10.f;  // best fit range, reference units
     float maxSize = 40.f;
     bool raycastTarget = false;
+    // A dark edge around the letters (alpha 0: none), so a label reads on any background.
+    Color outline{0.f, 0.f, 0.f, 0.f};
 };
 
 class Text : public Widget {
@@ -36,6 +38,7 @@ class Text : public Widget {
     void SetText(std::string text) { def_.text = std::move(text); }
     Color color() const { return def_.color; }
     void SetColor(Color color) { def_.color = color; }
+    void SetOutline(Color outline) { def_.outline = outline; }
     float fontSize() const { return def_.fontSize; }
     void SetFontSize(float size) { def_.fontSize = size; }
     bool bold() const { return def_.bold; }

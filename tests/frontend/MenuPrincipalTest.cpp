@@ -35,7 +35,7 @@ TEST_F(Menu, CreatesTheGameControllerFromItsTemplate) {
     EXPECT_EQ(c.ColoresTacoList.size(), c.ColoresList.size());
     EXPECT_GE(c.ColoresSprites.size(), c.ColoresList.size());
     // One picture per stadium of the match scenes, each showing that stadium.
-    EXPECT_EQ(c.ImgEstadioList, (std::vector<std::string>{"stadium_0", "stadium_2", "stadium_1"}));
+    EXPECT_EQ(c.ImgEstadioList, (std::vector<std::string>{"stadium_0", "stadium_1", "stadium_2"}));
     EXPECT_NE(c.gameObject().GetComponent<AudioSource>(), nullptr) << "the click sound plays on it";
     // The three top panels of the menu are recorded; the main panel is the first.
     EXPECT_EQ(c.MenuPrincipalGO.get(), w.Find("MenuPrincipal"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "src/GlTextures.h"
 #include "src/SceneShaders.h"
@@ -110,6 +111,29 @@ void GlUiPainter::Begin(int width, int height, TextShaper& shaper) {
     clips_.clear();
     clipStack_.clear();
     drawCalls_ = 0;
+    uploaded_ = false;
+}
+
+namespace {
+
+// Quads and clips are plain floats, compared as bytes.
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool GlUiPainter::SameAsDrawn() const {
+    return !uploaded_ && doomed_.empty() && width_ == drawnWidth_ && height_ == drawnHeight_ &&
+           SameBytes(vertices_, drawnVertices_) && batches_ == drawnBatches_ &&
+           SameBytes(clips_, drawnClips_);
+}
+
+void GlUiPainter::Skip() {
+    clipStack_.clear();
+    for (unsigned id : doomed_) DeleteTexture(id);
+    doomed_.clear();
 }
 
 void GlUiPainter::BeginPaint(Vec2) {}
@@ -171,6 +195,7 @@ void GlUiPainter::DrawText(const UiTextDraw& d) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         entry.slot.texture = id;
         entry.slot.uploadedGeneration = entry.generation;
+        uploaded_ = true;
     }
     const Vec2 origin = UiTextOrigin(d, bmp.width, bmp.height);
     Quad({origin.x, origin.y, float(bmp.width), float(bmp.height)}, d.color, entry.slot.texture, 0.f, 2, 0.f,
@@ -238,6 +263,11 @@ void GlUiPainter::End() {
     }
     for (unsigned id : doomed_) DeleteTexture(id);
     doomed_.clear();
+    drawnVertices_ = vertices_;
+    drawnBatches_ = batches_;
+    drawnClips_ = clips_;
+    drawnWidth_ = width_;
+    drawnHeight_ = height_;
 }
 
 }  // namespace tg

@@ -30,7 +30,13 @@ class GlUiPainter : public UiPainter {
 
     // Around the interface's Paint: `shaper` measures and shapes for the painter's own cache.
     void Begin(int width, int height, TextShaper& shaper);
+    // Draws what was painted since Begin() and keeps it as the last drawn interface.
     void End();
+    // True when what was painted since Begin() is exactly the interface End() drew last: the same
+    // quads, textures and clips at the same size, no label uploaded anew.
+    bool SameAsDrawn() const;
+    // Ends a frame that is not drawn (its picture would equal the last one).
+    void Skip();
     int drawCalls() const { return drawCalls_; }
 
     void BeginPaint(Vec2 screenSize) override;
@@ -51,6 +57,7 @@ class GlUiPainter : public UiPainter {
         unsigned texture;
         size_t first, count;  // vertices
         int clip;             // index into clips_, -1 none
+        bool operator==(const Batch&) const = default;
     };
 
     void Quad(UiRect r, Color c, unsigned texture, float radius, int mode, float u0, float v0, float u1,
@@ -71,6 +78,12 @@ class GlUiPainter : public UiPainter {
     std::vector<unsigned> doomed_;  // label textures evicted this frame, deleted after drawing
     int width_ = 1, height_ = 1;
     int drawCalls_ = 0;
+    bool uploaded_ = false;  // a label texture was made since Begin()
+    // The interface End() drew last.
+    std::vector<Vertex> drawnVertices_;
+    std::vector<Batch> drawnBatches_;
+    std::vector<UiRect> drawnClips_;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
 
     TextShaper* shaper_ = nullptr;
     std::unique_ptr<TextCache> ownCache_;

@@ -274,16 +274,43 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-// The camera's clear colour as a sky: lighter and warmer at the horizon, deeper overhead.
+// The camera's clear colour as a sky: lighter and warmer at the horizon, deeper overhead, with clouds
+// (uClouds, 0 none ... 1 overcast) on a far ceiling, and stars over a dark sky. Nothing moves: a still
+// screen stays still.
 in vec3 vRay;
 uniform vec3 uHorizon;  // sRGB
+uniform float uClouds;
 out vec4 fragColor;
+float hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x),
+               f.y);
+}
 void main() {
-    float up = normalize(vRay).y;
+    vec3 d = normalize(vRay);
+    float up = d.y;
     vec3 zenith = uHorizon * vec3(0.62, 0.72, 0.9);
     vec3 haze = mix(uHorizon, vec3(1.0), 0.35);
     vec3 c = mix(haze, uHorizon, smoothstep(-0.05, 0.12, up));
     c = mix(c, zenith, smoothstep(0.12, 0.75, up));
+    if (up > 0.0) {
+        vec2 q = d.xz / (up + 0.12) * 1.6;
+        float light = dot(uHorizon, vec3(0.3, 0.59, 0.11));
+        if (uClouds > 0.0) {
+            float n = noise(q) * 0.55 + noise(q * 2.3 + 7.1) * 0.3 + noise(q * 5.1 + 3.7) * 0.15;
+            float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.6, n) * smoothstep(0.0, 0.18, up);
+            vec3 cloud = mix(haze, vec3(1.0), 0.75) * mix(0.82, 1.0, smoothstep(0.4, 0.9, n));
+            c = mix(c, cloud, cover * 0.92);
+        } else if (light < 0.25) {
+            vec2 cell = floor(q * 18.0);
+            float star = step(0.985, hash(cell)) * smoothstep(0.08, 0.3, up);
+            c += vec3(star * 0.6 * hash(cell + 3.0));
+        }
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
