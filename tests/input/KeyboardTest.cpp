@@ -42,11 +42,8 @@ TEST_F(KeyboardMenu, ArrowsAndTabMoveTheFocusAndEnterOrSpacePressIt) {
     const Step steps[] = {
         {"Right", "UnJugadorBtn"},  // nothing focused: the first control in view
         {"Right", "LocalBtn"},      // along the row of modes
-        {"Right", "OnlineBtn"},
-        {"Left", "LocalBtn"},
-        {"Tab", "OnlineBtn"},  // paint order
-        {"Tab", "IdiomaBtn"},
-        {"Up", "UnJugadorBtn"},  // the nearest one above
+        {"Right", "OnlineBtn"},    {"Left", "LocalBtn"},   {"Tab", "OnlineBtn"},  // paint order
+        {"Tab", "IdiomaBtn"},      {"Up", "UnJugadorBtn"},                        // the nearest one above
     };
     for (const Step& s : steps) {
         Key(s.key);
