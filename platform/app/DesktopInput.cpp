@@ -22,8 +22,10 @@ template <class W>
 void InPaintOrder(GameObject& o, std::vector<std::pair<W*, GameObject*>>& out, bool fields) {
     if (!o.alive() || !o.activeInHierarchy()) return;
     if (Button* b = o.GetComponent<Button>()) out.emplace_back(b, &o);
-    if constexpr (std::is_same_v<W, Widget>)
+    if constexpr (std::is_same_v<W, Widget>) {
         if (InputField* f = fields ? o.GetComponent<InputField>() : nullptr) out.emplace_back(f, &o);
+        if (Slider* s = fields ? o.GetComponent<Slider>() : nullptr) out.emplace_back(s, &o);
+    }
     for (GameObject* c : o.children()) InPaintOrder(*c, out, fields);
 }
 
@@ -120,7 +122,7 @@ void DesktopInput::BeginFrame(float dt) {
     if (powerKey_ != 0) StepPower(float(powerKey_) * dt / kPowerSeconds);
     // A focused button that a panel now covers (or that went away) loses the focus.
     UISystem& ui = world().GetSystem<UISystem>();
-    if (Button* b = ui.focusedButton(); b && !InView(*b, b->gameObject())) ui.FocusButton(nullptr);
+    if (Widget* k = ui.keyFocus(); k && !InView(*k, k->gameObject())) ui.SetKeyFocus(nullptr);
 }
 
 bool DesktopInput::MatchInView() const {
@@ -194,10 +196,10 @@ void DesktopInput::KeyDown(Key key, bool repeat, uint8_t modifiers) {
             ui.PushKey(UiKey::Escape);
             return;
         case Key::Left:
-            if (!turn(kLeft)) focusTowards({-1.f, 0.f});
+            if (!turn(kLeft) && !StepFocusedSlider(-1)) focusTowards({-1.f, 0.f});
             return;
         case Key::Right:
-            if (!turn(kRight)) focusTowards({1.f, 0.f});
+            if (!turn(kRight) && !StepFocusedSlider(1)) focusTowards({1.f, 0.f});
             return;
         case Key::Up:
             if (!power(1)) focusTowards({0.f, -1.f});
@@ -252,17 +254,17 @@ std::vector<std::pair<Widget*, GameObject*>> DesktopInput::Focusables() const {
 Widget* DesktopInput::FocusedWidget() const {
     UISystem& ui = world().GetSystem<UISystem>();
     if (InputField* f = ui.focusedField()) return f;
-    return ui.focusedButton();
+    return ui.keyFocus();
 }
 
 void DesktopInput::FocusWidget(Widget* widget) {
     UISystem& ui = world().GetSystem<UISystem>();
     if (auto* f = dynamic_cast<InputField*>(widget)) {
-        ui.FocusButton(nullptr);
+        ui.SetKeyFocus(nullptr);
         ui.Focus(*f);
     } else {
         ui.ClearFocus();
-        ui.FocusButton(dynamic_cast<Button*>(widget));
+        ui.SetKeyFocus(widget);
     }
 }
 
@@ -311,6 +313,17 @@ void DesktopInput::MoveFocusTowards(Vec2 direction) {
         }
     }
     if (target) FocusWidget(target);
+}
+
+// Left and Right on a focused slider (in the menus) move it by kSliderKeyStep of its range, towards
+// its maximum for +1 whatever the slider's direction.
+bool DesktopInput::StepFocusedSlider(int sign) {
+    if (MatchInView()) return false;
+    Slider* s = dynamic_cast<Slider*>(world().GetSystem<UISystem>().keyFocus());
+    if (!s || !InView(*s, s->gameObject())) return false;
+    s->SetValue(std::clamp(s->value() + float(sign) * kSliderKeyStep * (s->maxValue() - s->minValue()),
+                           s->minValue(), s->maxValue()));
+    return true;
 }
 
 // Enter and Space: a click on the focused button, when it is still in view.

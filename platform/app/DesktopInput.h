@@ -20,10 +20,11 @@
 //   Space            clicks the strike binding in view; Enter the place-ball binding; Tab the
 //                    next-ball binding
 //   Escape           as the controller's B (the frontmost back button)
-// While no match control is in view the keys work the menus instead: Tab and Shift+Tab move the keyboard
-// focus through the buttons and text fields in view (paint order), the arrows move it to the nearest one that
-// way, Enter and Space click the focused button. While a text field has the focus the keys are its own,
-// and Tab goes on to the next field.
+// While no match control is in view the keys work the menus instead: Tab and Shift+Tab move the
+// keyboard focus through the buttons, sliders and text fields in view (paint order), the arrows move it
+// to the nearest one that way (Left and Right move a focused slider instead), Enter and Space click the
+// focused button. While a text field has the focus the keys are its own, and Tab goes on to the next
+// field.
 //
 // The game names its widgets in InputBindings. A System of the world; the run loop feeds it.
 #pragma once
@@ -59,8 +60,9 @@ class DesktopInput : public System {
     static constexpr float kWheelSeconds = 0.05f;  // cue turning per wheel notch (game seconds)
     static constexpr float kPowerSeconds = 1.2f;   // triggers: the slider's whole range at full pull
     static constexpr float kStickDeadZone = 0.4f;
-    static constexpr float kPointerSpeed = 1.1f;   // right stick: screen heights per second
-    static constexpr float kPowerKeyStep = 0.05f;  // Up / Down: share of the power range per press
+    static constexpr float kPointerSpeed = 1.1f;    // right stick: screen heights per second
+    static constexpr float kPowerKeyStep = 0.05f;   // Up / Down: share of the power range per press
+    static constexpr float kSliderKeyStep = 0.05f;  // Left / Right on a focused slider of a menu
 
     explicit DesktopInput(World& world);
     static DesktopInput& Of(World& world) { return world.GetSystem<DesktopInput>(); }
@@ -107,6 +109,7 @@ class DesktopInput : public System {
     void MoveFocus(int step, bool fieldsOnly);
     void MoveFocusTowards(Vec2 direction);
     bool ActivateFocus();
+    bool StepFocusedSlider(int sign);
 
     InputBindings bindings_;
     float wheelLeft_[2] = {0.f, 0.f};  // seconds of wheel turning still owed, per direction

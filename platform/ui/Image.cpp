@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/GameObject.h"
+#include "src/FocusRing.h"
 #include "src/UiColor.h"
 #include "src/WidgetDump.h"
 #include "ui/Button.h"
@@ -31,15 +32,10 @@ void Image::Paint(UiPainter& painter, const UiPaintContext& context, const UiFra
     const Button* b = gameObject().GetComponent<Button>();
     if (b && b->interactable()) {
         const bool focused = context.ui.focusedButton() == b;
-        if (focused || context.ui.hovered() == b) {
-            const float out = (focused ? 4.f : 2.f) * context.screen.scale();
-            UiRectDraw ring = d;
-            ring.rect = {d.rect.x - out, d.rect.y - out, d.rect.width + 2.f * out, d.rect.height + 2.f * out};
-            ring.cornerRadius = d.cornerRadius > 0.f ? d.cornerRadius + out : 0.f;
-            ring.color = focused ? Color{1.f, 0.84f, 0.2f, 1.f} : Color{1.f, 1.f, 1.f, 0.6f};
-            ring.picture = {};
-            painter.DrawRect(ring);
-        }
+        if (focused || context.ui.hovered() == b)
+            ui::DrawRing(painter, d,
+                         (focused ? ui::kFocusRingWidth : ui::kHoverRingWidth) * context.screen.scale(),
+                         focused ? ui::kFocusRing : ui::kHoverRing);
     }
     painter.DrawRect(d);
 }

@@ -51,8 +51,8 @@ UISystem::UISystem(World& world) : System(world) {
         out["scale"] = ui::Round2(s.scale());
         InputField* f = focusedField();
         out["focus"] = f ? nlohmann::json(f->gameObject().name()) : nlohmann::json(nullptr);
-        Button* b = focusedButton();
-        out["buttonFocus"] = b ? nlohmann::json(b->gameObject().name()) : nlohmann::json(nullptr);
+        Widget* k = keyFocus();
+        out["keyFocus"] = k ? nlohmann::json(k->gameObject().name()) : nlohmann::json(nullptr);
         nlohmann::json held = nlohmann::json::array();
         for (const auto& [id, p] : pointers_) {
             Widget* w = p.target.get();
@@ -178,12 +178,16 @@ void UISystem::ClearFocus() {
     EndFocus(true);
 }
 
-Button* UISystem::focusedButton() const {
-    return focusedButton_.get();
+Widget* UISystem::keyFocus() const {
+    return keyFocus_.get();
 }
 
-void UISystem::FocusButton(Button* button) {
-    focusedButton_.Reset(button);
+void UISystem::SetKeyFocus(Widget* widget) {
+    keyFocus_.Reset(widget);
+}
+
+Button* UISystem::focusedButton() const {
+    return dynamic_cast<Button*>(keyFocus_.get());
 }
 
 Widget* UISystem::hovered() const {
@@ -260,7 +264,7 @@ void UISystem::OnSceneUnload() {
     queue_.clear();
     pointers_.clear();
     EndFocus(false);
-    focusedButton_.Reset();
+    keyFocus_.Reset();
     hovered_.Reset();
 }
 
@@ -273,7 +277,7 @@ void UISystem::CheckCaptures() {
     std::sort(hidden.begin(), hidden.end());
     for (int id : hidden) PointerCancel(id);
     if (InputField* f = focus_.get(); f && !f->shown()) EndFocus(true);
-    if (Button* b = focusedButton_.get(); b && !b->shown()) focusedButton_.Reset();
+    if (Widget* w = keyFocus_.get(); w && !w->shown()) keyFocus_.Reset();
 }
 
 PointerEvent UISystem::MakeEvent(int id, Vec2 screenPoint, const Pointer& p) const {

@@ -19,8 +19,8 @@ namespace {
 std::string Focused(World& w) {
     UISystem& ui = w.GetSystem<UISystem>();
     if (InputField* f = ui.focusedField()) return f->gameObject().name();
-    Button* b = ui.focusedButton();
-    return b ? b->gameObject().name() : "";
+    Widget* k = ui.keyFocus();
+    return k ? k->gameObject().name() : "";
 }
 
 class KeyboardMenu : public Menu {
@@ -86,6 +86,23 @@ TEST_F(KeyboardMenu, EscapeOnTheMainPanelAsksAndSpaceOnTheFocusedYesQuits) {
     Key("Tab");
     Key("space");
     EXPECT_TRUE(Services::Of(w).quitRequested()) << "yes ends the run";
+}
+
+TEST_F(KeyboardMenu, LeftAndRightMoveAFocusedSliderOfTheOptions) {
+    Abrir();
+    Click("OpcionesBtn");
+    for (int guard = 0; guard < 20 && Focused(w) != "VolumenSlider"; ++guard) Key("Tab");
+    ASSERT_EQ(Focused(w), "VolumenSlider");
+    Key("Left");
+    Key("Left");
+    EXPECT_EQ(w.Find("VolumenSlider")->GetComponent<Slider>()->value(), 90.f);
+    EXPECT_EQ(Services::Of(w).prefs().GetInt("VolumenEfectos", -1), 90) << "stored as a drag would";
+    Key("Right");
+    EXPECT_EQ(Services::Of(w).prefs().GetInt("VolumenEfectos", -1), 95);
+    Key("Down");
+    EXPECT_EQ(Focused(w), "SilencioToggle") << "Up and Down still move the focus";
+    Key("Return");
+    EXPECT_EQ(Services::Of(w).prefs().GetInt("Silencio", -1), 1);
 }
 
 // ------------------------------------------------------------------ a match

@@ -68,7 +68,7 @@ TEST_F(PaintTest, HoveredAndFocusedButtonsGetARingBehindThem) {
     ui.PushPointerMove(kMousePointer, ui.ScreenPointOf(a));
     ui.DispatchPending();
     EXPECT_EQ(rings(), (Rings{{"A", 2.f}})) << "hover";
-    ui.FocusButton(b.GetComponent<Button>());
+    ui.SetKeyFocus(b.GetComponent<Button>());
     EXPECT_EQ(rings(), (Rings{{"A", 2.f}, {"B", 4.f}})) << "hover and focus";
     ui.PushPointerMove(kMousePointer, {5.f, 5.f});
     ui.DispatchPending();
