@@ -4,6 +4,7 @@
 
 #include "IdiomaManager.h"
 #include "Idiomas.h"
+#include "VisionColor.h"
 #include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "settings/ClavesGuardado.h"
 #include "settings/ClavesModoOnline.h"
 #include "settings/ControladorJuego.h"
+#include "settings/OpcionesJuego.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
@@ -411,8 +413,25 @@ void CtrlMenuPrincipal::MostrarColores() {
             }
         }
     };
+    // The colour-blind mode marks the sides apart: player 1's swatch with a ring, player 2's striped, and
+    // both with a warning when their colours look alike to a common colour-vision deficiency.
+    const bool daltonico = OpcionesJuego::Leer(tg::Services::Of(world()).prefs()).modoDaltonico;
     pintar("ColorBolasP1", c.ColorP1, false);
-    pintar("ColorBolasP2", c.ColorP2, c.ColorP1 == c.ColorP2);
+    pintar("ColorBolasP2", c.ColorP2, c.ColorP1 == c.ColorP2 || daltonico);
+    const tg::Color tinte1 = c.MaterialBola(c.ColorP1).color;
+    for (tg::GameObject* o : Displays("ColorBolasP1"))
+        if (tg::GameObject* anillo = o->FindChild("ColorBolasP1Anillo")) {
+            anillo->SetActive(daltonico);
+            if (tg::GameObject* centro = anillo->FindChild("ColorBolasP1AnilloCentro"))
+                if (auto* img = centro->GetComponent<tg::Image>()) img->SetColor(tinte1);
+        }
+    const bool confundibles =
+        daltonico && c.ColorP1 != c.ColorP2 && ColoresConfundibles(tinte1, c.MaterialBola(c.ColorP2).color);
+    for (const char* nombre : {"ColorBolasP1", "ColorBolasP2"}) {
+        const std::string aviso = std::string(nombre) + "Aviso";
+        for (tg::GameObject* o : Displays(nombre))
+            if (tg::GameObject* a = o->FindChild(aviso)) a->SetActive(confundibles);
+    }
 }
 
 void CtrlMenuPrincipal::MostrarEstadio() {

@@ -10,6 +10,7 @@
 #include "app/Services.h"
 #include "frontend/AnimacionAlpha.h"
 #include "frontend/CtrlMenuPrincipal.h"
+#include "frontend/CtrlOpciones.h"
 #include "frontend/DisposicionVertical.h"
 #include "frontend/EfectoGirar.h"
 #include "frontend/IdiomaManager.h"
@@ -26,6 +27,7 @@
 #include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/ScrollView.h"
+#include "ui/Slider.h"
 
 using tg::GameObject;
 using tg::RectTransformDef;
@@ -140,6 +142,8 @@ void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, V
 
 struct Principal {
     GameObject* panel = nullptr;
+    tg::Button* salir = nullptr;     // the desktop's quit, which asks first
+    tg::Button* opciones = nullptr;  // the gear
     GameObject* cargarLocal = nullptr;
     GameObject* cargarUnJugador = nullptr;
     tg::Button* idioma = nullptr;
@@ -221,6 +225,15 @@ Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     p.redes = &BotonConTexto(w, panel, menu, tr, "RedesBtn",
                              RectTransformDef::At({1.f, 0.f}, {-130.f, 54.f}, {200.f, 60.f}),
                              ui::kBotonOscuro, "icon_share", nullptr);
+    // Top corners: the options (a gear) on the left, quitting the game on the right. Escape on the main
+    // panel clicks the quit button, which only asks.
+    p.opciones =
+        &Boton(w, panel, menu, "OpcionesBtn", RectTransformDef::At({0.f, 1.f}, {60.f, -56.f}, {76.f, 76.f}),
+               ui::kBotonOscuro, "icon_settings", nullptr);
+    p.salir = &Boton(w, panel, menu, "SalirJuegoBtn",
+                     RectTransformDef::At({1.f, 1.f}, {-60.f, -56.f}, {76.f, 76.f}), {0.7f, 0.2f, 0.2f, 1.f},
+                     "icon_close", nullptr);
+    p.salir->SetGoesBack(true);
     paneles.push_back(tr);
     return p;
 }
@@ -241,7 +254,31 @@ GameObject& Muestra(tg::World& w, GameObject& parent, int j, Vec2 pos, float lad
                       ui::kBlanco, lado * 0.106f);
         banda.SetRaycastTarget(false);
         banda.gameObject().SetActive(false);
+    } else {
+        // The colour-blind mode's ring of player 1 (player 2 shows the stripe): a white disc with the
+        // colour in its middle.
+        tg::Image& anillo =
+            ui::Panel(w, bola.gameObject(), "ColorBolasP1Anillo",
+                      RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {lado * 0.62f, lado * 0.62f}),
+                      ui::kBlanco, lado * 0.31f);
+        anillo.SetRaycastTarget(false);
+        ui::Panel(w, anillo.gameObject(), "ColorBolasP1AnilloCentro",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {lado * 0.4f, lado * 0.4f}), ui::kBlanco,
+                  lado * 0.2f)
+            .SetRaycastTarget(false);
+        anillo.gameObject().SetActive(false);
     }
+    // In the colour-blind mode, a warning on both swatches when their colours look alike to a common
+    // colour-vision deficiency (frontend/VisionColor).
+    const std::string n = std::to_string(j);
+    tg::Image& aviso = ui::Panel(
+        w, bola.gameObject(), "ColorBolasP" + n + "Aviso",
+        RectTransformDef::At({1.f, 1.f}, {-lado * 0.08f, -lado * 0.08f}, {lado * 0.34f, lado * 0.34f}),
+        kNaranja, lado * 0.17f);
+    aviso.SetRaycastTarget(false);
+    ui::Etiqueta(w, aviso.gameObject(), "ColorBolasP" + n + "AvisoSigno", RectTransformDef::Fill(), "!",
+                 lado * 0.28f, ui::kBlanco, true);
+    aviso.gameObject().SetActive(false);
     return bola.gameObject();
 }
 
@@ -683,6 +720,14 @@ void Cerrar(tg::Button& b, GameObject& panel, bool atras = false) {
     });
 }
 
+// A dialog's close button (a cross in a corner of its card); Escape clicks it.
+void BotonCerrar(tg::World& w, GameObject& card, CtrlMenuPrincipal& menu, GameObject& dialogo,
+                 const std::string& name, Vec2 pos) {
+    Cerrar(Boton(w, card, menu, name, RectTransformDef::At({0.5f, 0.5f}, pos, {70.f, 70.f}), kFlecha,
+                 "icon_close", nullptr),
+           dialogo, /*atras=*/true);
+}
+
 void Abrir(tg::Button& b, GameObject& panel) {
     b.onClick.push_back([p = tg::ObjectRef(&panel)] {
         if (p) p->SetActive(true);
@@ -695,10 +740,7 @@ GameObject& PanelIdiomas(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     GameObject& velo = Dialogo(w, canvas, "PanelIdiomas", {1010.f, 540.f}, &card);
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloIdiomas", {0.f, 212.f}, {760.f, 64.f}, 46.f, ui::kAcento, true);
-    Cerrar(Boton(w, *card, menu, "CerrarIdiomasBtn",
-                 RectTransformDef::At({0.5f, 0.5f}, {450.f, 212.f}, {70.f, 70.f}), kFlecha, "icon_close",
-                 nullptr),
-           velo, /*atras=*/true);
+    BotonCerrar(w, *card, menu, velo, "CerrarIdiomasBtn", {450.f, 212.f});
     for (int i = 0; i < kNumeroIdiomas; ++i) {
         const IdiomaInterfaz& idioma = kIdiomasInterfaz[size_t(i)];
         const float x = -363.f + 242.f * float(i % 4), y = 108.f - 104.f * float(i / 4);
@@ -731,10 +773,7 @@ GameObject& PanelRedes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu
     GameObject& velo = Dialogo(w, canvas, "PanelRedes", {760.f, 400.f}, &card);
     Traducido tr = Traducir(velo);
     Etiqueta(w, *card, tr, "TituloRedes", {0.f, 140.f}, {560.f, 64.f}, 46.f, ui::kAcento, true);
-    Cerrar(Boton(w, *card, menu, "CerrarRedesBtn",
-                 RectTransformDef::At({0.5f, 0.5f}, {330.f, 140.f}, {70.f, 70.f}), kFlecha, "icon_close",
-                 nullptr),
-           velo, /*atras=*/true);
+    BotonCerrar(w, *card, menu, velo, "CerrarRedesBtn", {330.f, 140.f});
     struct Red {
         const char* name;
         const char* label;
@@ -756,6 +795,87 @@ GameObject& PanelRedes(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu
                          "", r.label, &menu, r.method),
                menu);
     }
+    paneles.push_back(tr);
+    velo.SetActive(false);
+    return velo;
+}
+
+// The question before quitting the game; Escape answers no.
+GameObject& PanelSalirJuego(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                            std::vector<Traducido>& paneles) {
+    GameObject* card = nullptr;
+    GameObject& velo = Dialogo(w, canvas, "PanelSalirJuego", {620.f, 320.f}, &card);
+    Traducido tr = Traducir(velo);
+    Etiqueta(w, *card, tr, "SalirJuegoTitulo", {0.f, 80.f}, {560.f, 70.f}, 42.f, ui::kBlanco, true);
+    tg::Button& si = BotonConTexto(w, *card, menu, tr, "ConfirmarSalirJuegoBtn",
+                                   RectTransformDef::At({0.5f, 0.5f}, {-140.f, -50.f}, {250.f, 66.f}),
+                                   {0.7f, 0.2f, 0.2f, 1.f}, "icon_close", nullptr);
+    si.onClick.push_back([&w] { tg::Services::Of(w).RequestQuit(); });
+    Cerrar(BotonConTexto(w, *card, menu, tr, "CancelarSalirJuegoBtn",
+                         RectTransformDef::At({0.5f, 0.5f}, {140.f, -50.f}, {250.f, 66.f}), ui::kBoton,
+                         "icon_back", nullptr),
+           velo, /*atras=*/true);
+    paneles.push_back(tr);
+    velo.SetActive(false);
+    return velo;
+}
+
+// A switch of the options panel: a wide button with its label and a box that shows a tick while on.
+tg::Button& Interruptor(tg::World& w, GameObject& card, CtrlMenuPrincipal& menu, Traducido& tr,
+                        CtrlOpciones& opciones, const std::string& name, float y,
+                        CtrlOpciones::Interruptor cual) {
+    tg::Button& b =
+        BotonConTexto(w, card, menu, tr, name, RectTransformDef::At({0.5f, 0.5f}, {0.f, y}, {620.f, 62.f}),
+                      ui::kBotonOscuro, "", nullptr);
+    if (GameObject* l = b.gameObject().FindChild(name + "Texto"))
+        if (auto* rt = l->GetComponent<tg::RectTransform>()) {
+            rt->SetAnchoredPosition({-40.f, 0.f});
+            rt->SetSizeDelta({-110.f, -8.f});
+        }
+    tg::Image& caja = ui::Panel(w, b.gameObject(), name + "Caja",
+                                RectTransformDef::At({1.f, 0.5f}, {-40.f, 0.f}, {44.f, 44.f}), kCaja, 8.f);
+    caja.SetRaycastTarget(false);
+    tg::Image& tick = ui::Panel(w, caja.gameObject(), name + "Marca", RectTransformDef::Fill(4.f), kVerde,
+                                0.f, "icon_check");
+    tick.SetRaycastTarget(false);
+    GameObject& marca = tick.gameObject();
+    opciones.marcas[size_t(cual)] = &marca;
+    b.onClick.push_back([o = tg::Ref<CtrlOpciones>(&opciones), cual] {
+        if (o) o->Alternar(cual);
+    });
+    return b;
+}
+
+// The options: the effects volume, mute, full screen, the aim guide, the colour-blind marks and the
+// language (the language chooser opens over it).
+GameObject& PanelOpciones(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                          std::vector<Traducido>& paneles, tg::Button*& idioma) {
+    GameObject* card = nullptr;
+    GameObject& velo = Dialogo(w, canvas, "PanelOpciones", {720.f, 640.f}, &card);
+    auto& opciones = canvas.AddComponent<CtrlOpciones>();  // on the canvas: it applies the options on load
+    Traducido tr = Traducir(velo);
+    Etiqueta(w, *card, tr, "TituloOpciones", {0.f, 262.f}, {520.f, 64.f}, 46.f, ui::kAcento, true);
+    BotonCerrar(w, *card, menu, velo, "CerrarOpcionesBtn", {308.f, 262.f});
+    Etiqueta(w, *card, tr, "VolumenTexto", {-200.f, 180.f}, {220.f, 50.f}, 28.f, ui::kBlanco, true);
+    GameObject& sliderObj = ui::Nodo(w, *card, "VolumenSlider",
+                                     RectTransformDef::At({0.5f, 0.5f}, {110.f, 180.f}, {380.f, 36.f}));
+    auto& slider = sliderObj.AddComponent<tg::Slider>(tg::SliderDef{.minValue = 0.f,
+                                                                    .maxValue = 100.f,
+                                                                    .value = 100.f,
+                                                                    .wholeNumbers = true,
+                                                                    .handleSize = {36.f, 48.f}});
+    opciones.volumen = &slider;
+    slider.onValueChanged.push_back([o = tg::Ref<CtrlOpciones>(&opciones)](float v) {
+        if (o) o->CambiarVolumen(v);
+    });
+    Interruptor(w, *card, menu, tr, opciones, "SilencioToggle", 100.f, CtrlOpciones::kSilencio);
+    Interruptor(w, *card, menu, tr, opciones, "PantallaCompletaToggle", 28.f,
+                CtrlOpciones::kPantallaCompleta);
+    Interruptor(w, *card, menu, tr, opciones, "GuiaTiroToggle", -44.f, CtrlOpciones::kGuiaTiro);
+    Interruptor(w, *card, menu, tr, opciones, "DaltonicoToggle", -116.f, CtrlOpciones::kDaltonico);
+    idioma = &BotonConTexto(w, *card, menu, tr, "IdiomaOpcionesBtn",
+                            RectTransformDef::At({0.5f, 0.5f}, {0.f, -200.f}, {620.f, 62.f}), ui::kBoton,
+                            "icon_globe", nullptr);
     paneles.push_back(tr);
     velo.SetActive(false);
     return velo;
@@ -798,10 +918,17 @@ void ConstruirEscena(tg::World& w) {
     const Ajustes local = PanelAjustes(w, canvas, menu, paneles, true);
     const Ajustes unJugador = PanelAjustes(w, canvas, menu, paneles, false);
     const Sorteo sorteo = PanelSorteo(w, canvas, paneles);
-    GameObject& idiomas = PanelIdiomas(w, canvas, menu, textos, paneles);
     GameObject& redes = PanelRedes(w, canvas, menu, paneles);
+    tg::Button* idiomaOpciones = nullptr;
+    GameObject& opciones = PanelOpciones(w, canvas, menu, paneles, idiomaOpciones);
+    // Built after the options, so the language chooser opens over them.
+    GameObject& idiomas = PanelIdiomas(w, canvas, menu, textos, paneles);
+    GameObject& salirJuego = PanelSalirJuego(w, canvas, menu, paneles);
     Abrir(*principal.idioma, idiomas);
+    Abrir(*idiomaOpciones, idiomas);
     Abrir(*principal.redes, redes);
+    Abrir(*principal.opciones, opciones);
+    Abrir(*principal.salir, salirJuego);
 
     for (const Traducido& t : paneles) {
         Rellenar(t, textos);

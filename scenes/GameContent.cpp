@@ -21,12 +21,15 @@ void RegisterGameContent(tg::World& world) {
     for (size_t i = 0; i < Estadios().size(); ++i)
         tg::Pictures::Add(CuadroEstadio(int(i)),
                           [i](tg::PixelImage& out) { PintarEstadio(Estadios()[i], out); });
-    // The match screen's widgets that the wheel and a game controller work (PantallaPartido).
+    // The match screen's widgets that the wheel, the keyboard and a game controller work (PantallaPartido).
     tg::DesktopInput::Of(world).SetBindings({.turnLeft = "GirarIzqBtn",
                                              .turnRight = "GirarDrchBtn",
                                              .aiming = "GolpearBolaBtn",
                                              .power = "SliderPotencia",
-                                             .strike = {"GolpearBolaBtn", "ButtonColocarBola"}});
+                                             .strike = {"GolpearBolaBtn", "ButtonColocarBola"},
+                                             .strikeKey = "GolpearBolaBtn",
+                                             .placeKey = "ButtonColocarBola",
+                                             .nextBallKey = "CambiarBolaBtn"});
 }
 
 std::optional<std::string> GameLanguage(std::string_view word, std::string& accepted) {

@@ -48,25 +48,6 @@ class WindowScriptHost : public UiScriptHost {
     Renderer& renderer_;
 };
 
-bool ToUiKey(Key key, UiKey& out) {
-    switch (key) {
-        case Key::Backspace:
-            out = UiKey::Backspace;
-            return true;
-        case Key::Enter:
-            out = UiKey::Enter;
-            return true;
-        case Key::Escape:
-            out = UiKey::Escape;
-            return true;
-        case Key::Tab:
-            out = UiKey::Tab;
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The sizes of the window's icon: those desktops show in title bars, task switchers and panels.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -153,6 +134,7 @@ bool RunLoop::Open() {
     m.world.GetSystem<AudioSystem>().UseDevice(m.audio.get(), m.sounds.get());
     Services::Of(m.world).SetLinkOpener(&OpenWebLink);
     Services::Of(m.world).SetClipboardWriter(&WriteClipboard);
+    Services::Of(m.world).SetFullscreenSwitch([&window = m.window](bool on) { window.SetFullscreen(on); });
     m.gamepad = std::make_unique<GamepadDevice>(log);
     if (!m.gamepad->Open()) m.gamepad.reset();
     return true;
@@ -178,13 +160,12 @@ bool RunLoop::Impl::Pump(bool& redraw) {
             case WindowEventType::FocusLost:
                 ui.CancelAllPointers();
                 break;
-            case WindowEventType::KeyDown: {  // F11 (full screen) is handled by the window itself
-                // Escape goes back, unless it ends the typing in a text field.
-                if (e.key == Key::Escape && !e.repeat && !ui.wantsTextInput()) DesktopInput::Of(world).Back();
-                UiKey k;
-                if (ToUiKey(e.key, k)) ui.PushKey(k);
+            case WindowEventType::KeyDown:  // F11 (full screen) is handled by the window itself
+                DesktopInput::Of(world).KeyDown(e.key, e.repeat, e.modifiers);
                 break;
-            }
+            case WindowEventType::KeyUp:
+                DesktopInput::Of(world).KeyUp(e.key);
+                break;
             case WindowEventType::Wheel:
                 // Over a scroll view the wheel scrolls it; elsewhere it turns the cue.
                 if (!ui.Scroll(e.position, e.wheel.y)) DesktopInput::Of(world).Wheel(e.wheel.y);
@@ -257,7 +238,7 @@ void RunLoop::Impl::AfterFrame() {
 int RunLoop::Run(ScriptRunner* runner) {
     Impl& m = *impl_;
     World& world = m.world;
-    auto stopped = [&] { return m.options.stop && *m.options.stop; };
+    auto stopped = [&] { return (m.options.stop && *m.options.stop) || Services::Of(world).quitRequested(); };
     if (m.options.headless) {
         // Paced: frame n ends no earlier than n steps of game time, divided by the scale, after the start.
         using Clock = std::chrono::steady_clock;

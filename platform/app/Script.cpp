@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "render/WindowEvent.h"
+
 namespace tg {
 
 namespace {
@@ -22,7 +24,8 @@ const std::map<std::string, Grammar, std::less<>> kGrammar = {
     {"slider", {ScriptOp::Slider, true, 1, false}}, {"joystick", {ScriptOp::Joystick, true, 2, false}},
     {"type", {ScriptOp::Type, true, 0, true}},      {"expect", {ScriptOp::Expect, false, 1, true}},
     {"dump", {ScriptOp::Dump, false, 0, false}},    {"screenshot", {ScriptOp::Screenshot, true, 0, false}},
-    {"quit", {ScriptOp::Quit, false, 0, false}},
+    {"key", {ScriptOp::Key, true, 0, false}},       {"keydown", {ScriptOp::KeyDown, true, 0, false}},
+    {"keyup", {ScriptOp::KeyUp, true, 0, false}},   {"quit", {ScriptOp::Quit, false, 0, false}},
 };
 
 void SkipSpaces(std::string_view& s) {
@@ -90,6 +93,9 @@ ParsedScript ParseScript(std::string_view source) {
             if (name->empty())
                 return fail(word + ": missing " + (cmd.op == ScriptOp::Screenshot ? "FILE" : "NAME"));
             cmd.name = *name;
+            const bool isKey =
+                cmd.op == ScriptOp::Key || cmd.op == ScriptOp::KeyDown || cmd.op == ScriptOp::KeyUp;
+            if (isKey && !KeyFromName(cmd.name)) return fail(word + ": unknown key '" + cmd.name + "'");
         }
         for (int i = 0; i < g->second.numbers; ++i) {
             auto tok = NextToken(rest);

@@ -10,6 +10,9 @@
 //   expect S TEXT...             wait on the game clock, up to S seconds (0 to kMaxWaitSeconds), until a
 //                                console line containing TEXT has been written since the script started
 //                                or the last `expect` was met; the run fails (status 1) when none comes
+//   key NAME | keydown NAME | keyup NAME
+//                                press and release a key, press it and keep it held, let it go; NAME is an
+//                                SDL key name (space, Left, Tab, Escape, Return) and is checked here
 //   dump                         print the state as one line of JSON on standard output
 //   screenshot FILE              write a PNG of the window
 //   quit                         end the run
@@ -38,6 +41,9 @@ enum class ScriptOp {
     Joystick,
     Type,
     Expect,
+    Key,
+    KeyDown,
+    KeyUp,
     Dump,
     Screenshot,
     Quit

@@ -15,6 +15,9 @@ struct ActionResult {
     static ActionResult Fail(std::string why) { return {false, std::move(why)}; }
 };
 
+// What a script does with a key: press and release it, press and hold it, let it go.
+enum class KeyAction { Tap, Down, Up };
+
 class ScriptHost {
   public:
     virtual ~ScriptHost() = default;
@@ -29,6 +32,8 @@ class ScriptHost {
     virtual ActionResult Slider(const std::string& name, float) { return Missing("slider " + name); }
     virtual ActionResult Joystick(const std::string& name, Vec2) { return Missing("joystick " + name); }
     virtual ActionResult Type(const std::string& name, const std::string&) { return Missing("type " + name); }
+    // `key` is a name ParseScript accepted (render/WindowEvent.h KeyFromName).
+    virtual ActionResult Key(const std::string& key, KeyAction) { return Missing("key " + key); }
     virtual ActionResult Screenshot(const std::string&) {
         return ActionResult::Fail("screenshot needs a window; run without --headless");
     }

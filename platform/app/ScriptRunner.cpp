@@ -106,6 +106,15 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             expectUntil_ = world_.time() + cmd.numbers[0];
             TakeExpected();  // already written: met at once
             return true;
+        case ScriptOp::Key:
+            r = host_.Key(cmd.name, KeyAction::Tap);
+            break;
+        case ScriptOp::KeyDown:
+            r = host_.Key(cmd.name, KeyAction::Down);
+            break;
+        case ScriptOp::KeyUp:
+            r = host_.Key(cmd.name, KeyAction::Up);
+            break;
         case ScriptOp::Screenshot:
             r = host_.Screenshot(cmd.name);
             break;

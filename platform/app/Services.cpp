@@ -38,4 +38,9 @@ bool Services::CopyToClipboard(std::string_view text) {
     return clipboard_(text);
 }
 
+void Services::SetFullscreen(bool on) {
+    fullscreen_ = on;
+    if (fullscreenSwitch_) fullscreenSwitch_(on);
+}
+
 }  // namespace tg

@@ -46,6 +46,15 @@ class Services : public System {
     // The last text copied (tests and automation read it).
     const std::string& lastCopiedText() const { return lastCopied_; }
 
+    // The game asks to end (the menu's quit): the program ends its run after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Full screen on or off; a window run hands its window's switch, other runs only keep the wish.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreenSwitch(std::function<void(bool)> sw) { fullscreenSwitch_ = std::move(sw); }
+
   private:
     PreferencesStore* prefs_ = nullptr;
     const Settings* settings_ = nullptr;
@@ -55,6 +64,10 @@ class Services : public System {
     std::string lastLink_;
     ClipboardWriter clipboard_;
     std::string lastCopied_;
+
+    bool quitRequested_ = false;
+    bool fullscreen_ = false;
+    std::function<void(bool)> fullscreenSwitch_;
 };
 
 }  // namespace tg

@@ -1,5 +1,7 @@
 #include "UiScriptHost.h"
 
+#include "DesktopInput.h"
+#include "render/WindowEvent.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
 #include "ui/DragArea.h"
@@ -34,6 +36,15 @@ ActionResult UiScriptHost::Joystick(const std::string& name, Vec2 input) {
 }
 ActionResult UiScriptHost::Type(const std::string& name, const std::string& text) {
     return From(UiAutomation::Of(world_).Type(name, text));
+}
+
+ActionResult UiScriptHost::Key(const std::string& key, KeyAction action) {
+    const std::optional<tg::Key> k = KeyFromName(key);
+    if (!k) return ActionResult::Fail("key: unknown key '" + key + "'");
+    DesktopInput& input = DesktopInput::Of(world_);
+    if (action != KeyAction::Up) input.KeyDown(*k, false, 0);
+    if (action != KeyAction::Down) input.KeyUp(*k);
+    return {};
 }
 
 ActionResult UiScriptHost::Aim(Vec3 tablePoint) {

@@ -20,6 +20,8 @@ class UiScriptHost : public ScriptHost {
     ActionResult Slider(const std::string& name, float value) override;
     ActionResult Joystick(const std::string& name, Vec2 input) override;
     ActionResult Type(const std::string& name, const std::string& text) override;
+    // Through DesktopInput, as the window's key events go.
+    ActionResult Key(const std::string& key, KeyAction action) override;
 
   protected:
     World& world_;

@@ -1,6 +1,7 @@
 #include "AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AudioDevice.h"
 #include "AudioSource.h"
@@ -9,6 +10,17 @@
 #include "runtime/World.h"
 
 namespace tg {
+
+void AudioSystem::UseDevice(AudioDevice* device, const SoundBank* bank) {
+    device_ = device;
+    bank_ = bank;
+    if (device_) device_->SetMasterVolume(master_);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+    if (device_) device_->SetMasterVolume(master_);
+}
 
 void AudioSystem::Play(std::string_view clip, float volume) {
     volume = std::clamp(volume, 0.f, 4.f);

@@ -19,10 +19,11 @@ class AudioSystem : public System {
     explicit AudioSystem(World& world) : System(world) {}
 
     // The program hands over its device and bank (both outlive the world); null means silent.
-    void UseDevice(AudioDevice* device, const SoundBank* bank) {
-        device_ = device;
-        bank_ = bank;
-    }
+    void UseDevice(AudioDevice* device, const SoundBank* bank);
+
+    // The volume of every effect, [0, 1] (0 while muted); applied to the device's mixer at once.
+    void SetMasterVolume(float volume);
+    float masterVolume() const { return master_; }
 
     void Play(std::string_view clip, float volume);
 
@@ -39,6 +40,7 @@ class AudioSystem : public System {
   private:
     AudioDevice* device_ = nullptr;
     const SoundBank* bank_ = nullptr;
+    float master_ = 1.f;
     std::vector<Played> played_;
     std::vector<std::string> unknown_;  // clip names already reported missing
 };

@@ -90,22 +90,6 @@ uint8_t MapMods(Uint16 m) {
 
 }  // namespace
 
-const char* KeyName(Key key) {
-    static const char* const names[] = {
-        "Unknown",   "Escape",  "Enter",    "Backspace", "Tab",   "Space",     "Delete",     "Insert",
-        "Home",      "End",     "PageUp",   "PageDown",  "Left",  "Right",     "Up",         "Down",
-        "A",         "B",       "C",        "D",         "E",     "F",         "G",          "H",
-        "I",         "J",       "K",        "L",         "M",     "N",         "O",          "P",
-        "Q",         "R",       "S",        "T",         "U",     "V",         "W",          "X",
-        "Y",         "Z",       "0",        "1",         "2",     "3",         "4",          "5",
-        "6",         "7",       "8",        "9",         "F1",    "F2",        "F3",         "F4",
-        "F5",        "F6",      "F7",       "F8",        "F9",    "F10",       "F11",        "F12",
-        "Minus",     "Equals",  "Comma",    "Period",    "Slash", "LeftShift", "RightShift", "LeftCtrl",
-        "RightCtrl", "LeftAlt", "RightAlt", "Back"};
-    const size_t i = size_t(key);
-    return i < std::size(names) ? names[i] : "Unknown";
-}
-
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Math.h"
 
@@ -126,5 +128,8 @@ struct WindowEvent {
 };
 
 const char* KeyName(Key key);
+// The key with that name, in any case: the names above, or the names SDL gives them ("Return",
+// "Space", "Left Shift", "Keypad Enter"); nullopt for any other word.
+std::optional<Key> KeyFromName(std::string_view name);
 
 }  // namespace tg

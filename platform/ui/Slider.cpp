@@ -6,8 +6,10 @@
 
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "src/FocusRing.h"
 #include "src/UiColor.h"
 #include "src/WidgetDump.h"
+#include "ui/UISystem.h"
 #include "ui/UiPainter.h"
 #include "ui/UiScreen.h"
 
@@ -187,7 +189,11 @@ void Slider::Paint(UiPainter& painter, const UiPaintContext& context, const UiFr
     d.color = ui::Multiply(ui::Multiply(def_.handleColor, all), dragging() ? def_.pressedTint : Color{});
     d.picture = def_.handlePicture;
     d.cornerRadius = def_.rounded ? std::min(handle.width, handle.height) * 0.5f * unit : 0.f;
-    if (!d.rect.empty()) painter.DrawRect(d);
+    if (d.rect.empty()) return;
+    // Under the keyboard's focus the handle gets the focus ring of a button (Image), behind it.
+    if (def_.interactable && context.ui.keyFocus() == this)
+        ui::DrawRing(painter, d, ui::kFocusRingWidth * screen.scale(), ui::kFocusRing);
+    painter.DrawRect(d);
 }
 
 void Slider::DumpFields(nlohmann::json& w) const {

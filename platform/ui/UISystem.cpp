@@ -9,6 +9,7 @@
 #include "src/WidgetDump.h"
 #include "src/WidgetWalk.h"
 #include "text/TextShaper.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
@@ -50,6 +51,8 @@ UISystem::UISystem(World& world) : System(world) {
         out["scale"] = ui::Round2(s.scale());
         InputField* f = focusedField();
         out["focus"] = f ? nlohmann::json(f->gameObject().name()) : nlohmann::json(nullptr);
+        Widget* k = keyFocus();
+        out["keyFocus"] = k ? nlohmann::json(k->gameObject().name()) : nlohmann::json(nullptr);
         nlohmann::json held = nlohmann::json::array();
         for (const auto& [id, p] : pointers_) {
             Widget* w = p.target.get();
@@ -175,6 +178,22 @@ void UISystem::ClearFocus() {
     EndFocus(true);
 }
 
+Widget* UISystem::keyFocus() const {
+    return keyFocus_.get();
+}
+
+void UISystem::SetKeyFocus(Widget* widget) {
+    keyFocus_.Reset(widget);
+}
+
+Button* UISystem::focusedButton() const {
+    return dynamic_cast<Button*>(keyFocus_.get());
+}
+
+Widget* UISystem::hovered() const {
+    return hovered_.get();
+}
+
 void UISystem::EndFocus(bool notify) {
     InputField* f = focus_.get();
     focus_.Reset();
@@ -245,6 +264,8 @@ void UISystem::OnSceneUnload() {
     queue_.clear();
     pointers_.clear();
     EndFocus(false);
+    keyFocus_.Reset();
+    hovered_.Reset();
 }
 
 void UISystem::CheckCaptures() {
@@ -256,6 +277,7 @@ void UISystem::CheckCaptures() {
     std::sort(hidden.begin(), hidden.end());
     for (int id : hidden) PointerCancel(id);
     if (InputField* f = focus_.get(); f && !f->shown()) EndFocus(true);
+    if (Widget* w = keyFocus_.get(); w && !w->shown()) keyFocus_.Reset();
 }
 
 PointerEvent UISystem::MakeEvent(int id, Vec2 screenPoint, const Pointer& p) const {
@@ -314,7 +336,11 @@ void UISystem::PointerDown(int id, Vec2 screenPoint) {
 
 void UISystem::PointerMove(int id, Vec2 screenPoint) {
     auto it = pointers_.find(id);
-    if (it == pointers_.end() || !Finite(screenPoint)) return;  // hovering mouse, or junk
+    if (!Finite(screenPoint)) return;
+    if (it == pointers_.end()) {  // the mouse hovering
+        if (id == kMousePointer || id == kControllerPointer) hovered_.Reset(HitTest(screenPoint).handler);
+        return;
+    }
     const PointerEvent ev = MakeEvent(id, screenPoint, it->second);
     it->second.last = screenPoint;
     Widget* w = it->second.target.get();

@@ -27,6 +27,7 @@
 
 namespace tg {
 
+class Button;
 class Canvas;
 class GameObject;
 class ScrollView;
@@ -95,6 +96,15 @@ class UISystem : public System {
     void Focus(InputField& field);
     // Ends editing of the focused field, if any.
     void ClearFocus();
+    // The button or slider the keyboard is on (arrows and Tab move it, Enter and Space press a button,
+    // Left and Right move a slider: app/DesktopInput); null when none. Painted with a ring; dropped when
+    // the widget is hidden. A text field's focus is the field focus above, apart from this one.
+    Widget* keyFocus() const;
+    void SetKeyFocus(Widget* widget);
+    Button* focusedButton() const;  // the key focus when it is a button
+
+    // The widget under the mouse while no button of it is held (painted as hovered); null when none.
+    Widget* hovered() const;
 
     // --- painting ---
     // Emits every visible widget: canvases bottom first, each tree parents first.
@@ -149,6 +159,8 @@ class UISystem : public System {
     std::unordered_map<int, Pointer> pointers_;
     std::vector<Canvas*> canvases_;  // registered while active; removed before they are destroyed
     Ref<InputField> focus_;
+    Ref<Widget> keyFocus_;
+    Ref<Widget> hovered_;
     TextShaper* shaper_ = nullptr;
     std::unique_ptr<TextShaper> ownShaper_;
 };

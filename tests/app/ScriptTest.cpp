@@ -5,6 +5,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "render/WindowEvent.h"
 #include "runtime/Behaviour.h"
 #include "runtime/World.h"
 
@@ -48,7 +49,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"expect soon Preparar\n", "line 1: expect: 'soon' is not a number"},
                       BadScript{"expect -2 Preparar\n", "line 1: expect: seconds must not be negative"},
                       BadScript{"expect inf Preparar\n", "line 1: expect: 'inf' is not a number"},
-                      BadScript{"expect 1e9 Preparar\n", "line 1: expect: at most 86400 seconds (one day)"}));
+                      BadScript{"expect 1e9 Preparar\n", "line 1: expect: at most 86400 seconds (one day)"},
+                      BadScript{"wait 1\nkey Banana\n", "line 2: key: unknown key 'Banana'"},
+                      BadScript{"keydown\n", "line 1: keydown: missing NAME"},
+                      BadScript{"keyup Left Right\n", "line 1: keyup: unexpected 'Right'"},
+                      BadScript{"key Spacebar\n", "line 1: key: unknown key 'Spacebar'"}));
+
+// The key commands take SDL's key names, in any case, and hand them on as written.
+TEST(ScriptParse, KeyCommandsTakeSdlKeyNames) {
+    struct Case {
+        const char* line;
+        ScriptOp op;
+        Key key;
+    };
+    for (const Case& c :
+         {Case{"key space", ScriptOp::Key, Key::Space}, Case{"key Left", ScriptOp::Key, Key::Left},
+          Case{"keydown Right", ScriptOp::KeyDown, Key::Right},
+          Case{"keyup right", ScriptOp::KeyUp, Key::Right}, Case{"key Tab", ScriptOp::Key, Key::Tab},
+          Case{"key Escape", ScriptOp::Key, Key::Escape}, Case{"key Return", ScriptOp::Key, Key::Enter},
+          Case{"key \"Keypad Enter\"", ScriptOp::Key, Key::Enter}, Case{"key Up", ScriptOp::Key, Key::Up},
+          Case{"key DOWN", ScriptOp::Key, Key::Down},
+          Case{"key \"Left Shift\"", ScriptOp::Key, Key::LeftShift}}) {
+        const ParsedScript s = ParseScript(c.line);
+        ASSERT_TRUE(s.ok()) << c.line << ": " << s.error;
+        EXPECT_EQ(s.commands[0].op, c.op) << c.line;
+        EXPECT_EQ(KeyFromName(s.commands[0].name), c.key) << c.line;
+    }
+}
 
 TEST(ScriptParse, AWholeDayIsTheLongestWait) {
     const ParsedScript s = ParseScript("wait 86400\n\"quit\"\n");

@@ -73,6 +73,26 @@ TEST_F(Program, BadScriptStopsBeforeRunningWithItsLine) {
     EXPECT_NE(r.err.find("line 3: unknown command 'kick'"), std::string::npos) << r.err;
 }
 
+// The keyboard alone: the menu's quit asks, the answer is chosen with Tab and given with Enter, and the
+// run ends there, before the rest of the script; an unknown key name is refused before anything runs.
+TEST_F(Program, KeysQuitFromTheMainMenuAfterAskingAndUnknownKeysAreRefused) {
+    const RunResult bad = Tacogol("wait 0.5\nkey Spacebar\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 2: key: unknown key 'Spacebar'"), std::string::npos) << bad.err;
+
+    const RunResult r = Tacogol("wait 0.5\nkey Escape\nwait 0.1\ndump\nkey Tab\nkey Return\nwait 5\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> dumps;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(dumps.size(), 1u) << "the run ended at the yes, before the second dump";
+    bool asked = false;
+    for (const auto& o : dumps[0]["objects"])
+        if (o["name"] == "PanelSalirJuego" && o["active"].get<bool>()) asked = true;
+    EXPECT_TRUE(asked) << "Escape on the main menu asks first";
+}
+
 TEST_F(Program, FailingCommandEndsTheRunWithItsLine) {
     const RunResult r = Tacogol("wait 0.1\nclick Nothing\ndump\n", "--scene 100");
     EXPECT_EQ(r.status, 1);

@@ -29,16 +29,21 @@ class EscapeMenu : public Menu {
     }
 };
 
-TEST_F(EscapeMenu, ClosesTheOpenPanelAndDoesNothingOnTheMainOne) {
+TEST_F(EscapeMenu, ClosesTheOpenPanelAndAsksBeforeQuittingOnTheMainOne) {
     Abrir();
-    EXPECT_FALSE(Back()) << "the main panel has no way back";
+    EXPECT_TRUE(Back()) << "the main panel's way back is the quit button";
+    EXPECT_TRUE(Visible("PanelSalirJuego"));
+    EXPECT_FALSE(Services::Of(w).quitRequested()) << "the quit button only asks";
+    EXPECT_TRUE(Back()) << "Escape answers no";
+    EXPECT_FALSE(Visible("PanelSalirJuego"));
     EXPECT_TRUE(Visible("LocalBtn"));
     struct Case {
         const char* open;   // the button that opens the panel
         const char* panel;  // shown until Escape closes it
     };
     for (const Case& c : {Case{"LocalBtn", "MenuModoLocal"}, Case{"UnJugadorBtn", "MenuModoUnJugador"},
-                          Case{"IdiomaBtn", "PanelIdiomas"}, Case{"RedesBtn", "PanelRedes"}}) {
+                          Case{"IdiomaBtn", "PanelIdiomas"}, Case{"RedesBtn", "PanelRedes"},
+                          Case{"OpcionesBtn", "PanelOpciones"}}) {
         Click(c.open);
         ASSERT_TRUE(Visible(c.panel)) << c.panel;
         EXPECT_TRUE(Back()) << c.panel;

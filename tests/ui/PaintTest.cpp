@@ -47,6 +47,40 @@ TEST_F(PaintTest, CanvasesBySortOrderTreesParentsFirstHiddenSkipped) {
     EXPECT_EQ(Sources().front(), "OverlayPanel");
 }
 
+// A button under the mouse or the keyboard's focus gets a ring: a larger shape painted just before it,
+// the focus's wider and solid; a switched-off button, a covered one or one the mouse left gets none.
+TEST_F(PaintTest, HoveredAndFocusedButtonsGetARingBehindThem) {
+    GameObject& a =
+        build.AddButton("A", canvas, RectTransformDef::At({0.5f, 0.5f}, {-200.f, 0.f}, {200.f, 80.f}));
+    GameObject& b =
+        build.AddButton("B", canvas, RectTransformDef::At({0.5f, 0.5f}, {200.f, 0.f}, {200.f, 80.f}));
+    const auto rings = [&] {
+        ui.Paint(painter);
+        std::vector<std::pair<std::string, float>> out;  // source, how far the ring reaches out
+        const auto& cmds = painter.commands();
+        for (size_t i = 0; i + 1 < cmds.size(); ++i)
+            if (cmds[i].source == cmds[i + 1].source && cmds[i].op == Op::Rect && cmds[i + 1].op == Op::Rect)
+                out.emplace_back(cmds[i].source, cmds[i + 1].rect.x - cmds[i].rect.x);
+        return out;
+    };
+    using Rings = std::vector<std::pair<std::string, float>>;
+    EXPECT_EQ(rings(), Rings{});
+    ui.PushPointerMove(kMousePointer, ui.ScreenPointOf(a));
+    ui.DispatchPending();
+    EXPECT_EQ(rings(), (Rings{{"A", 2.f}})) << "hover";
+    ui.SetKeyFocus(b.GetComponent<Button>());
+    EXPECT_EQ(rings(), (Rings{{"A", 2.f}, {"B", 4.f}})) << "hover and focus";
+    ui.PushPointerMove(kMousePointer, {5.f, 5.f});
+    ui.DispatchPending();
+    b.GetComponent<Button>()->SetInteractable(false);
+    EXPECT_EQ(rings(), Rings{}) << "the mouse left A; B is switched off";
+    b.GetComponent<Button>()->SetInteractable(true);
+    b.SetActive(false);
+    ui.DispatchPending();
+    b.SetActive(true);
+    EXPECT_EQ(ui.focusedButton(), nullptr) << "a hidden button loses the focus";
+}
+
 TEST_F(PaintTest, RectsArePixelsAndButtonTintIsApplied) {
     SetScreen(1920.f, 1080.f);
     ImageDef look{{1.f, 0.5f, 0.f, 1.f}, "icon_play", 10.f, true};
