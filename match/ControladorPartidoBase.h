@@ -102,6 +102,11 @@ class ControladorPartidoBase : public tg::Behaviour {
     // nothing that enters a goal counts.
     bool juegoComenzado() const { return comenzado_; }
     bool partidoTerminado() const { return terminado_; }
+    // Whether the side to move is aiming on this screen now: play under way and not paused, its shot
+    // ready here (the strike button up, the cue on its ball, not yet struck), in the top view. The aim
+    // guide shows only then: never while the computer aims, on the online rival's screen, during a
+    // placement or a rolling shot.
+    bool ApuntaEnEstaPantalla() const;
     // Where a ball of `lado` waits beside the pitch until it is put down: place `n` of the row beside
     // its side's end of the pitch.
     tg::Vec3 PuntoDeEspera(const LadoPartido& lado, int n = 0) const;

@@ -8,6 +8,7 @@
 #include "PantallaPartido.h"
 #include "audio/AudioSource.h"
 #include "match/ControladorPartidoBase.h"
+#include "match/GuiaTiro.h"
 #include "render/MeshRenderer.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
@@ -53,6 +54,8 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.EfectoBola = p.efectoBola;
     c.PaloTransform = mesa.palo;
     p.canvas->AddComponent<AvisoVista3D>(mesa.cam2, p.handler, p.aviso3D);
+    // The aim guide, drawn on the cloth for whoever aims on this screen.
+    c.world().CreateObject("GuiaTiro").AddComponent<GuiaTiro>().Controlador = &c;
 }
 
 // Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts
