@@ -127,12 +127,18 @@ void GuiaTiro::Dibujar() {
     fantasma_->SetActive(t.tocado != nullptr);
     if (t.tocado) fantasma_->SetPosition(t.fin + suelo + tg::Vec3(0.f, 0.001f, 0.f));
     if (t.contraBola) {
+        // Each line as long as the share of the speed its ball takes: the struck ball the more, the
+        // fuller the hit; the aimed ball the more, the thinner.
+        const float lleno = std::clamp(glm::dot(dir, t.salida), 0.f, 1.f);
         const tg::Vec3 centro = t.tocado->position();
-        Fila(salida_, centro + suelo + t.salida * (r * 1.25f), t.salida, kLargoSalida, kPasoSalida);
-    } else {
-        Fila(salida_, t.fin + suelo + t.salida * (r * 1.25f), t.salida, t.tocado ? kLargoSalida : 0.f,
+        Fila(salida_, centro + suelo + t.salida * (r * 1.25f), t.salida, kLargoSalida * std::max(lleno, 0.3f),
              kPasoSalida);
+        Fila(desvio_, t.fin + suelo + t.desvio * (r * 1.25f), t.desvio,
+             t.desvio == tg::Vec3(0.f) ? 0.f : kLargoDesvio * std::sqrt(1.f - lleno * lleno), kPasoSalida);
+        return;
     }
-    Fila(desvio_, t.fin + suelo + t.desvio * (r * 1.25f), t.desvio,
-         t.desvio == tg::Vec3(0.f) ? 0.f : kLargoDesvio, kPasoSalida);
+    // A cushion sends the aimed ball back; nothing touched within reach shows no way out.
+    Fila(salida_, t.fin + suelo + t.salida * (r * 1.25f), t.salida, t.tocado ? kLargoSalida : 0.f,
+         kPasoSalida);
+    Fila(desvio_, t.fin, t.desvio, 0.f, kPasoSalida);
 }
