@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"SouthCushion", {-1.5f, 0, -2.f}, "BordeSur", false, {-1.5f, 0, -2.5f + kR}, {0, 0, 1}, 0.05f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Guia, HiddenWhilePlacingDuringTheShotAndInThe3DView) {
+TEST_F(Guia, HiddenWhilePlacingPausedDuringTheShotAndInThe3DView) {
     Abrir(3);
     EsperarBloqueo();
     EXPECT_FALSE(tramo().visible) << "placement";
@@ -93,6 +93,12 @@ TEST_F(Guia, HiddenWhilePlacingDuringTheShotAndInThe3DView) {
     w.AdvanceSeconds(0.1);
     Apuntar({0, 0, 0});
     ASSERT_TRUE(tramo().visible);
+    Ok(host().Click("PausaBtn"));
+    w.AdvanceSeconds(0.04);
+    EXPECT_FALSE(tramo().visible) << "pause menu";
+    Ok(host().Click("ContinuarBtn"));
+    w.AdvanceSeconds(0.04);
+    ASSERT_TRUE(tramo().visible) << "the menu closed";
     Ok(host().Click("Vista3DBttn"));
     w.AdvanceSeconds(0.04);
     EXPECT_FALSE(tramo().visible) << "3D view";
