@@ -226,6 +226,7 @@ void ControladorPartidoBase::Declarar(LadoPartido& ganador, LadoPartido& perdedo
         if (lado) lado->CancelInvoke();
     MostrarCartel({});
     pausa = false;
+    world().SetPaused(false);
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
                             LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
@@ -259,6 +260,7 @@ void ControladorPartidoBase::Pausa() {
     if (terminado_) return;  // the final board is up: the pause menu stays closed
     pausa = !pausa;
     Mostrar(MenuPausa, pausa);
+    if (PausaDetieneElPartido()) world().SetPaused(pausa);
 }
 
 void ControladorPartidoBase::AbrirGooglePlay() {

@@ -161,6 +161,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     // The cue turns only while the side to move may aim (every side of the local mode; the human's in
     // single-player).
     virtual bool PuedeGirarPalo() const { return true; }
+    // The pause menu stops the match (the world is paused under it) unless the other side plays on
+    // elsewhere: the online match keeps running under its leave menu.
+    virtual bool PausaDetieneElPartido() const { return true; }
     // The mode's name in the dump, and the fields only it has.
     virtual const char* NombreModo() const = 0;
     virtual void DumpModo(nlohmann::json&) const {}

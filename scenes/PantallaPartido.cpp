@@ -217,23 +217,24 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
               "Rate TacoGol!", &c, "AbrirGooglePlay");
     califica.gameObject().SetActive(false);
 
-    // Pause menu.
-    tg::Image& pausa =
-        ui::Panel(w, canvas, "MenuPausa", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {420.f, 300.f}),
-                  ui::kPanel, 28.f);
-    ui::Etiqueta(w, pausa.gameObject(), "PausaTitulo",
+    // Pause menu: a veil over the whole screen dims the match and takes every touch under the card.
+    tg::Image& pausa = ui::Panel(w, canvas, "MenuPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
+    tg::Image& tarjeta =
+        ui::Panel(w, pausa.gameObject(), "MenuPausaTarjeta",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {420.f, 300.f}), ui::kPanel, 28.f);
+    ui::Etiqueta(w, tarjeta.gameObject(), "PausaTitulo",
                  RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {380.f, 60.f}), "PAUSE", 44.f, ui::kBlanco,
                  true);
-    tg::Button& continuar = ui::Boton(w, pausa.gameObject(), "ContinuarBtn",
+    tg::Button& continuar = ui::Boton(w, tarjeta.gameObject(), "ContinuarBtn",
                                       RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}),
                                       ui::kBoton, "icon_play", "Play", &c, "Pausa");
     continuar.SetGoesBack(true);
     pausaBtn.SetGoesBack(true);
-    tg::Button& salirBtn = ui::Boton(w, pausa.gameObject(), "SalirBtn",
+    tg::Button& salirBtn = ui::Boton(w, tarjeta.gameObject(), "SalirBtn",
                                      RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}),
                                      {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", nullptr, "");
     // Leaving the match asks first, on a card over the pause menu; closing the pause menu drops it.
-    tg::Image& confirmar = ui::Panel(w, pausa.gameObject(), "ConfirmarSalida", RectTransformDef::Fill(),
+    tg::Image& confirmar = ui::Panel(w, tarjeta.gameObject(), "ConfirmarSalida", RectTransformDef::Fill(),
                                      {0.06f, 0.1f, 0.15f, 1.f}, 28.f);
     ui::Etiqueta(w, confirmar.gameObject(), "ConfirmarSalidaTitulo",
                  RectTransformDef::At({0.5f, 1.f}, {0.f, -60.f}, {390.f, 70.f}), "Leave the match?", 38.f,
@@ -301,6 +302,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.finalBoard = &finalBoard.gameObject();
     p.califica = &califica.gameObject();
     p.pausa = &pausa.gameObject();
+    p.pausaTarjeta = &tarjeta.gameObject();
     // The shot controls, the cue-turn buttons and the spin indicator appear when a shot is prepared.
     for (GameObject* o :
          {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(), &efecto.gameObject(),

@@ -51,7 +51,8 @@ struct PantallaPartido {
     tg::GameObject* comenzado = nullptr;
     tg::GameObject* finalBoard = nullptr;
     tg::GameObject* califica = nullptr;
-    tg::GameObject* pausa = nullptr;
+    tg::GameObject* pausa = nullptr;         // the veil shown and hidden as the menu
+    tg::GameObject* pausaTarjeta = nullptr;  // the card on it that holds the menu's buttons
 };
 
 // What the match controller does for the widgets that are not buttons.
