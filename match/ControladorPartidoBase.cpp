@@ -230,7 +230,7 @@ void ControladorPartidoBase::Declarar(LadoPartido& ganador, LadoPartido& perdedo
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
                             LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
-                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa},
+                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa, VeloPausa},
                            false);
     Mostrar(FinalPartidoCartel, true);
     const bool gana1 = &ganador == Lado1();
@@ -260,6 +260,7 @@ void ControladorPartidoBase::Pausa() {
     if (terminado_) return;  // the final board is up: the pause menu stays closed
     pausa = !pausa;
     Mostrar(MenuPausa, pausa);
+    Mostrar(VeloPausa, pausa);
     if (PausaDetieneElPartido()) world().SetPaused(pausa);
 }
 

@@ -40,6 +40,7 @@ class ControladorPartidoBase : public tg::Behaviour {
     tg::ObjectRef Handler;
     tg::ObjectRef SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, ColocarBolaBtn, BotonGuardar, MenuPausa;
     tg::ObjectRef GirarIzqBtn, GirarDrchBtn, PausaBtn;
+    tg::ObjectRef VeloPausa;  // shown with the pause menu, over the whole match
     tg::Ref<tg::Text> player1Text, player2Text;
     tg::Color Blanco{1.f, 1.f, 1.f, 1.f};
     tg::Color Rojo{0.92f, 0.22f, 0.2f, 1.f};

@@ -59,7 +59,7 @@ void ConstruirEscena(tg::World& w) {
                  true);
 
     // The save button sits in the leave menu: the online match has none beside the shot controls.
-    ui::Boton(w, *pantalla.pausaTarjeta, "GuardarOnlineBtn",
+    ui::Boton(w, *pantalla.pausa, "GuardarOnlineBtn",
               RectTransformDef::At({0.5f, 0.5f}, {0.f, 62.f}, {300.f, 56.f}), ui::kBotonOscuro, "icon_save",
               "Save", &guardar, "GuardarDatos");
 

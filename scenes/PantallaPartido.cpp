@@ -166,13 +166,17 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     // Shown from the start: every ball finds it by name when it is created.
 
     // Top bar: pause and save.
-    tg::Button& pausaBtn =
-        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
-                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
     tg::Button& guardarBtn =
         ui::Boton(w, canvas, "BotonGuardar", RectTransformDef::At({0.5f, 1.f}, {80.f, -40.f}, {64.f, 56.f}),
                   ui::kBotonOscuro, "icon_save", "", &guardar, "GuardarDatos");
     guardarBtn.gameObject().SetActive(false);
+    // While the pause menu is open a veil dims the match and takes every touch on it; only the pause
+    // button, which closes the menu again, and the menu itself lie above it.
+    tg::Image& velo = ui::Panel(w, canvas, "VeloPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
+    velo.gameObject().SetActive(false);
+    tg::Button& pausaBtn =
+        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
+                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
 
     // Signs.
     tg::Text* golText = nullptr;
@@ -217,24 +221,23 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
               "Rate TacoGol!", &c, "AbrirGooglePlay");
     califica.gameObject().SetActive(false);
 
-    // Pause menu: a veil over the whole screen dims the match and takes every touch under the card.
-    tg::Image& pausa = ui::Panel(w, canvas, "MenuPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
-    tg::Image& tarjeta =
-        ui::Panel(w, pausa.gameObject(), "MenuPausaTarjeta",
-                  RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {420.f, 300.f}), ui::kPanel, 28.f);
-    ui::Etiqueta(w, tarjeta.gameObject(), "PausaTitulo",
+    // Pause menu.
+    tg::Image& pausa =
+        ui::Panel(w, canvas, "MenuPausa", RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {420.f, 300.f}),
+                  ui::kPanel, 28.f);
+    ui::Etiqueta(w, pausa.gameObject(), "PausaTitulo",
                  RectTransformDef::At({0.5f, 1.f}, {0.f, -50.f}, {380.f, 60.f}), "PAUSE", 44.f, ui::kBlanco,
                  true);
-    tg::Button& continuar = ui::Boton(w, tarjeta.gameObject(), "ContinuarBtn",
+    tg::Button& continuar = ui::Boton(w, pausa.gameObject(), "ContinuarBtn",
                                       RectTransformDef::At({0.5f, 0.5f}, {0.f, -10.f}, {300.f, 62.f}),
                                       ui::kBoton, "icon_play", "Play", &c, "Pausa");
     continuar.SetGoesBack(true);
     pausaBtn.SetGoesBack(true);
-    tg::Button& salirBtn = ui::Boton(w, tarjeta.gameObject(), "SalirBtn",
+    tg::Button& salirBtn = ui::Boton(w, pausa.gameObject(), "SalirBtn",
                                      RectTransformDef::At({0.5f, 0.5f}, {0.f, -90.f}, {300.f, 62.f}),
                                      {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", nullptr, "");
     // Leaving the match asks first, on a card over the pause menu; closing the pause menu drops it.
-    tg::Image& confirmar = ui::Panel(w, tarjeta.gameObject(), "ConfirmarSalida", RectTransformDef::Fill(),
+    tg::Image& confirmar = ui::Panel(w, pausa.gameObject(), "ConfirmarSalida", RectTransformDef::Fill(),
                                      {0.06f, 0.1f, 0.15f, 1.f}, 28.f);
     ui::Etiqueta(w, confirmar.gameObject(), "ConfirmarSalidaTitulo",
                  RectTransformDef::At({0.5f, 1.f}, {0.f, -60.f}, {390.f, 70.f}), "Leave the match?", 38.f,
@@ -302,7 +305,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.finalBoard = &finalBoard.gameObject();
     p.califica = &califica.gameObject();
     p.pausa = &pausa.gameObject();
-    p.pausaTarjeta = &tarjeta.gameObject();
+    p.veloPausa = &velo.gameObject();
     // The shot controls, the cue-turn buttons and the spin indicator appear when a shot is prepared.
     for (GameObject* o :
          {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(), &efecto.gameObject(),

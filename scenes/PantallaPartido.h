@@ -51,8 +51,8 @@ struct PantallaPartido {
     tg::GameObject* comenzado = nullptr;
     tg::GameObject* finalBoard = nullptr;
     tg::GameObject* califica = nullptr;
-    tg::GameObject* pausa = nullptr;         // the veil shown and hidden as the menu
-    tg::GameObject* pausaTarjeta = nullptr;  // the card on it that holds the menu's buttons
+    tg::GameObject* pausa = nullptr;
+    tg::GameObject* veloPausa = nullptr;  // dims the match under the pause menu
 };
 
 // What the match controller does for the widgets that are not buttons.
