@@ -9,6 +9,7 @@
 AdsManager::AdsManager()
     : idPruebaInstertitial(tg::AdService::kSampleInterstitialId),
       idPruebaBanner(tg::AdService::kSampleBannerId) {
+    SetRunsWhilePaused(true);  // advertising keeps its own timers under a paused match
     Method("LoadInterstitialAd", &AdsManager::LoadInterstitialAd);
     Method("ShowInterstitialAd", &AdsManager::ShowInterstitialAd);
     Method("LoadAd", &AdsManager::LoadAd);

@@ -238,10 +238,11 @@ void ControladorPartidoBase::Declarar(LadoPartido& ganador, LadoPartido& perdedo
         if (lado) lado->CancelInvoke();
     MostrarCartel({});
     pausa = false;
+    world().SetPaused(false);
     InputGirarPaloIzq = InputGirarPaloDrch = false;
     marcador::MostrarTodos({SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, Vista3DBttn, EfectoBola,
                             LineaDePuntos, FlechaEfectoIzq, FlechaEfectoDrch, GirarIzqBtn, GirarDrchBtn,
-                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa},
+                            BotonGuardar, PausaBtn, ColocarBolaBtn, MenuPausa, VeloPausa},
                            false);
     Mostrar(FinalPartidoCartel, true);
     const bool gana1 = &ganador == Lado1();
@@ -271,6 +272,8 @@ void ControladorPartidoBase::Pausa() {
     if (terminado_) return;  // the final board is up: the pause menu stays closed
     pausa = !pausa;
     Mostrar(MenuPausa, pausa);
+    Mostrar(VeloPausa, pausa);
+    if (PausaDetieneElPartido()) world().SetPaused(pausa);
 }
 
 void ControladorPartidoBase::AbrirGooglePlay() {

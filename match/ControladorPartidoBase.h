@@ -40,6 +40,7 @@ class ControladorPartidoBase : public tg::Behaviour {
     tg::ObjectRef Handler;
     tg::ObjectRef SliderPotencia, GolpearBolaBtn, CambiarBolaBtn, ColocarBolaBtn, BotonGuardar, MenuPausa;
     tg::ObjectRef GirarIzqBtn, GirarDrchBtn, PausaBtn;
+    tg::ObjectRef VeloPausa;  // shown with the pause menu, over the whole match
     tg::Ref<tg::Text> player1Text, player2Text;
     tg::Color Blanco{1.f, 1.f, 1.f, 1.f};
     tg::Color Rojo{0.92f, 0.22f, 0.2f, 1.f};
@@ -166,6 +167,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     // The cue turns only while the side to move may aim (every side of the local mode; the human's in
     // single-player).
     virtual bool PuedeGirarPalo() const { return true; }
+    // The pause menu stops the match (the world is paused under it) unless the other side plays on
+    // elsewhere: the online match keeps running under its leave menu.
+    virtual bool PausaDetieneElPartido() const { return true; }
     // The mode's name in the dump, and the fields only it has.
     virtual const char* NombreModo() const = 0;
     virtual void DumpModo(nlohmann::json&) const {}

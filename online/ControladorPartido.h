@@ -137,6 +137,8 @@ class ControladorPartido : public ControladorPartidoBase {
     void DumpModo(nlohmann::json& out) const override;
     // Only the client whose side is to move turns the cue.
     bool PuedeGirarPalo() const override { return Activo(); }
+    // The other client goes on: the leave menu pauses nothing.
+    bool PausaDetieneElPartido() const override { return false; }
 
   private:
     // This client's side is to move and still has a ball to put down.

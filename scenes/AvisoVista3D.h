@@ -10,7 +10,9 @@
 class AvisoVista3D : public tg::Behaviour {
   public:
     AvisoVista3D(tg::GameObject* cam3D, tg::GameObject* handler, tg::GameObject* aviso)
-        : cam3D_(cam3D), handler_(handler), aviso_(aviso) {}
+        : cam3D_(cam3D), handler_(handler), aviso_(aviso) {
+        SetRunsWhilePaused(true);  // it follows the camera buttons, which the pause menu covers anyway
+    }
     void Update(float) override {
         const bool en3D = cam3D_ && cam3D_->activeInHierarchy();
         if (handler_ && handler_->activeSelf() == en3D) handler_->SetActive(!en3D);

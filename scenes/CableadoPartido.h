@@ -32,6 +32,7 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.GirarDrchBtn = &p.girarDrch->gameObject();
     c.PausaBtn = &p.pausaBtn->gameObject();
     c.MenuPausa = p.pausa;
+    c.VeloPausa = p.veloPausa;
     c.player1Text = p.player1Text;
     c.player2Text = p.player2Text;
     c.LineaDePuntos = p.lineaDePuntos;

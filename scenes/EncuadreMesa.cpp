@@ -11,7 +11,9 @@ using tg::Vec2;
 using tg::Vec3;
 
 EncuadreMesa::EncuadreMesa(Vec3 objetivo, std::vector<Vec3> puntos, Vec3 subida, MargenesPantalla margenes)
-    : objetivo_(objetivo), puntos_(std::move(puntos)), subida_(subida), margenes_(margenes) {}
+    : objetivo_(objetivo), puntos_(std::move(puntos)), subida_(subida), margenes_(margenes) {
+    SetRunsWhilePaused(true);  // a window resized under the pause menu still frames the table
+}
 
 void EncuadreMesa::Awake() {
     inicio_ = gameObject().position();

@@ -166,13 +166,17 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     // Shown from the start: every ball finds it by name when it is created.
 
     // Top bar: pause and save.
-    tg::Button& pausaBtn =
-        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
-                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
     tg::Button& guardarBtn =
         ui::Boton(w, canvas, "BotonGuardar", RectTransformDef::At({0.5f, 1.f}, {80.f, -40.f}, {64.f, 56.f}),
                   ui::kBotonOscuro, "icon_save", "", &guardar, "GuardarDatos");
     guardarBtn.gameObject().SetActive(false);
+    // While the pause menu is open a veil dims the match and takes every touch on it; only the pause
+    // button, which closes the menu again, and the menu itself lie above it.
+    tg::Image& velo = ui::Panel(w, canvas, "VeloPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
+    velo.gameObject().SetActive(false);
+    tg::Button& pausaBtn =
+        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
+                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
 
     // Signs.
     tg::Text* golText = nullptr;
@@ -301,6 +305,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     p.finalBoard = &finalBoard.gameObject();
     p.califica = &califica.gameObject();
     p.pausa = &pausa.gameObject();
+    p.veloPausa = &velo.gameObject();
     // The shot controls, the cue-turn buttons and the spin indicator appear when a shot is prepared.
     for (GameObject* o :
          {&sliderObj, &golpear.gameObject(), &cambiar.gameObject(), &vista.gameObject(), &efecto.gameObject(),

@@ -52,6 +52,7 @@ struct PantallaPartido {
     tg::GameObject* finalBoard = nullptr;
     tg::GameObject* califica = nullptr;
     tg::GameObject* pausa = nullptr;
+    tg::GameObject* veloPausa = nullptr;  // dims the match under the pause menu
 };
 
 // What the match controller does for the widgets that are not buttons.

@@ -27,6 +27,7 @@ T Clamped(const std::vector<T>& list, int k) {
 }  // namespace
 
 ControladorJuego::ControladorJuego() {
+    SetRunsWhilePaused(true);  // it outlives every scene, and a match's pause is not its own
     Method("IniciarModoUnJugador", &ControladorJuego::IniciarModoUnJugador);
     Method("CargarModoUnjugador", &ControladorJuego::CargarModoUnjugador);
     Method("IniciarModoLocal", &ControladorJuego::IniciarModoLocal);

@@ -13,6 +13,10 @@
 // Physics callbacks (trigger enter/stay/exit, collision enter) go to every behaviour of an active object,
 // enabled or not.
 //
+// While the world is paused a behaviour gets no FixedUpdate or Update and its delayed calls wait, unless
+// it is marked to run while paused (the interface's own animations, advertising, the persistent game
+// controller); the mark is read when a call is scheduled.
+//
 // Delayed calls: Invoke("Name", s) runs the method registered under Name (see Method) once, s seconds of
 // game time later, whether or not the object is active at that moment. CancelInvoke() drops every pending
 // call of this behaviour and of no other. Calls of a destroyed object are dropped.
@@ -36,6 +40,8 @@ class Behaviour : public Component {
     void SetEnabled(bool enabled);
     // Active in the scene and enabled.
     bool isActiveAndEnabled() const;
+    bool runsWhilePaused() const { return runsWhilePaused_; }
+    void SetRunsWhilePaused(bool runs) { runsWhilePaused_ = runs; }
 
     // --- lifecycle, overridden by game classes ---
     virtual void Awake() {}
@@ -82,6 +88,7 @@ class Behaviour : public Component {
   private:
     friend class World;
     bool enabled_ = true;
+    bool runsWhilePaused_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet

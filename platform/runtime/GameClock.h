@@ -11,6 +11,7 @@ struct GameClock {
     static constexpr double kFixedStep = 0.02;  // seconds of game time per physics step
 
     double time = 0.0;       // game seconds since the world began, at the current frame
+    double matchTime = 0.0;  // game seconds the match has run: stands still while the world is paused
     double fixedTime = 0.0;  // game seconds of the last physics step
     float deltaTime = 0.f;   // seconds of the current frame
     uint64_t frameCount = 0;

@@ -314,6 +314,7 @@ void World::DoSceneLoad(int buildIndex) {
         console_.Engine("no scene with build index " + std::to_string(buildIndex));
         return;
     }
+    SetPaused(false);  // a pause belongs to the scene it was made in
     for (System* s : SystemsNow()) s->OnSceneUnload();
     const std::vector<GameObject*> all = objects_;
     for (GameObject* o : all)
@@ -378,7 +379,12 @@ void World::Advance(double dt) {
 
     RunPendingStarts();
     for (System* s : SystemsNow()) s->BeginFrame(float(dt));
+    // After the input phase, which may pause or resume.
+    if (!paused_) clock_.matchTime += dt;
 
+    const auto runs = [this](const Behaviour& b) {
+        return b.started_ && b.isActiveAndEnabled() && (!paused_ || b.runsWhilePaused_);
+    };
     fixedAccumulator_ += dt;
     constexpr int kMaxStepsPerFrame = 8;  // a long stall is dropped rather than replayed
     int steps = 0;
@@ -390,9 +396,10 @@ void World::Advance(double dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            if (runs(*b)) b->FixedUpdate();
         }
-        for (System* s : SystemsNow()) s->FixedStep(GameClock::kFixedStep);
+        if (!paused_)
+            for (System* s : SystemsNow()) s->FixedStep(GameClock::kFixedStep);
     }
     if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
 
@@ -400,7 +407,7 @@ void World::Advance(double dt) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->Update(float(dt));
+        if (runs(*b)) b->Update(float(dt));
     }
     RunDueCalls();
     for (System* s : SystemsNow()) s->LateFrame(float(dt));
@@ -411,6 +418,21 @@ void World::Advance(double dt) {
         pendingScene_ = -1;
         DoSceneLoad(scene);
     }
+}
+
+void World::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        pausedSince_ = clock_.time;
+        return;
+    }
+    // The match's calls come due later by the time the pause lasted, in the order they had.
+    const double lasted = clock_.time - pausedSince_;
+    for (std::vector<Call>* list : {&calls_, &callsLater_})
+        for (Call& c : *list)
+            if (c.onMatchClock) c.due += lasted;
+    std::make_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return CallAfter(a, b); });
 }
 
 void World::AdvanceSeconds(double seconds) {
@@ -427,8 +449,11 @@ void World::ScheduleCall(Behaviour& target, std::string method, double delay) {
         return;
     }
     if (delay < 0.0) delay = 0.0;
-    calls_.push_back(
-        Call{clock_.time + delay, nextCallSeq_++, target.gameObject().handle(), &target, std::move(method)});
+    // A match call scheduled during a pause counts from where the match stopped.
+    const bool onMatchClock = !target.runsWhilePaused_;
+    const double from = paused_ && onMatchClock ? pausedSince_ : clock_.time;
+    calls_.push_back(Call{from + delay, nextCallSeq_++, target.gameObject().handle(), &target,
+                          std::move(method), onMatchClock});
     std::push_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return CallAfter(a, b); });
 }
 
@@ -459,7 +484,7 @@ void World::RunDueCalls() {
         std::pop_heap(calls_.begin(), calls_.end(), after);
         Call c = std::move(calls_.back());
         calls_.pop_back();
-        if (c.seq >= limit) {
+        if (c.seq >= limit || (paused_ && c.onMatchClock)) {
             later.push_back(std::move(c));
             continue;
         }

@@ -11,6 +11,11 @@
 //   6. systems' LateFrame;
 //   7. end of frame: destroyed objects are removed, then a requested scene load happens; once the new
 //      scene's objects exist and have had their Awake, systems hear OnSceneBuilt.
+// While the world is paused (SetPaused) the match stands still: the match clock stops, no physics step is
+// taken (systems' FixedStep), behaviours that do not run while paused get no FixedUpdate or Update, and
+// their delayed calls wait, to come due later by exactly the time the pause lasted. The game clock, the
+// systems' BeginFrame and LateFrame (input, the interface, advertising) and the behaviours marked to run
+// while paused go on. Loading a scene ends a pause.
 // Objects created during a phase join from the next phase that walks the list; a destroyed object is
 // gone for the game at once (searches skip it, Refs test as gone) and removed at the end of the frame.
 #pragma once
@@ -124,6 +129,14 @@ class World {
     void Advance(double dt);
     // Headless: frames of exactly one physics step until `seconds` of game time have passed.
     void AdvanceSeconds(double seconds);
+    // The match's own time: game time less every pause.
+    double matchTime() const { return clock_.matchTime; }
+
+    // --- pause ---
+    // Pausing takes effect from the current phase on (a button pressed in the input phase stops this
+    // frame's physics steps); resuming lets the waiting delayed calls come due where they were.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // --- delayed calls ---
     void ScheduleCall(Behaviour& target, std::string method, double delay);
@@ -174,6 +187,7 @@ class World {
         ObjectHandle object;
         Behaviour* target;
         std::string method;
+        bool onMatchClock;  // its target stops while the world is paused
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
@@ -228,6 +242,8 @@ class World {
     uint32_t id_;
     GameClock clock_;
     double fixedAccumulator_ = 0.0;
+    bool paused_ = false;
+    double pausedSince_ = 0.0;  // game time when the pause began
     Random random_;
     Console console_;
     Vec2 screenSize_{1280.f, 720.f};

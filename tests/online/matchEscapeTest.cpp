@@ -49,5 +49,31 @@ TEST_F(EscapeOnline, AsksWhetherToAbandonTheMatchAndAYesLeavesTheRoom) {
     EXPECT_EQ(b->w.sceneIndex(), 0) << "then the menu";
 }
 
+// The online leave menu pauses nothing: opened by the striker while its shot rolls, the table goes on
+// on both clients and the shot is judged as usual.
+TEST_F(EscapeOnline, TheLeaveMenuKeepsTheMatchRunning) {
+    Conectar();
+    Abrir();
+    EsperarBloqueo();
+    ColocarLasDeSiempre();
+    const int lado = a->ladoActivo();
+    ClienteOnline& tirador = Activo();
+    Tirar(kColocacion1[0], {0, 0, 0}, 120);  // touches the football, no goal
+    Ok(Dedo(tirador).Click("PausaBtn"));
+    Paso();
+    ASSERT_TRUE(tirador.w.Find("MenuPausa"));
+    EXPECT_FALSE(tirador.w.paused());
+    GameObject* bola = tirador.c().playerActivo->BolaSeleccionada.get();
+    ASSERT_NE(bola, nullptr);
+    const Vec3 antes = bola->position();
+    const double reloj = tirador.w.matchTime();
+    Pasos(0.5);
+    EXPECT_GT(glm::distance(bola->position(), antes), 0.01f) << "the shot rolls on under the menu";
+    EXPECT_NEAR(tirador.w.matchTime() - reloj, 0.5, 1e-6);
+    Pasos(7.0);
+    EXPECT_NE(a->ladoActivo(), lado) << "the shot was judged behind the menu";
+    ExpectAcuerdo("after the judgement");
+}
+
 }  // namespace
 }  // namespace tg::test

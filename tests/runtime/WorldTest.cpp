@@ -35,6 +35,49 @@ TEST(DelayedCalls, RunOnGameTimeNotWallTime) {
     EXPECT_EQ(t.fired.size(), 1u) << "a delayed call runs once";
 }
 
+class Counter : public Behaviour {
+  public:
+    void Update(float) override { ++updates; }
+    void FixedUpdate() override { ++steps; }
+    int updates = 0, steps = 0;
+};
+
+// A paused world stops the match's frame logic and its delayed calls, which come due later by exactly
+// the pause (one scheduled during the pause counts from where the match stopped); what runs while
+// paused goes on on the game clock.
+TEST(PausedWorld, MatchLogicAndCallsWaitWhileWhatRunsWhilePausedGoesOn) {
+    World w;
+    auto& partido = w.CreateObject("partido").AddComponent<Timer>();
+    auto& menu = w.CreateObject("menu").AddComponent<Timer>();
+    menu.SetRunsWhilePaused(true);
+    auto& cuenta = w.CreateObject("cuenta").AddComponent<Counter>();
+    auto& anim = w.CreateObject("anim").AddComponent<Counter>();
+    anim.SetRunsWhilePaused(true);
+    partido.Invoke("Fire", 1.0);
+    menu.Invoke("Fire", 1.0);
+    w.AdvanceSeconds(0.5);
+    const int updates = cuenta.updates, steps = cuenta.steps, animadas = anim.updates;
+    w.SetPaused(true);
+    partido.Invoke("Other", 0.5);  // scheduled while paused
+    w.AdvanceSeconds(2.0);
+    EXPECT_EQ(cuenta.updates, updates);
+    EXPECT_EQ(cuenta.steps, steps);
+    EXPECT_EQ(anim.updates - animadas, 100) << "what runs while paused keeps its frames";
+    EXPECT_TRUE(partido.fired.empty() && partido.other.empty());
+    ASSERT_EQ(menu.fired.size(), 1u);
+    EXPECT_NEAR(menu.fired[0], 1.0, 1e-9);
+    EXPECT_NEAR(w.matchTime(), 0.5, 1e-9);
+    w.SetPaused(false);
+    w.AdvanceSeconds(0.48);
+    EXPECT_TRUE(partido.fired.empty() && partido.other.empty());
+    w.Advance(0.02);
+    ASSERT_EQ(partido.other.size(), 1u);
+    ASSERT_EQ(partido.fired.size(), 1u);
+    EXPECT_NEAR(partido.fired[0], 3.0, 1e-9) << "match time 1.0";
+    EXPECT_NEAR(w.matchTime(), 1.0, 1e-9);
+    EXPECT_EQ(cuenta.updates, updates + 25);
+}
+
 TEST(DelayedCalls, RunInDueOrderThenSchedulingOrder) {
     World w;
     std::vector<std::string> order;
