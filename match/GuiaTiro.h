@@ -32,6 +32,8 @@ class GuiaTiro : public tg::Behaviour {
 
     tg::Ref<ControladorPartidoBase> Controlador;
 
+    // It only reads the match, and must hide itself when the pause menu opens.
+    GuiaTiro() { SetRunsWhilePaused(true); }
     void Awake() override;
     void Update(float dt) override;
     const Tramo& tramo() const { return tramo_; }
