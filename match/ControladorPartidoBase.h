@@ -102,6 +102,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     // nothing that enters a goal counts.
     bool juegoComenzado() const { return comenzado_; }
     bool partidoTerminado() const { return terminado_; }
+    // A ball is being placed by the player of this screen: its place button is up, the table is in a
+    // placement turn and no shot is still under way (a ball sent back by a foul waits for the judgement).
+    bool ColocacionEnPantalla() const;
     // Where a ball of `lado` waits beside the pitch until it is put down: place `n` of the row beside
     // its side's end of the pitch.
     tg::Vec3 PuntoDeEspera(const LadoPartido& lado, int n = 0) const;

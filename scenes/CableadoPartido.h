@@ -6,6 +6,7 @@
 #include "AvisoVista3D.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
+#include "ZonasColocacionVista.h"
 #include "audio/AudioSource.h"
 #include "match/ControladorPartidoBase.h"
 #include "render/MeshRenderer.h"
@@ -53,6 +54,7 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.EfectoBola = p.efectoBola;
     c.PaloTransform = mesa.palo;
     p.canvas->AddComponent<AvisoVista3D>(mesa.cam2, p.handler, p.aviso3D);
+    ConstruirZonasColocacion(c.world(), mesa, c);
 }
 
 // Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts
