@@ -59,6 +59,23 @@ class ZonasColocacion : public PartidoLocal {
         }
         return lit;
     }
+    struct Punto {
+        float x, z;
+        bool primera, otraVez;  // valid at the first placement of player 1; for a ball placed again
+    };
+    // The selected ball is dragged to each spot: its validity, the button's icon and the drawing agree
+    // with what the case expects for a first placement or for a ball placed again.
+    void Comprobar(const std::vector<Punto>& puntos, bool otraVez) {
+        for (const Punto& pt : puntos) {
+            SCOPED_TRACE(testing::Message()
+                         << (otraVez ? "placed again at " : "first placement at ") << pt.x << ", " << pt.z);
+            const bool valida = otraVez ? pt.otraVez : pt.primera;
+            Llevar(pt.x, pt.z);
+            EXPECT_EQ(Seleccionada().PosicionValida, valida);
+            EXPECT_EQ(Icono(), valida ? "icon_check" : "icon_close");
+            EXPECT_EQ(ValidaSegunDibujo(c().playerActivo->BolaSeleccionada->position()), valida);
+        }
+    }
 };
 
 TEST_F(ZonasColocacion, TheLitHalfIsThePlacersAndTheDrawingGoesWhenPlayStarts) {
@@ -93,11 +110,7 @@ TEST_F(ZonasColocacion, TheLitHalfIsThePlacersAndTheDrawingGoesWhenPlayStarts) {
 // Spots of the first placement by player 1 and of player 2's ball placed again after a foul: the
 // button's icon is the tick exactly where the rule lets the ball go, and the drawing says the same.
 TEST_F(ZonasColocacion, TheButtonIconAndTheDrawingAgreeWithThePlacementRule) {
-    struct Punto {
-        float x, z;
-        bool primera, otraVez;  // valid at the first placement of player 1; for a ball placed again
-    };
-    const Punto puntos[] = {
+    const std::vector<Punto> puntos = {
         {-2.f, 0.5f, true, true},      // own half
         {2.5f, 1.f, false, true},      // the rival's half: open only to a ball placed again
         {0.3f, 0.3f, false, false},    // centre circle
@@ -108,14 +121,7 @@ TEST_F(ZonasColocacion, TheButtonIconAndTheDrawingAgreeWithThePlacementRule) {
     };
     Abrir(3);
     EsperarBloqueo();
-    for (const Punto& pt : puntos) {
-        SCOPED_TRACE(testing::Message() << "first placement at " << pt.x << ", " << pt.z);
-        Llevar(pt.x, pt.z);
-        const Vec3 en = c().playerActivo->BolaSeleccionada->position();
-        EXPECT_EQ(Seleccionada().PosicionValida, pt.primera);
-        EXPECT_EQ(Icono(), pt.primera ? "icon_check" : "icon_close");
-        EXPECT_EQ(ValidaSegunDibujo(en), pt.primera);
-    }
+    Comprobar(puntos, false);
     ColocarTodas(kP1, kP2);
     ASSERT_TRUE(c().BolasPosicionadas);
     // Player 1 knocks player 2's ball at the goal mouth into goal 2: it goes back to be placed again.
@@ -132,14 +138,7 @@ TEST_F(ZonasColocacion, TheButtonIconAndTheDrawingAgreeWithThePlacementRule) {
     Llevar(2.f, 0.5f);
     EXPECT_TRUE(Encendida("ZonaLuzMitad1") && Encendida("ZonaLuzMitad2")) << "both halves open";
     EXPECT_TRUE(Encendida("ZonaSombraCirculo"));
-    for (const Punto& pt : puntos) {
-        SCOPED_TRACE(testing::Message() << "placed again at " << pt.x << ", " << pt.z);
-        Llevar(pt.x, pt.z);
-        const Vec3 en = c().playerActivo->BolaSeleccionada->position();
-        EXPECT_EQ(Seleccionada().PosicionValida, pt.otraVez);
-        EXPECT_EQ(Icono(), pt.otraVez ? "icon_check" : "icon_close");
-        EXPECT_EQ(ValidaSegunDibujo(en), pt.otraVez);
-    }
+    Comprobar(puntos, true);
     Colocar(2.5f, 1.f);
     ASSERT_TRUE(c().BolasPosicionadas);
     EXPECT_FALSE(Encendida("ZonasColocacionVista"));
