@@ -46,6 +46,18 @@ LadoPartido* ControladorPartidoBase::Rival(const LadoPartido& lado) const {
     return &lado == uno ? dos : &lado == dos ? uno : nullptr;
 }
 
+bool ControladorPartidoBase::ApuntaEnEstaPantalla() const {
+    if (!comenzado_ || terminado_ || pausa || !PuedeGirarPalo()) return false;
+    if (!GolpearBolaBtn || !GolpearBolaBtn->activeInHierarchy()) return false;
+    if (Cam2 && Cam2->activeInHierarchy()) return false;
+    const LadoPartido* lado = LadoActivo();
+    if (!lado || lado->TurnoPendiente() || !lado->BolaSeleccionada ||
+        !lado->BolaSeleccionada->activeInHierarchy())
+        return false;
+    const tg::GameObject* visible = PaloTransform ? PaloTransform->child(0) : nullptr;
+    return visible && visible->activeInHierarchy();
+}
+
 void ControladorPartidoBase::Update(float dt) {
     GirarPalo(dt);
 }

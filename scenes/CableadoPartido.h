@@ -9,6 +9,7 @@
 #include "ZonasColocacionVista.h"
 #include "audio/AudioSource.h"
 #include "match/ControladorPartidoBase.h"
+#include "match/GuiaTiro.h"
 #include "render/MeshRenderer.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
@@ -55,6 +56,8 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.PaloTransform = mesa.palo;
     p.canvas->AddComponent<AvisoVista3D>(mesa.cam2, p.handler, p.aviso3D);
     ConstruirZonasColocacion(c.world(), mesa, c);
+    // The aim guide, drawn on the cloth for whoever aims on this screen.
+    c.world().CreateObject("GuiaTiro").AddComponent<GuiaTiro>().Controlador = &c;
 }
 
 // Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts

@@ -35,6 +35,11 @@ std::optional<RaycastHit> PhysicsWorld::RaycastFromCamera(const Camera& camera, 
     return scene_->Raycast(ray.origin, ray.direction, maxDistance, options);
 }
 
+std::optional<SphereCastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                      float maxDistance, const GameObject* ignore) const {
+    return scene_->SphereCast(origin, radius, direction, maxDistance, ignore);
+}
+
 void PhysicsWorld::FixedStep(double dt) {
     if (dt > 0.0 && std::isfinite(dt)) scene_->Step(dt);
 }

@@ -37,6 +37,15 @@ struct RaycastHit {
     std::string tag;  // the object's tag
 };
 
+struct SphereCastHit {
+    Vec3 point{0.f};               // where the moving sphere first touches the object
+    Vec3 normal{0.f};              // outward normal of the object hit, at that point
+    float fraction = 0.f;          // of the way from the start to the end of the cast, [0, 1]
+    float distance = 0.f;          // travelled by the sphere's centre, metres
+    GameObject* object = nullptr;  // never null in a returned hit
+    Collider* collider = nullptr;
+};
+
 struct RaycastOptions {
     bool hitTriggers = true;  // trigger colliders stop the ray too
 };
@@ -59,6 +68,14 @@ class PhysicsWorld : public System {
     std::optional<RaycastHit> RaycastFromCamera(const Camera& camera, Vec2 screenPoint,
                                                 float maxDistance = std::numeric_limits<float>::infinity(),
                                                 RaycastOptions options = {});
+
+    // The first solid collider that a sphere of `radius` moving from `origin` along `direction` (any
+    // length) for `maxDistance` would touch, or nothing. Trigger colliders and the colliders of `ignore`
+    // are passed through, and so are surfaces the sphere only grazes or already rests on (their normal
+    // does not face the motion). It reads the poses of the last physics step and changes nothing in the
+    // simulation, so it may be called at any time without altering a run.
+    std::optional<SphereCastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                            const GameObject* ignore = nullptr) const;
 
     void FixedStep(double dt) override;
     void LateFrame(float dt) override;

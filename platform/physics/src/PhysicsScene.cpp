@@ -120,6 +120,30 @@ struct RayCollector : btBroadphaseRayCallback {
     Vec3 normal{0.f};
 };
 
+// Bullet's closest-hit sweep, passing through triggers, one object's colliders and contacts whose normal
+// does not face the motion (a ball resting on the cloth touches it from the start).
+struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCollector(const btVector3& from, const btVector3& to, const GameObject* ignore)
+        : ClosestConvexResultCallback(from, to), ignore(ignore), motion((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderProxy* p = ProxyFrom(proxy);
+        return p && p->inWorld && !p->trigger && p->object != ignore && p->object->alive();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(motion) > -1e-3f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const GameObject* ignore;
+    btVector3 motion;
+};
+
 float SmallestSize(const ColliderProxy& p) {
     return p.kind == ShapeKind::Sphere ? p.radius
                                        : std::min({p.halfExtents.x, p.halfExtents.y, p.halfExtents.z});
@@ -703,6 +727,37 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
     hit.object = collector.best->object;
     hit.collider = collector.best->collider;
     hit.tag = hit.object->tag();
+    return hit;
+}
+
+std::optional<SphereCastHit> PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                      float maxDistance, const GameObject* ignore) const {
+    const float length = glm::length(direction);
+    if (!std::isfinite(length) || !(length > 1e-12f) || !(maxDistance > 0.f) || !(radius > 0.f) ||
+        !std::isfinite(radius) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z))
+        return std::nullopt;
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    btSphereShape sphere(radius);
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    SweepCollector collector(from, to, ignore);
+    bullet_->world.convexSweepTest(&sphere, start, end, collector);
+    if (!collector.hasHit()) return std::nullopt;
+    const ColliderProxy* p = ProxyFrom(collector.m_hitCollisionObject);
+    if (!p) return std::nullopt;
+    SphereCastHit hit;
+    hit.fraction = float(collector.m_closestHitFraction);
+    hit.distance = hit.fraction * reach;
+    hit.point = ToVec(collector.m_hitPointWorld);
+    hit.normal = ToVec(collector.m_hitNormalWorld.normalized());
+    hit.object = p->object;
+    hit.collider = p->collider;
     return hit;
 }
 

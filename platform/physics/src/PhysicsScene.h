@@ -51,6 +51,8 @@ class PhysicsScene {
     void Step(double dt);
     void EndOfFrame();
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastOptions options);
+    std::optional<SphereCastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                            const GameObject* ignore) const;
 
   private:
     struct Bullet;
