@@ -9,6 +9,7 @@
 #include "runtime/World.h"
 #include "settings/IdiomaMensajes.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace {
@@ -23,6 +24,8 @@ void BolaPartido::Awake() {
     if (tg::GameObject* b = Find("ButtonColocarBola")) {
         ColocarBolaBttn = b->GetComponent<tg::Button>();
         ColocarBolaText = b->GetComponentInChildren<tg::Text>(true);
+        if (tg::GameObject* icono = b->FindChild(b->name() + "Icono"))
+            ColocarBolaIcono = icono->GetComponent<tg::Image>();
     }
     rb = gameObject().GetComponent<tg::Body>();
 }
@@ -37,7 +40,15 @@ void BolaPartido::Update(float) {
     if (!c || c->BolasPosicionadas || Posicionada) return;
     if (!LlevaBotonColocar() || !EsSeleccionada() || !ColocarBolaBttn) return;
     ColocarBolaBttn->gameObject().SetActive(true);
+    MostrarValidezEnBoton();
+}
+
+void BolaPartido::MostrarValidezEnBoton() {
     ColocarBolaBttn->SetInteractable(PosicionValida);
+    if (ColocarBolaIcono) {
+        ColocarBolaIcono->SetPicture(PosicionValida ? IconoValido : IconoInvalido);
+        ColocarBolaIcono->SetColor(PosicionValida ? tg::Color{1.f, 1.f, 1.f, 1.f} : Rojo);
+    }
     if (ColocarBolaText) {
         ColocarBolaText->SetColor(PosicionValida ? Verde : Rojo);
         ColocarBolaText->SetText(

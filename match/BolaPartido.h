@@ -17,6 +17,7 @@ namespace tg {
 class AudioSource;
 class Body;
 class Button;
+class Image;
 class Text;
 }  // namespace tg
 
@@ -31,6 +32,8 @@ class BolaPartido : public tg::Behaviour {
     bool Efecto = false;
     tg::Ref<tg::Button> ColocarBolaBttn;
     tg::Ref<tg::Text> ColocarBolaText;
+    tg::Ref<tg::Image> ColocarBolaIcono;
+    std::string IconoValido = "icon_check", IconoInvalido = "icon_close";
     tg::Color Verde{0.3f, 0.85f, 0.35f, 1.f};
     tg::Color Rojo{0.92f, 0.22f, 0.2f, 1.f};
     tg::Ref<tg::AudioSource> audioSource1;
@@ -50,6 +53,9 @@ class BolaPartido : public tg::Behaviour {
 
   protected:
     bool EsSeleccionada() const;
+    // The place-ball button says whether this spot is valid: a tick and "place ball" in green, or a
+    // cross and "invalid position" in red (and it cannot be pressed).
+    void MostrarValidezEnBoton();
     // Whether this ball drives the place-ball button while it is its owner's selection.
     virtual bool LlevaBotonColocar() const { return true; }
     // The whistle text when the struck ball of `activo` touches a rival ball first.

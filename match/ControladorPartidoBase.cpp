@@ -199,6 +199,14 @@ void ControladorPartidoBase::TurnoDeColocacionPorMitades(const LadoPartido& sigu
         if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
 }
 
+bool ControladorPartidoBase::ColocacionEnPantalla() const {
+    if (BolasPosicionadas || terminado_ || !ColocarBolaBtn || !ColocarBolaBtn->activeInHierarchy())
+        return false;
+    for (const LadoPartido* lado : {Lado1(), Lado2()})
+        if (lado && lado->TurnoPendiente()) return false;
+    return true;
+}
+
 tg::Vec3 ControladorPartidoBase::PuntoDeEspera(const LadoPartido& lado, int n) const {
     return {(&lado == Lado1() ? -1.f : 1.f) * (1.2f + 0.42f * float(n)), 0.f, -3.05f};
 }

@@ -103,6 +103,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     // nothing that enters a goal counts.
     bool juegoComenzado() const { return comenzado_; }
     bool partidoTerminado() const { return terminado_; }
+    // A ball is being placed by the player of this screen: its place button is up, the table is in a
+    // placement turn and no shot is still under way (a ball sent back by a foul waits for the judgement).
+    bool ColocacionEnPantalla() const;
     // Whether the side to move is aiming on this screen now: play under way and not paused, its shot
     // ready here (the strike button up, the cue on its ball, not yet struck), in the top view. The aim
     // guide shows only then: never while the computer aims, on the online rival's screen, during a

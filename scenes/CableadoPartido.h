@@ -6,6 +6,7 @@
 #include "AvisoVista3D.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
+#include "ZonasColocacionVista.h"
 #include "audio/AudioSource.h"
 #include "match/ControladorPartidoBase.h"
 #include "match/GuiaTiro.h"
@@ -55,6 +56,7 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     c.EfectoBola = p.efectoBola;
     c.PaloTransform = mesa.palo;
     p.canvas->AddComponent<AvisoVista3D>(mesa.cam2, p.handler, p.aviso3D);
+    ConstruirZonasColocacion(c.world(), mesa, c);
     // The aim guide, drawn on the cloth for whoever aims on this screen.
     c.world().CreateObject("GuiaTiro").AddComponent<GuiaTiro>().Controlador = &c;
 }
