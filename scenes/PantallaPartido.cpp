@@ -263,7 +263,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -100.f}, {500.f, 50.f}), "TacoGol", 40.f,
                  ui::kAcento, true);
 
-    // The notice of a save that did not reach the disk, hidden until a saver shows it.
+    // The notices of a save that did or did not reach the disk, hidden until a saver shows one.
     AvisoNoGuardado::Construir(w, canvas);
 
     // The screen's own words follow the interface language (the match messages have their own rule).
@@ -272,7 +272,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
           "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
-          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto"})
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
