@@ -4,6 +4,7 @@
 #include "Traduccion.h"
 #include "Widgets.h"
 #include "frontend/TextosIdiomas.h"
+#include "match/CartelDosTiros.h"
 #include "match/MedidasMesa.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
@@ -180,6 +181,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     GameObject& golCartel = Cartel(w, canvas, "GolCartel", "GOOOL!", ui::kAcento, &golText);
     GameObject& silbatoCartel =
         Cartel(w, canvas, "SilbatoCartel", "FOUL", {1.f, 0.35f, 0.3f, 1.f}, &silbatoText);
+    cartel_dos_tiros::Construir(w, silbatoCartel);
     GameObject& comenzado = Cartel(w, canvas, "PartidoComenzadoCartel", "KICK OFF", ui::kBlanco, nullptr);
     comenzado.AddComponent<OcultarTras>(2.0);
 
@@ -272,7 +274,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
           "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
-          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto"})
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto", cartel_dos_tiros::kFormato})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),

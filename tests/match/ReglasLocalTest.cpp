@@ -182,6 +182,21 @@ TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
     EXPECT_FALSE(p(2).DobleTurno);
 }
 
+// Under the whistle sign a line says that the rival now has two shots, in the interface language; the
+// sign's own text and the console lines stay as they were.
+TEST_F(PartidoLocal, TheFoulSignSaysTheRivalNowHasTwoShots) {
+    prefs.SetString("Idioma", "Ingles");
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(kP1[1], {-2.f, 0, -3.f}, 100);  // into the near cushion
+    w.AdvanceSeconds(6.0);
+    ASSERT_TRUE(Visible("SilbatoCartel"));
+    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana does not touch the ball");
+    EXPECT_EQ(w.Find("SilbatoCartelDosTiros")->GetComponent<Text>()->text(),
+              p(2).NombrePlayer + " now has two shots");
+    EXPECT_EQ(w.Find("SilbatoCartelDosTirosFormato"), nullptr) << "the template is never shown";
+}
+
 TEST_F(PartidoLocal, StruckBallTouchingARivalBallFirstIsAFoul) {
     Abrir(3);
     ColocarTodas({{-1.5f, 0, -1.5f}, {-2.f, 0, 1.8f}, {-3.f, 0, 0}},
