@@ -171,6 +171,10 @@ TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
     w.AdvanceSeconds(6.0);
     EXPECT_TRUE(Visible("SilbatoCartel"));
     EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana does not touch the ball");
+    // Under the sign, in the interface language (Spanish here), the rival's two shots.
+    EXPECT_EQ(w.Find("SilbatoCartelDosTiros")->GetComponent<Text>()->text(),
+              p(2).NombrePlayer + " tiene dos tiros");
+    EXPECT_EQ(w.Find("SilbatoCartelDosTirosFormato"), nullptr) << "the template is never shown";
     EXPECT_EQ(c().playerActivo.get(), &p(1)) << "the turn passes 2 s after the judgement";
     w.AdvanceSeconds(2.0);
     EXPECT_EQ(c().playerActivo.get(), &p(2));
@@ -180,21 +184,6 @@ TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
     w.AdvanceSeconds(6.0);
     EXPECT_EQ(c().playerActivo.get(), &p(2)) << "double turn used: shooter again";
     EXPECT_FALSE(p(2).DobleTurno);
-}
-
-// Under the whistle sign a line says that the rival now has two shots, in the interface language; the
-// sign's own text and the console lines stay as they were.
-TEST_F(PartidoLocal, TheFoulSignSaysTheRivalNowHasTwoShots) {
-    prefs.SetString("Idioma", "Ingles");
-    Abrir(3);
-    ColocarTodas(kP1, kP2);
-    Tirar(kP1[1], {-2.f, 0, -3.f}, 100);  // into the near cushion
-    w.AdvanceSeconds(6.0);
-    ASSERT_TRUE(Visible("SilbatoCartel"));
-    EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana does not touch the ball");
-    EXPECT_EQ(w.Find("SilbatoCartelDosTiros")->GetComponent<Text>()->text(),
-              p(2).NombrePlayer + " now has two shots");
-    EXPECT_EQ(w.Find("SilbatoCartelDosTirosFormato"), nullptr) << "the template is never shown";
 }
 
 TEST_F(PartidoLocal, StruckBallTouchingARivalBallFirstIsAFoul) {
