@@ -274,7 +274,8 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
           "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
-          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto", cartel_dos_tiros::kFormato})
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto", cartel_dos_tiros::kFormato,
+          "CartelPensandoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
