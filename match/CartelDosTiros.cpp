@@ -30,9 +30,6 @@ void Construir(tg::World& w, tg::GameObject& silbato) {
                                              .fontSize = 28.f,
                                              .color = {1.f, 0.84f, 0.2f, 1.f},
                                              .bold = true,
-                                             .bestFit = true,
-                                             .minSize = 10.f,
-                                             .maxSize = 28.f,
                                              .outline = {0.f, 0.f, 0.f, 0.85f}});
         return o;
     };

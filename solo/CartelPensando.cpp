@@ -15,8 +15,7 @@ void Construir(tg::World& w, tg::GameObject& canvas) {
         tg::ImageDef{.color = {0.05f, 0.1f, 0.16f, 0.8f}, .cornerRadius = 16.f, .raycastTarget = false});
     tg::GameObject& t = w.CreateObject(kTexto, &o);
     t.AddComponent<tg::RectTransform>(tg::RectTransformDef::Fill(6.f));
-    t.AddComponent<tg::Text>(tg::TextDef{
-        .text = "Pensando…", .fontSize = 24.f, .bestFit = true, .minSize = 10.f, .maxSize = 24.f});
+    t.AddComponent<tg::Text>(tg::TextDef{.text = "Pensando…", .fontSize = 24.f});
     o.SetActive(false);
 }
 
