@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CuentaSorteo.h"
 #include "IdiomaManager.h"
 #include "Idiomas.h"
 #include "VisionColor.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr double kEsperaSorteo = 8.0;  // seconds from the toss to the mode's scene
+constexpr double kEsperaSorteo = CuentaSorteo::kSegundos;  // seconds from the toss to the mode's scene
 constexpr tg::Color kIdiomaNormal{0.12f, 0.19f, 0.27f, 0.95f};
 constexpr tg::Color kIdiomaElegido{0.13f, 0.55f, 0.3f, 1.f};
 constexpr tg::Color kBlancoRayada{0.96f, 0.96f, 0.94f, 1.f};  // the white of a striped ball

@@ -5,6 +5,7 @@
 
 #include "ArcoPartido.h"
 #include "BolaPartido.h"
+#include "CartelDosTiros.h"
 #include "Colocacion.h"
 #include "LadoPartido.h"
 #include "Marcador.h"
@@ -310,6 +311,7 @@ void ControladorPartidoBase::MostrarFalta(const std::string& texto) {
     Sonar(PitidoFalta);
     MostrarCartel(SilbatoCartel);
     if (SilbatoText) SilbatoText->SetText(texto);
+    cartel_dos_tiros::Mostrar(*this);
 }
 
 void ControladorPartidoBase::MostrarGol() {

@@ -11,6 +11,7 @@
 #include "frontend/AnimacionAlpha.h"
 #include "frontend/CtrlMenuPrincipal.h"
 #include "frontend/CtrlOpciones.h"
+#include "frontend/CuentaSorteo.h"
 #include "frontend/DisposicionVertical.h"
 #include "frontend/EfectoGirar.h"
 #include "frontend/IdiomaManager.h"
@@ -699,9 +700,17 @@ Sorteo PanelSorteo(tg::World& w, GameObject& canvas, std::vector<Traducido>& pan
     so.online = &Etiqueta(w, *card, tr, "SorteoText", {0.f, 296.f}, {900.f, 52.f}, 32.f, ui::kBlanco, true)
                      .gameObject();
     so.online->SetActive(false);
+    // The seconds left until the match starts, in the words of the translated template "EmpiezaTexto".
     tg::Text& empieza = Etiqueta(w, *card, tr, "EmpiezaTexto", {0.f, -206.f}, {720.f, 50.f}, 28.f, kSuave);
-    auto& pulso = empieza.gameObject().AddComponent<AnimacionAlpha>();
-    pulso._text = &empieza;
+    empieza.gameObject().SetActive(false);
+    tg::Text& cuenta =
+        ui::Etiqueta(w, *card, "CuentaSorteo",
+                     RectTransformDef::At({0.5f, 0.5f}, {0.f, -206.f}, {720.f, 50.f}), "", 28.f, kSuave);
+    auto& cuentaSorteo = cuenta.gameObject().AddComponent<CuentaSorteo>();
+    cuentaSorteo.Formato = &empieza;
+    cuentaSorteo.Cuenta = &cuenta;
+    auto& pulso = cuenta.gameObject().AddComponent<AnimacionAlpha>();
+    pulso._text = &cuenta;
     pulso.AlphaMin = 0.25f;
     pulso.AlphaMax = 1.f;
     pulso.Velocidad = 1.4f;

@@ -14,6 +14,7 @@
 #include "solo/ArcoUnJugador.h"
 #include "solo/BolaUnJugador.h"
 #include "solo/BotonCambiarBolaUnJugador.h"
+#include "solo/CartelPensando.h"
 #include "solo/CtrlPartidoUnJugador.h"
 #include "solo/GuardarModoUnJugador.h"
 #include "solo/HandlerTouchUnJugador.h"
@@ -77,6 +78,7 @@ void ConstruirEscena(tg::World& w) {
     punto2.SetLocalPosition(kPuntoFutbol2);
 
     PantallaPartido pantalla = IniciarPantallaPartido(w);
+    cartel_pensando::Construir(w, *pantalla.canvas);  // up while the computer thinks its shot
 
     GameObject& controlador = w.CreateObject("ControladorPartido");
     auto& audio = controlador.AddComponent<tg::AudioSource>();

@@ -4,6 +4,7 @@
 #include "Traduccion.h"
 #include "Widgets.h"
 #include "frontend/TextosIdiomas.h"
+#include "match/CartelDosTiros.h"
 #include "match/MedidasMesa.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
@@ -184,6 +185,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
     GameObject& golCartel = Cartel(w, canvas, "GolCartel", "GOOOL!", ui::kAcento, &golText);
     GameObject& silbatoCartel =
         Cartel(w, canvas, "SilbatoCartel", "FOUL", {1.f, 0.35f, 0.3f, 1.f}, &silbatoText);
+    cartel_dos_tiros::Construir(w, silbatoCartel);
     GameObject& comenzado = Cartel(w, canvas, "PartidoComenzadoCartel", "KICK OFF", ui::kBlanco, nullptr);
     comenzado.AddComponent<OcultarTras>(2.0);
 
@@ -267,7 +269,7 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -100.f}, {500.f, 50.f}), "TacoGol", 40.f,
                  ui::kAcento, true);
 
-    // The notice of a save that did not reach the disk, hidden until a saver shows it.
+    // The notices of a save that did or did not reach the disk, hidden until a saver shows one.
     AvisoNoGuardado::Construir(w, canvas);
 
     // The screen's own words follow the interface language (the match messages have their own rule).
@@ -276,7 +278,8 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
          {"GolCartelTitulo", "SilbatoCartelTitulo", "PartidoComenzadoCartelTitulo", "FinalTitulo",
           "PausaTitulo", "ContinuarBtnTexto", "SalirBtnTexto", "SalirFinalBtnTexto", "CalificanosBtnTexto",
           "GolpearBolaBtnTexto", "Vista3DAviso", "ConfirmarSalidaTitulo", "ConfirmarSalirBtnTexto",
-          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto"})
+          "CancelarSalirBtnTexto", "AvisoNoGuardadoTexto", "AvisoGuardadoTexto", cartel_dos_tiros::kFormato,
+          "CartelPensandoTexto"})
         if (GameObject* o = canvas.FindDescendant(label))
             if (auto* t = o->GetComponent<tg::Text>()) tr.Add(*t);
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),

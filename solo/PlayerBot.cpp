@@ -8,6 +8,7 @@
 
 #include "BolaUnJugador.h"
 #include "BusquedaTiro.h"
+#include "CartelPensando.h"
 #include "ColocacionBot.h"
 #include "CtrlPartidoUnJugador.h"
 #include "HandlerTouchUnJugador.h"
@@ -202,6 +203,7 @@ void PlayerBot::PrepararTiro() {
     }
     // The hard level's cue waits on the football until its thinking is done (Update, or the strike).
     Invoke("GolpearBola", kEsperaGolpe);
+    cartel_pensando::Mostrar(world(), true);
 }
 
 void PlayerBot::EmpezarBusqueda() {
@@ -335,6 +337,7 @@ void PlayerBot::CalcularBolaCercana() {
 void PlayerBot::GolpearBola() {
     CtrlPartidoUnJugador* c = CtrlPartido.get();
     if (!c) return;
+    cartel_pensando::Mostrar(world(), false);  // thought out: it strikes, or prepares again
     if (pendiente_) AplicarEleccion();
     if (!BolaSeleccionada) {
         // The ball it aimed with has gone since: the shot is prepared again (or the turn passes).

@@ -220,6 +220,23 @@ TEST_P(CoinToss, NamesBothSidesAndStartsTheModeEightSecondsLater) {
     EXPECT_TRUE(visto[1] && visto[2]);
 }
 
+// Under the coin the seconds left count down from 8 to 1 in the interface language, and the mode's
+// scene follows the last one.
+TEST_P(CoinToss, CountsTheSecondsDownToTheMatch) {
+    const Toss& t = GetParam();
+    Abrir("Ingles");
+    EscenaDos(w);
+    Click(t.boton);
+    Click(t.jugar);
+    for (int s = 8; s >= 1; --s) {
+        EXPECT_EQ(Texto("CuentaSorteo"), "The match starts in " + std::to_string(s) + " s…");
+        EXPECT_EQ(w.sceneIndex(), 0);
+        w.AdvanceSeconds(1.0);
+    }
+    w.AdvanceSeconds(0.1);
+    EXPECT_EQ(w.sceneIndex(), t.local ? 3 : 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Menu, CoinToss,
     ::testing::Values(Toss{"LocalBtn", "JugarLocalBtn", "MenuModoLocal", true},

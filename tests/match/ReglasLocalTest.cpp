@@ -171,6 +171,10 @@ TEST_F(PartidoLocal, MissingTheFootballIsAFoulAndTheRivalGetsADoubleTurn) {
     w.AdvanceSeconds(6.0);
     EXPECT_TRUE(Visible("SilbatoCartel"));
     EXPECT_EQ(w.Find("SilbatoCartelTexto")->GetComponent<Text>()->text(), "Ana does not touch the ball");
+    // Under the sign, in the interface language (Spanish here), the rival's two shots.
+    EXPECT_EQ(w.Find("SilbatoCartelDosTiros")->GetComponent<Text>()->text(),
+              p(2).NombrePlayer + " tiene dos tiros");
+    EXPECT_EQ(w.Find("SilbatoCartelDosTirosFormato"), nullptr) << "the template is never shown";
     EXPECT_EQ(c().playerActivo.get(), &p(1)) << "the turn passes 2 s after the judgement";
     w.AdvanceSeconds(2.0);
     EXPECT_EQ(c().playerActivo.get(), &p(2));

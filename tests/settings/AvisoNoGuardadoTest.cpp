@@ -96,17 +96,35 @@ INSTANTIATE_TEST_SUITE_P(
                             false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The notice exists in every interface language, in each one's own words.
+// A save that reached the file shows a short notice in the interface language, and it goes again.
+TEST_F(PartidoLocal, ASaveThatWorkedShowsAShortNotice) {
+    prefs.SetString("Idioma", "Ingles");
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Guardar();
+    ASSERT_EQ(lineas().back(), "Datos Guardados");
+    w.AdvanceSeconds(0.02);
+    GameObject* o = w.Find("AvisoGuardadoTexto");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetComponent<Text>()->text(), "Match saved");
+    EXPECT_EQ(w.Find("AvisoNoGuardadoTexto"), nullptr);
+    w.AdvanceSeconds(1.6);
+    EXPECT_EQ(w.Find("AvisoGuardadoTexto"), nullptr) << "the notice goes after a moment";
+}
+
+// Both notices exist in every interface language, in each one's own words.
 TEST(AvisoNoGuardadoTextos, EveryLanguageHasItsOwn) {
     const TextosIdiomas textos = TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(), {});
-    std::set<std::string> distintos;
-    for (int i = 0; i < kNumeroIdiomas; ++i) {
-        const auto lista = textos.Lista(i, "CanvasPartido", {"AvisoNoGuardadoTexto"});
-        ASSERT_EQ(lista.size(), 1u) << kIdiomasInterfaz[size_t(i)].codigo;
-        EXPECT_FALSE(lista[0].empty());
-        distintos.insert(lista[0]);
+    for (const char* label : {"AvisoNoGuardadoTexto", "AvisoGuardadoTexto"}) {
+        std::set<std::string> distintos;
+        for (int i = 0; i < kNumeroIdiomas; ++i) {
+            const auto lista = textos.Lista(i, "CanvasPartido", {label});
+            ASSERT_EQ(lista.size(), 1u) << kIdiomasInterfaz[size_t(i)].codigo;
+            EXPECT_FALSE(lista[0].empty());
+            distintos.insert(lista[0]);
+        }
+        EXPECT_EQ(distintos.size(), size_t(kNumeroIdiomas)) << label;
     }
-    EXPECT_EQ(distintos.size(), size_t(kNumeroIdiomas));
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST_F(PartidoSolo, TheLayoutIsDrawnFromTheSeededSource) {
 TEST_F(PartidoSolo, ComputerAimsTwoSecondsWithTheSaveButtonThenStrikes) {
     Abrir(2);
     ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, 1.8f}});
+    EXPECT_FALSE(Visible("CartelPensando")) << "not while the human plays";
     ASSERT_TRUE(Tirar({0.f, 0.f, 0.f}));
     w.AdvanceSeconds(6.1);
     ASSERT_TRUE(BotActivo()) << "after the human's judged shot the computer plays";
@@ -178,6 +179,8 @@ TEST_F(PartidoSolo, ComputerAimsTwoSecondsWithTheSaveButtonThenStrikes) {
     EXPECT_FALSE(Visible("SliderPotencia"));
     EXPECT_FALSE(Visible("GolpearBolaBtn"));
     EXPECT_FALSE(Visible("CambiarBolaBtn"));
+    EXPECT_TRUE(Visible("CartelPensando")) << "the thinking sign is up while it aims";
+    EXPECT_EQ(w.Find("CartelPensandoTexto")->GetComponent<Text>()->text(), "Pensando…");
     GameObject* elegida = bot().BolaSeleccionada.get();
     ASSERT_NE(elegida, nullptr);
     const Vec3 antes = elegida->position();
@@ -186,6 +189,7 @@ TEST_F(PartidoSolo, ComputerAimsTwoSecondsWithTheSaveButtonThenStrikes) {
     w.AdvanceSeconds(0.4);
     EXPECT_GT(glm::distance(elegida->position(), antes), 0.05f) << "struck 2 s after its turn began";
     EXPECT_FALSE(Visible("BotonGuardar"));
+    EXPECT_FALSE(Visible("CartelPensando")) << "gone with the strike";
 }
 
 }  // namespace
