@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BolaUnJugador.h"
+#include "CartelPensando.h"
 #include "PlayerBot.h"
 #include "PlayerCtrlUnJugador.h"
 #include "ads/AdsManager.h"
@@ -242,6 +243,7 @@ void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
 void CtrlPartidoUnJugador::AlTerminar(LadoPartido& ganador, bool empate) {
     ganador_ = empate ? 3 : &ganador == Humano() ? 1 : 2;
     Mostrar(Hud3D, false);
+    cartel_pensando::Mostrar(world(), false);  // the final board never sits over a thinking sign
 }
 
 void CtrlPartidoUnJugador::DumpModo(nlohmann::json& out) const {
