@@ -37,7 +37,7 @@ bool BolaPartido::EsSeleccionada() const {
 
 void BolaPartido::Update(float) {
     const ControladorPartidoBase* c = Controlador();
-    if (!c || c->BolasPosicionadas || Posicionada) return;
+    if (!c || c->BolasPosicionadas || Posicionada || c->partidoTerminado()) return;
     if (!LlevaBotonColocar() || !EsSeleccionada() || !ColocarBolaBttn) return;
     ColocarBolaBttn->gameObject().SetActive(true);
     MostrarValidezEnBoton();

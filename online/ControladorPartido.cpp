@@ -192,6 +192,7 @@ void ControladorPartido::Start() {
 
 void ControladorPartido::Update(float dt) {
     ControladorPartidoBase::Update(dt);
+    MostrarCuentaDeEspera();
     if (estadoDebido_ && MesaEnReposo()) EnviarEstado();
     if (BolasPosicionadas || terminado_) return;
     if (ColocaJugadorText) {
@@ -559,11 +560,24 @@ void ControladorPartido::MiembroFuera(const std::string& nombre) {
     Mostrar(AvisoEsperaBotones, false);
     CancelInvoke("FinDeEspera");
     Invoke("FinDeEspera", kGracia);
+    finDeEspera_ = world().time() + kGracia;
+    MostrarCuentaDeEspera();
+}
+
+// The seconds left of the wait for the other member, counted down under the notice's text; nothing
+// once the wait is over (the choice is shown then) or when this client is the one away.
+void ControladorPartido::MostrarCuentaDeEspera() {
+    if (!AvisoEsperaCuenta) return;
+    const double quedan = finDeEspera_ - world().time();
+    const bool contando = esperando_ && finDeEspera_ > 0.0 && quedan > 0.0;
+    AvisoEsperaCuenta->gameObject().SetActive(contando);
+    if (contando) AvisoEsperaCuenta->SetText(std::to_string(int(std::ceil(quedan))) + " s");
 }
 
 void ControladorPartido::MiembroVuelve() {
     if (!esperando_) return;
     esperando_ = false;
+    finDeEspera_ = 0.0;
     CancelInvoke("FinDeEspera");
     Mostrar(AvisoEspera, false);
     Log("Rival de vuelta");
@@ -571,6 +585,7 @@ void ControladorPartido::MiembroVuelve() {
 
 void ControladorPartido::SinConexion() {
     reconectando_ = estadoEsperado_ = false;
+    finDeEspera_ = 0.0;
     Mostrar(AvisoReconexion, false);
     if (terminado_) return;
     esperando_ = true;
@@ -601,6 +616,7 @@ void ControladorPartido::Reconectando() {
     if (terminado_ || sinLado_) return;
     reconectando_ = true;
     estadoEsperado_ = false;
+    finDeEspera_ = 0.0;
     Log("Reconectando");
     // The turn of this client that the drop cut short is void: nothing it would send can arrive.
     CancelInvoke("ComprobarInicio");
@@ -809,6 +825,7 @@ void ControladorPartido::Retomar(bool colocadaReportada) {
 
 void ControladorPartido::FinDeEspera() {
     if (!esperando_) return;
+    finDeEspera_ = 0.0;
     Log("Fin de la espera");
     Mostrar(AvisoEsperaBotones, true);
 }
@@ -816,7 +833,19 @@ void ControladorPartido::FinDeEspera() {
 void ControladorPartido::TomarVictoria() {
     if (terminado_ || !playerCtrlID) return;
     Mostrar(AvisoEspera, false);
-    if (LadoPartido* rival = Rival(*playerCtrlID)) Declarar(*playerCtrlID, *rival);
+    LadoPartido* rival = Rival(*playerCtrlID);
+    if (!rival) return;
+    Declarar(*playerCtrlID, *rival);
+    // A win taken during the placement: its prompt goes with the rest of the controls.
+    if (ColocaJugadorText) ColocaJugadorText->gameObject().SetActive(false);
+    // The final board says why the match ended: the rival left and this player took the win.
+    if (tg::GameObject* titulo = Find("FinalTitulo"))
+        if (auto* texto = titulo->GetComponent<tg::Text>()) {
+            texto->SetBestFit(true, 20.f, 52.f);
+            texto->SetText(rival->NombrePlayer + Mensaje(world(), " se fue: ganas por abandono",
+                                                         " saiu: vitória por abandono",
+                                                         " left: you win by walkover"));
+        }
 }
 
 void ControladorPartido::DumpModo(nlohmann::json& out) const {

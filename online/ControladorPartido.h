@@ -54,8 +54,9 @@ class ControladorPartido : public ControladorPartidoBase {
     // The notice over the table while the other member is away, and its text.
     tg::ObjectRef AvisoEspera;
     tg::Ref<tg::Text> AvisoEsperaText;
-    tg::ObjectRef AvisoEsperaBotones;  // take the win / back to the menu, after the grace period
-    tg::ObjectRef AvisoReconexion;     // this client's own line dropped: it is coming back
+    tg::Ref<tg::Text> AvisoEsperaCuenta;  // the seconds left of the wait, under the text
+    tg::ObjectRef AvisoEsperaBotones;     // take the win / back to the menu, after the grace period
+    tg::ObjectRef AvisoReconexion;        // this client's own line dropped: it is coming back
 
     void Awake() override;
     void Start() override;
@@ -156,6 +157,7 @@ class ControladorPartido : public ControladorPartidoBase {
     void EnviarEstado();
     // The buttons under the waiting notice; taking the win is offered to the player who stayed.
     void BotonesDeEspera(bool mostrar, bool tomarVictoria);
+    void MostrarCuentaDeEspera();
     // After the snapshot: this client carries on with the turn it holds.
     void Retomar(bool colocadaReportada);
     PlayerCtrl* LadoNumero(int lado) const;
@@ -164,6 +166,7 @@ class ControladorPartido : public ControladorPartidoBase {
     bool sinLado_ = false;
     bool ganadorEsAnfitrion_ = true;  // the toss winner, who plays side 1, is the room's host
     bool esperando_ = false;
+    double finDeEspera_ = 0.0;     // game time the wait for the other member ends (0: no count shown)
     bool reconectando_ = false;    // this client's line is down, or it waits for the snapshot
     bool estadoEsperado_ = false;  // back in the room: the snapshot is to be applied
     bool estadoDebido_ = false;    // the other member came back: it is owed the snapshot

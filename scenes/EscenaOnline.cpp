@@ -70,6 +70,10 @@ void ConstruirEscena(tg::World& w) {
     tg::Text& avisoTexto = ui::Etiqueta(w, aviso.gameObject(), "AvisoEsperaTexto",
                                         RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}), "",
                                         32.f, ui::kBlanco, true);
+    tg::Text& avisoCuenta = ui::Etiqueta(w, aviso.gameObject(), "AvisoEsperaCuenta",
+                                         RectTransformDef::At({0.5f, 1.f}, {0.f, -110.f}, {600.f, 44.f}), "",
+                                         30.f, ui::kAcento, true);
+    avisoCuenta.gameObject().SetActive(false);
     GameObject& botones = ui::Nodo(w, aviso.gameObject(), "AvisoEsperaBotones",
                                    RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {600.f, 70.f}));
     ui::Boton(w, botones, "TomarVictoriaBtn",
@@ -116,6 +120,7 @@ void ConstruirEscena(tg::World& w) {
     c.ColocaJugadorText = &prompt;
     c.AvisoEspera = &aviso.gameObject();
     c.AvisoEsperaText = &avisoTexto;
+    c.AvisoEsperaCuenta = &avisoCuenta;
     c.AvisoEsperaBotones = &botones;
     c.AvisoReconexion = &reconexion;
 
