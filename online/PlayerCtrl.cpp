@@ -126,10 +126,6 @@ void PlayerCtrl::SoltarBola() {
     if (PlayerBolasPosicionadas) EnviarColocadas();
 }
 
-bool PlayerCtrl::TurnoPendiente() const {
-    return IsInvoking("ComprobarTurno") || IsInvoking("invokeGolValido") || IsInvoking("invokeGolInvalido");
-}
-
 void PlayerCtrl::AnularTurno() {
     for (const char* paso : {"ComprobarTurno", "invokeGolValido", "invokeGolInvalido"}) CancelInvoke(paso);
     GolInvalido = GolEnContra = false;

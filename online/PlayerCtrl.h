@@ -43,8 +43,6 @@ class PlayerCtrl : public LadoPartido {
     void GolpearBola(int potencia);
     void invokeEfectoBola();
 
-    // A step of this side's turn is still to come: the judgement of its shot or what follows it.
-    bool TurnoPendiente() const;
     // The line dropped: the shot in flight is void (its judgement would reach nobody).
     void AnularTurno();
     // After coming back: the spots of the balls this side put down go out again, and the side's
