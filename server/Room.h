@@ -57,6 +57,9 @@ struct Room {
     size_t bufferedBytes = 0;  // of the calls in `log`
     // A call could not be kept: a member joining now would miss it, so joiners are refused.
     bool bufferOverflowed = false;
+    // A quick match's room whose guest comes from another node: only that user may join, until then.
+    std::string awaitedGuest;
+    double awaitedUntil = 0.0;
 
     bool HasHeldSeat() const {
         for (const Member& m : members)
