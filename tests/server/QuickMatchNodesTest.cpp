@@ -1,0 +1,179 @@
+// The quick match across three nodes of the room service sharing one Redis, all real processes on
+// loopback (Redis and tacogol-server on free ports, ended by their pids), with real ENet clients: two
+// players queued on two nodes meet in the earlier one's room within three seconds, the second moving
+// to its node; two on one node meet within two; a player who leaves the queue or drops is paired with
+// nobody; and the players queued on a node that dies are taken out of the queue, so that the others
+// still meet each other.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "../directory/RedisProcess.h"
+#include "../net/NetTestKit.h"
+#include "EnetTransport.h"
+#include "StartNode.h"
+
+namespace tg::server::test {
+namespace {
+
+using directory::test::RedisProcess;
+using net::test::CallReceiver;
+using net::test::EventLog;
+using net::test::kControllerId;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Player {
+    EventLog events;
+    CallReceiver receiver;
+    std::unique_ptr<net::NetClient> client;
+
+    Player(uint16_t port, const std::string& nickname) {
+        client =
+            std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), [](std::string_view) {});
+        client->AddListener(&events);
+        CallReceiver::Register(client->methods());
+        client->objects().Bind(kControllerId, "CallReceiver", &receiver);
+        client->Connect(net::ConnectSettings{.host = "127.0.0.1",
+                                             .port = port,
+                                             .version = "2",
+                                             .nickname = nickname,
+                                             .embeddedFallback = false});
+    }
+    bool InFullRoom() const { return client->inRoom() && client->room()->members.size() == 2; }
+};
+
+class QuickMatchNodes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_GT(redis_.port(), 0);
+        char pattern[] = "/tmp/tg-quick-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        keyFile_ = dir_ + "/session.key";
+        std::ofstream(keyFile_) << "a shared key for the test nodes, 32+ bytes\n";
+        for (int i = 0; i < 3; ++i) nodes_.push_back(StartNode(redis_.port(), keyFile_));
+    }
+    void TearDown() override {
+        players_.clear();
+        nodes_.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    Player& Join(int node, const std::string& nickname) {
+        players_.push_back(std::make_unique<Player>(nodes_[node]->port(), nickname));
+        Player& p = *players_.back();
+        EXPECT_TRUE(Until([&] { return p.client->connected(); }, 3)) << nodes_[node]->Log();
+        return p;
+    }
+    bool Until(const std::function<bool()>& done, double seconds) {
+        return PollUntil(
+            [&] {
+                for (auto& p : players_) p->client->Poll();
+            },
+            done, seconds);
+    }
+    // Queues the player and waits until the service says it is in the queue.
+    void Queue(Player& p) {
+        p.client->QueueQuickMatch();
+        EXPECT_TRUE(Until([&] { return p.events.Has("queued"); }, 3)) << Logs();
+    }
+    // Seconds from now until both are in one full room (a large number when they never are).
+    double SecondsUntilTheyMeet(Player& a, Player& b, double limit) {
+        const double start = WallSeconds();
+        if (!Until([&] { return a.InFullRoom() && b.InFullRoom(); }, limit)) return 1e9;
+        return WallSeconds() - start;
+    }
+    std::string Logs() const {
+        std::string all;
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            all += "node " + std::to_string(i) + ":\n" + nodes_[i]->Log();
+        return all;
+    }
+
+    RedisProcess redis_;
+    std::string dir_;
+    std::string keyFile_;
+    std::vector<std::unique_ptr<net::test::ServerProcess>> nodes_;
+    std::vector<std::unique_ptr<Player>> players_;
+};
+
+TEST_F(QuickMatchNodes, TwoPlayersQueuedOnTwoNodesMeetOnTheEarlierOnesNodeWithinThreeSeconds) {
+    Player& ana = Join(0, "Ana");
+    Player& bea = Join(2, "Bea");
+    Queue(ana);
+    bea.client->QueueQuickMatch();
+    const double took = SecondsUntilTheyMeet(ana, bea, 10);
+    EXPECT_LE(took, 3.0) << Logs() << ana.events.All() << bea.events.All();
+    ASSERT_TRUE(ana.InFullRoom() && bea.InFullRoom());
+    EXPECT_EQ(ana.client->room()->name, bea.client->room()->name);
+    EXPECT_TRUE(ana.client->isHost()) << "the one who queued first hosts";
+    EXPECT_TRUE(ana.events.Has("found: host"));
+    EXPECT_TRUE(bea.events.Has("found: guest"));
+    // The guest moved to the host's node as a join does, and heard one room and nothing of the move.
+    EXPECT_EQ(std::count(bea.events.lines.begin(), bea.events.lines.end(), "joined"), 1);
+    EXPECT_FALSE(bea.events.Has("disconnected: the connection was lost")) << bea.events.All();
+    EXPECT_NE(nodes_[0]->Log().find("quick match: users"), std::string::npos) << Logs();
+
+    ana.client->Call(kControllerId, "PasarTurno");
+    ASSERT_TRUE(Until([&] { return bea.receiver.calls.size() == 1; }, 3));
+    EXPECT_EQ(bea.receiver.calls, std::vector<std::string>{"PasarTurno"});
+
+    // Two more on one node of the same service meet within two seconds.
+    Player& ceci = Join(1, "Ceci");
+    Player& dani = Join(1, "Dani");
+    Queue(ceci);
+    dani.client->QueueQuickMatch();
+    EXPECT_LE(SecondsUntilTheyMeet(ceci, dani, 10), 2.0) << Logs();
+    EXPECT_TRUE(ceci.client->isHost());
+}
+
+TEST_F(QuickMatchNodes, APlayerWhoLeftTheQueueOrDroppedIsPairedWithNobody) {
+    Player& ana = Join(0, "Ana");
+    Player& bea = Join(1, "Bea");
+    Queue(ana);
+    Queue(bea);
+    ASSERT_TRUE(SecondsUntilTheyMeet(ana, bea, 10) < 10) << Logs();
+
+    // One leaves the queue, one drops its line: the player who asks after them waits on.
+    Player& ceci = Join(0, "Ceci");
+    Player& dani = Join(2, "Dani");
+    Queue(ceci);
+    ceci.client->LeaveQuickMatch();
+    ASSERT_TRUE(Until([&] { return ceci.events.Has("queue-left: none"); }, 3)) << Logs();
+    Queue(dani);
+    players_.pop_back();  // Dani's program ends without a word
+    Player& eli = Join(1, "Eli");
+    Queue(eli);
+    Until([] { return false; }, 1.5);
+    EXPECT_FALSE(eli.client->inRoom()) << eli.events.All() << Logs();
+    EXPECT_FALSE(ceci.client->inRoom());
+
+    // The next one to ask meets the one still waiting.
+    Player& fede = Join(2, "Fede");
+    fede.client->QueueQuickMatch();
+    EXPECT_LE(SecondsUntilTheyMeet(eli, fede, 10), 3.0) << Logs();
+    EXPECT_TRUE(eli.client->isHost());
+}
+
+TEST_F(QuickMatchNodes, ThePlayersOfANodeThatDiesLeaveTheQueueAndTheOthersStillMeet) {
+    Player& ana = Join(0, "Ana");
+    Queue(ana);
+    nodes_[0]->Stop(SIGKILL);
+    // Before the dead node's heartbeat expires its player may still be paired; the pairing's room then
+    // never comes, and the player of a live node goes back to its place at the head of the queue.
+    Player& bea = Join(1, "Bea");
+    Player& ceci = Join(2, "Ceci");
+    Queue(bea);
+    Queue(ceci);
+    EXPECT_LT(SecondsUntilTheyMeet(bea, ceci, 20), 20) << Logs() << bea.events.All() << ceci.events.All();
+    EXPECT_TRUE(bea.client->isHost()) << "the earlier of the two still waiting hosts";
+}
+
+}  // namespace
+}  // namespace tg::server::test
