@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TextoSegundos.h"
 #include "ui/Text.h"
-
-namespace {
-constexpr std::string_view kMarca = "{segundos}";
-}
 
 void CuentaSorteo::OnEnable() {
     restante_ = kSegundos;
@@ -26,11 +23,6 @@ int CuentaSorteo::Segundos() const {
 void CuentaSorteo::Mostrar() {
     tg::Text* cuenta = Cuenta.get();
     if (!cuenta) return;
-    std::string texto = Formato ? Formato->text() : std::string(kMarca);
-    const std::string numero = std::to_string(Segundos());
-    if (const size_t at = texto.find(kMarca); at != std::string::npos)
-        texto.replace(at, kMarca.size(), numero);
-    else
-        texto += " " + numero;
+    const std::string texto = TextoSegundos(Formato ? Formato->text() : "{segundos}", Segundos());
     if (cuenta->text() != texto) cuenta->SetText(texto);
 }
