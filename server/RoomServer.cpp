@@ -639,7 +639,10 @@ void RoomServer::StartQuickMatch(const RoomDirectory::QuickMatchPairing& pairing
     }
     // A room for the two alone: out of the lobby's list, and full once the guest is in.
     auto room = std::make_unique<Room>();
-    room->name = UniqueRoomName();
+    // Named after the pairing, which the shared queue numbers across every node, so that nodes do not
+    // race for one automatic name under load.
+    room->name = "Rápida " + std::to_string(pairing.pair);
+    if (NameInUse(room->name)) room->name = UniqueRoomName();
     room->visible = false;
     room->maxMembers = 2;
     room->code = UniqueRoomCode();
