@@ -258,7 +258,8 @@ int Run(const Options& options) {
     const std::string dir = ::mkdtemp(pattern);
     const std::string keyFile = dir + "/session.key";
     std::ofstream(keyFile) << "the session key these benchmark nodes share\n";
-    const int perNode = options.players / kNodes * 2 + 64;
+    // A node's ENet host takes at most 4095 peers; a node holds its share and the guests moving in.
+    const int perNode = std::min(4000, options.players / kNodes * 2 + 64);
     std::vector<std::unique_ptr<net::test::ServerProcess>> nodes;
     std::vector<uint16_t> ports;
     for (int i = 0; i < kNodes; ++i) {
