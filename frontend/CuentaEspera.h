@@ -3,18 +3,10 @@
 // translates ("{segundos}" stands for the number). The count starts from 0 each time its object shows.
 #pragma once
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "CuentaEnTexto.h"
 
-namespace tg {
-class Text;
-}
-
-class CuentaEspera : public tg::Behaviour {
+class CuentaEspera : public CuentaEnTexto {
   public:
-    tg::Ref<tg::Text> Formato;  // the translated template, never shown
-    tg::Ref<tg::Text> Cuenta;   // the label that shows the count
-
     void OnEnable() override;
     void Update(float dt) override;
 
@@ -22,6 +14,5 @@ class CuentaEspera : public tg::Behaviour {
     int Segundos() const;
 
   private:
-    void Mostrar();
     double esperado_ = 0.0;
 };

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClients.h"
 #include "EnetLibrary.h"
 #include "RedisProcess.h"
 #include "protocol/Protocol.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace tg;
+using bench::NodeOfAddress;
+using bench::Percentile;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -68,40 +71,23 @@ struct Player {
     std::string failure;
 };
 
-int NodeOfAddress(const std::string& address, const std::vector<uint16_t>& ports) {
-    const size_t colon = address.rfind(':');
-    if (colon == std::string::npos) return -1;
-    const int port = std::atoi(address.c_str() + colon + 1);
-    for (size_t i = 0; i < ports.size(); ++i)
-        if (ports[i] == port) return int(i);
-    return -1;
-}
-
 // Up to kPlayersPerHost players on one ENet host, on a thread of its own.
 class ClientHost {
   public:
     ClientHost(std::vector<Player*> players, const std::vector<uint16_t>& ports,
                const std::atomic<bool>& stop, double start)
         : players_(std::move(players)), ports_(ports), stop_(stop), start_(start) {
-        host_ = enet_host_create(nullptr, 4095, net::kChannelCount, 0, 0);
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+        host_ = bench::OpenClientHost();
         thread_ = std::thread([this] { Run(); });
     }
     ~ClientHost() {
         if (thread_.joinable()) thread_.join();
-        for (Player* p : players_)
-            if (p->peer) enet_peer_disconnect_now(p->peer, net::kLeaveCode);
-        enet_host_flush(host_);
-        enet_host_destroy(host_);
+        bench::CloseClientHost(host_, players_);
     }
     void Join() { thread_.join(); }
 
   private:
-    void Send(Player& p, std::span<const uint8_t> bytes) {
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(p.peer, net::kReliableChannel, packet) != 0) enet_packet_destroy(packet);
-    }
+    void Send(Player& p, std::span<const uint8_t> bytes) { bench::SendReliable(p.peer, bytes); }
     void Dial(Player& p, int node) {
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
@@ -233,12 +219,6 @@ int64_t RedisCommands(directory::RedisConnection& admin) {
     const std::string field = "total_commands_processed:";
     const size_t at = reply ? reply->text.find(field) : std::string::npos;
     return at == std::string::npos ? 0 : std::stoll(reply->text.substr(at + field.size()));
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
 }
 
 int Run(const Options& options) {

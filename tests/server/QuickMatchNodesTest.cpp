@@ -4,80 +4,22 @@
 // to its node; two on one node meet within two; a player who leaves the queue or drops is paired with
 // nobody; and the players queued on a node that dies are taken out of the queue, so that the others
 // still meet each other.
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 
-#include "../directory/RedisProcess.h"
-#include "../net/NetTestKit.h"
-#include "EnetTransport.h"
-#include "StartNode.h"
+#include "NodesOfOneLobby.h"
 
 namespace tg::server::test {
 namespace {
 
-using directory::test::RedisProcess;
-using net::test::CallReceiver;
-using net::test::EventLog;
-using net::test::kControllerId;
+using Player = NodePlayer;
 
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-struct Player {
-    EventLog events;
-    CallReceiver receiver;
-    std::unique_ptr<net::NetClient> client;
-
-    Player(uint16_t port, const std::string& nickname) {
-        client =
-            std::make_unique<net::NetClient>(std::make_unique<net::EnetTransport>(), [](std::string_view) {});
-        client->AddListener(&events);
-        CallReceiver::Register(client->methods());
-        client->objects().Bind(kControllerId, "CallReceiver", &receiver);
-        client->Connect(net::ConnectSettings{.host = "127.0.0.1",
-                                             .port = port,
-                                             .version = "2",
-                                             .nickname = nickname,
-                                             .embeddedFallback = false});
-    }
-    bool InFullRoom() const { return client->inRoom() && client->room()->members.size() == 2; }
-};
-
-class QuickMatchNodes : public ::testing::Test {
+class QuickMatchNodes : public NodesOfOneLobby {
   protected:
-    void SetUp() override {
-        ASSERT_GT(redis_.port(), 0);
-        char pattern[] = "/tmp/tg-quick-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        keyFile_ = dir_ + "/session.key";
-        std::ofstream(keyFile_) << "a shared key for the test nodes, 32+ bytes\n";
-        for (int i = 0; i < 3; ++i) nodes_.push_back(StartNode(redis_.port(), keyFile_));
-    }
-    void TearDown() override {
-        players_.clear();
-        nodes_.clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    Player& Join(int node, const std::string& nickname) {
-        players_.push_back(std::make_unique<Player>(nodes_[node]->port(), nickname));
-        Player& p = *players_.back();
-        EXPECT_TRUE(Until([&] { return p.client->connected(); }, 3)) << nodes_[node]->Log();
-        return p;
-    }
-    bool Until(const std::function<bool()>& done, double seconds) {
-        return PollUntil(
-            [&] {
-                for (auto& p : players_) p->client->Poll();
-            },
-            done, seconds);
-    }
     // Queues the player and waits until the service says it is in the queue.
     void Queue(Player& p) {
         p.client->QueueQuickMatch();
@@ -89,18 +31,6 @@ class QuickMatchNodes : public ::testing::Test {
         if (!Until([&] { return a.InFullRoom() && b.InFullRoom(); }, limit)) return 1e9;
         return WallSeconds() - start;
     }
-    std::string Logs() const {
-        std::string all;
-        for (size_t i = 0; i < nodes_.size(); ++i)
-            all += "node " + std::to_string(i) + ":\n" + nodes_[i]->Log();
-        return all;
-    }
-
-    RedisProcess redis_;
-    std::string dir_;
-    std::string keyFile_;
-    std::vector<std::unique_ptr<net::test::ServerProcess>> nodes_;
-    std::vector<std::unique_ptr<Player>> players_;
 };
 
 TEST_F(QuickMatchNodes, TwoPlayersQueuedOnTwoNodesMeetOnTheEarlierOnesNodeWithinThreeSeconds) {
@@ -117,7 +47,7 @@ TEST_F(QuickMatchNodes, TwoPlayersQueuedOnTwoNodesMeetOnTheEarlierOnesNodeWithin
     EXPECT_TRUE(bea.events.Has("found: guest"));
     // The guest moved to the host's node as a join does, and heard one room and nothing of the move.
     EXPECT_EQ(std::count(bea.events.lines.begin(), bea.events.lines.end(), "joined"), 1);
-    EXPECT_FALSE(bea.events.Has("disconnected: the connection was lost")) << bea.events.All();
+    EXPECT_FALSE(bea.events.Has("disconnected: the connection to the server was lost")) << bea.events.All();
     EXPECT_NE(nodes_[0]->Log().find("quick match: users"), std::string::npos) << Logs();
 
     ana.client->Call(kControllerId, "PasarTurno");
