@@ -199,6 +199,9 @@ void NetManager::OnConnectFailed(NetReason reason) {
 void NetManager::OnDisconnected(NetReason reason) {
     lobbyPedido_ = false;
     CancelarSorteo();
+    // The queue ended with the connection: the lobby shows no wait the next time.
+    MostrarEsperaRapida(false);
+    anfitrionRapida_ = rivalEncontrado_ = false;
     MostrarMensajeConexion("");
     if (reason == NetReason::LeftOnPurpose) return;
     // Out of the lobby and the room: back to the main panel, with the reason.

@@ -137,13 +137,16 @@ TEST_F(QuickMatch, AQueueFloodFromOnePeerIsRefusedPastItsRateAndNothingElseChang
         else
             flooder.SendRaw(Encode(fbb, wire::CreateLeaveQuickMatch(fbb)));
     }
-    // A malformed message of the kind, too: a buffer that is no envelope.
+    // A malformed message of the kind, too: a buffer that is no envelope; and a message only the
+    // service sends, as if the flooder could pair itself.
     const std::vector<uint8_t> junk = {4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
     flooder.SendRaw(junk);
+    flatbuffers::FlatBufferBuilder forged;
+    flooder.SendRaw(Encode(forged, wire::CreateQuickMatchFoundDirect(forged, "Mesa", true)));
     Run(0.1);
     const server::ServerStats& stats = net_->server().stats();
     EXPECT_GE(stats.queueFlooded, 190u);
-    EXPECT_GE(stats.badMessages, 1u);
+    EXPECT_GE(stats.badMessages, 2u);
     // Still connected, the room of the others untouched, and its calls still relayed.
     EXPECT_TRUE(flooder.client->connected());
     ana.client->Call(kControllerId, "PasarTurno");
