@@ -18,6 +18,15 @@ bool QuickMatchQueue::Queued(PeerId peer) const {
     return false;
 }
 
+bool QuickMatchQueue::Waiting(PeerId peer) const {
+    if (Queued(peer)) return true;
+    for (const auto& [pair, a] : awaiting_)
+        if (a.guest.peer == peer) return true;
+    for (const auto& [pair, game] : games_)
+        if (game.host == peer || game.guest == peer) return true;
+    return false;
+}
+
 std::optional<std::pair<QuickMatchQueue::Entry, QuickMatchQueue::Entry>> QuickMatchQueue::TakeFirstTwo() {
     if (queue_.size() < 2) return std::nullopt;
     Entry first = std::move(queue_.begin()->second);

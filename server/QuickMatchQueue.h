@@ -48,6 +48,8 @@ class QuickMatchQueue {
     // Queues `peer` (order 0: the next place at the back); false when it is in the queue already.
     bool Add(PeerId peer, std::string userId, uint64_t order);
     bool Queued(PeerId peer) const;
+    // In the queue, in a pairing whose room is being opened, or waiting for another node's room.
+    bool Waiting(PeerId peer) const;
     size_t size() const { return queue_.size(); }
     // The two who have waited longest, out of the queue, the earlier first.
     std::optional<std::pair<Entry, Entry>> TakeFirstTwo();

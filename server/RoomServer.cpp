@@ -587,7 +587,8 @@ void RoomServer::OnQueueQuickMatch(Peer& peer, double now) {
     }
     if (peer.room || peer.creatingRoom)
         return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::AlreadyInRoom);
-    if (!quickMatch_.Add(peer.id, peer.userId, 0)) return SendQuickMatchQueued(peer);  // already waiting
+    if (quickMatch_.Waiting(peer.id)) return SendQuickMatchQueued(peer);  // asked twice
+    quickMatch_.Add(peer.id, peer.userId, 0);
     if (SharedQueue()) directory_->QueueQuickMatch(peer.userId, 0);
     SendQuickMatchQueued(peer);
     Log("user " + peer.userId + " waits for a quick match");
@@ -792,6 +793,8 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
         if (room.members.empty()) RemoveRoom(room);
         return;
     }
+    // In a room, a player waits in the quick match's queue no more.
+    LeaveQueue(peer);
     Room::Member self{room.nextNumber++, peer.id};
     peer.room = &room;
     peer.number = self.number;
