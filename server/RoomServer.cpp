@@ -561,9 +561,9 @@ bool RoomServer::LeaveQueue(Peer& peer) {
     return true;
 }
 
-void RoomServer::SendQuickMatchQueued(Peer& peer) {
+void RoomServer::SendQuickMatchQueued(Peer& peer, bool again) {
     fbb_.Clear();
-    net::Seal(fbb_, wire::CreateQuickMatchQueued(fbb_));
+    net::Seal(fbb_, wire::CreateQuickMatchQueued(fbb_, again));
     SendBuilt(peer.id);
 }
 
@@ -587,10 +587,10 @@ void RoomServer::OnQueueQuickMatch(Peer& peer, double now) {
     }
     if (peer.room || peer.creatingRoom)
         return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::AlreadyInRoom);
-    if (quickMatch_.Waiting(peer.id)) return SendQuickMatchQueued(peer);  // asked twice
+    if (quickMatch_.Waiting(peer.id)) return SendQuickMatchQueued(peer, false);  // asked twice
     quickMatch_.Add(peer.id, peer.userId, 0);
     if (SharedQueue()) directory_->QueueQuickMatch(peer.userId, 0);
-    SendQuickMatchQueued(peer);
+    SendQuickMatchQueued(peer, false);
     Log("user " + peer.userId + " waits for a quick match");
     if (!SharedQueue()) PairQueued();
 }
@@ -666,6 +666,7 @@ void RoomServer::OpenQuickMatchRoom(Peer& host, std::unique_ptr<Room> room, uint
         return Requeue(host, pairing.hostOrder);
     }
     const std::string name = room->name;
+    room->quickMatch = true;
     if (!pairing.guestHere) {
         room->awaitedGuest = pairing.guestUser;
         quickMatch_.AwaitGuest({name, host.id, pairing.hostOrder, now_ + config_.quickMatchGuestWait});
@@ -746,6 +747,14 @@ void RoomServer::TakeQuickMatchNews() {
     }
 }
 
+void RoomServer::RivalLeft(Peer& peer) {
+    Log("quick match: the rival of user " + peer.userId + " left before the match");
+    LeaveRoom(peer, false, true);
+    // It waited already: the head of the queue.
+    Requeue(peer, 1);
+    if (quickMatch_.Queued(peer.id)) SendQuickMatchQueued(peer, true);
+}
+
 void RoomServer::ExpireQuickMatchWaits(double now) {
     // A guest whose room never came (its host's node died, or the host left) goes back to its place.
     for (QuickMatchQueue::Awaiting& awaiting : quickMatch_.TakeExpiredAwaiting(now))
@@ -761,7 +770,7 @@ void RoomServer::ExpireQuickMatchWaits(double now) {
         Log("quick match: the guest of room " + Quoted(awaited.room) + " never came");
         LeaveRoom(*host, false, true);
         Requeue(*host, awaited.hostOrder);
-        if (quickMatch_.Queued(host->id)) SendQuickMatchQueued(*host);
+        if (quickMatch_.Queued(host->id)) SendQuickMatchQueued(*host, true);
     }
 }
 
@@ -841,16 +850,20 @@ void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
         SendBuilt(peer.id);
     }
     lobbyDirty_ = true;
+    Peer* rival = nullptr;  // the one a quick match's rival left before their match
     if (room.LiveMembers() == 0) {
         RemoveRoom(room);  // a seat held for nobody left to play with goes with it
     } else {
         MemberGone(room, number, lost);
         Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + (lost ? " lost" : " left"));
+        if (room.quickMatch && room.scene < 0 && room.members.size() == 1)
+            rival = FindPeer(room.members.front().peer);
     }
     if (tellPeer && peer.inLobby) {
         const PeerId one[] = {peer.id};
         SendRoomList(one);
     }
+    if (rival) RivalLeft(*rival);
 }
 
 void RoomServer::MemberGone(Room& room, int32_t number, bool lost) {

@@ -161,7 +161,7 @@ class RoomServer {
     void OnQueueQuickMatch(Peer& peer, double now);
     void OnLeaveQuickMatch(Peer& peer, double now);
     bool SharedQueue() const { return directory_ && directory_->SharesQuickMatch(); }
-    void SendQuickMatchQueued(Peer& peer);
+    void SendQuickMatchQueued(Peer& peer, bool again);
     void SendQuickMatchLeft(Peer& peer, wire::Reason reason);
     void SendQuickMatchFound(Peer& peer, std::string_view room, bool host);
     // Pairs the two who waited longest in this node's own queue, as long as two are waiting.
@@ -179,6 +179,8 @@ class RoomServer {
     void Requeue(Peer& peer, uint64_t order);
     void TakeQuickMatchNews();
     void ExpireQuickMatchWaits(double now);
+    // The rival of a quick match left before their match: the one left goes back to the queue.
+    void RivalLeft(Peer& peer);
     Peer* FindPeer(PeerId id);
     // Takes `peer` out of the queue (and of a wait for its pairing's room); false when it was in neither.
     bool LeaveQueue(Peer& peer);

@@ -606,7 +606,7 @@ void NetClient::Dispatch(const wire::Envelope& envelope) {
         case M::RoomJoined:
             return OnRoomJoined(*envelope.message_as_RoomJoined());
         case M::QuickMatchQueued:
-            return OnQuickMatchQueued();
+            return OnQuickMatchQueued(*envelope.message_as_QuickMatchQueued());
         case M::QuickMatchLeft:
             return OnQuickMatchLeft(*envelope.message_as_QuickMatchLeft());
         case M::QuickMatchFound:
@@ -751,12 +751,14 @@ void NetClient::OnRoomElsewhere(const wire::RoomElsewhere& e) {
     MoveTo(View(e.name()), View(e.address()));
 }
 
-void NetClient::OnQuickMatchQueued() {
+void NetClient::OnQuickMatchQueued(const wire::QuickMatchQueued& queued) {
     if (room_) {
         ++stats_.badMessages;
         return;
     }
-    // Told again after a pairing that could not go on (the client waits on at its place).
+    // The answer to a queueing the player has withdrawn since is old news; being put back after a
+    // pairing that could not go on is not.
+    if (!queued.again() && !quickMatch_) return;
     quickMatch_ = true;
     Notify([](NetListener& l) { l.OnQuickMatchQueued(); });
 }

@@ -52,6 +52,7 @@ struct MemberLeft;
 struct NicknameSet;
 struct QuickMatchFound;
 struct QuickMatchLeft;
+struct QuickMatchQueued;
 struct Refusal;
 struct RoomElsewhere;
 struct RoomFlags;
@@ -195,7 +196,7 @@ class NetClient {
     void OnLobbyLeft();
     void OnRoomList(const wire::RoomList& message);
     void OnRoomElsewhere(const wire::RoomElsewhere& message);
-    void OnQuickMatchQueued();
+    void OnQuickMatchQueued(const wire::QuickMatchQueued& message);
     void OnQuickMatchLeft(const wire::QuickMatchLeft& message);
     void OnQuickMatchFound(const wire::QuickMatchFound& message);
     void OnRoomJoined(const wire::RoomJoined& message);

@@ -96,6 +96,60 @@ TEST_F(QuickMatch, APlayerWhoLeftTheQueueOrDroppedIsPairedWithNobody) {
     }
 }
 
+TEST_F(QuickMatch, APlayerWhoseRivalLeavesBeforeTheMatchGoesBackToTheHeadOfTheQueue) {
+    struct Case {
+        const char* name;
+        // Luis is paired with Ana, then this happens to one of them.
+        std::function<void(TestClient& ana, TestClient& luis)> leave;
+        bool anaStays;
+    };
+    const Case cases[] = {
+        // Luis's leave reaches the service after it paired him: his client leaves the room at once.
+        {"left the queue as he was paired",
+         [](TestClient&, TestClient& luis) { luis.client->LeaveQuickMatch(); }, true},
+        {"the guest left the room", [](TestClient&, TestClient& luis) { luis.client->LeaveRoom(); }, true},
+        {"the host's line dropped",
+         [this](TestClient& ana, TestClient&) { net_->Sever(ana.transport->peer()); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clients_.clear();
+        StartNetwork();
+        // Eva first, so that the service reads her queueing before Luis's leave in one step.
+        TestClient& eva = AddClient("Eva");
+        TestClient& ana = AddClient("Ana");
+        TestClient& luis = AddClient("Luis");
+        ana.client->QueueQuickMatch();
+        Run(0.1);
+        luis.client->QueueQuickMatch();
+        if (std::string_view(k.name).starts_with("left the queue")) k.leave(ana, luis);
+        Run(0.1);
+        if (!std::string_view(k.name).starts_with("left the queue")) {
+            ASSERT_TRUE(luis.client->inRoom()) << luis.events.All();
+            k.leave(ana, luis);
+        }
+        Run(0.2);
+        TestClient& stays = k.anaStays ? ana : luis;
+        TestClient& gone = k.anaStays ? luis : ana;
+        EXPECT_FALSE(stays.client->inRoom()) << stays.events.All();
+        EXPECT_TRUE(stays.client->inQuickMatch()) << stays.events.All();
+        EXPECT_FALSE(gone.client->inRoom()) << gone.events.All() << [&] {
+            std::string all;
+            for (const std::string& l : gone.log) all += l + "\n";
+            return all;
+        }();
+        EXPECT_EQ(net_->server().roomCount(), 0u);
+        // The next player who asks meets the one left, who hosts: it had waited longer.
+        eva.client->QueueQuickMatch();
+        Run(0.2);
+        ASSERT_TRUE(stays.client->inRoom() && eva.client->inRoom()) << stays.events.All();
+        EXPECT_TRUE(stays.client->isHost());
+        EXPECT_EQ(stays.client->room()->name, eva.client->room()->name);
+        EXPECT_FALSE(gone.client->inRoom());
+        EXPECT_TRUE(net_->server().Consistent());
+    }
+}
+
 TEST_F(QuickMatch, LeavingTheQueueIsConfirmedAndAMemberOfARoomCannotQueue) {
     TestClient& ana = AddClient("Ana");
     ana.client->QueueQuickMatch();
