@@ -96,6 +96,8 @@ class RoomDirectory {
         std::string room;
     };
     virtual bool SharesQuickMatch() const { return false; }
+    // False while the shared queue cannot be reached: nobody new is queued (the node says why).
+    virtual bool QuickMatchReachable() const { return true; }
     // Queues a user of this node: `order` 0 takes the next place at the back, another keeps that place.
     virtual void QueueQuickMatch(std::string_view userId, uint64_t order) {
         (void)userId;

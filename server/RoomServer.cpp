@@ -588,6 +588,9 @@ void RoomServer::OnQueueQuickMatch(Peer& peer, double now) {
     if (peer.room || peer.creatingRoom)
         return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::AlreadyInRoom);
     if (quickMatch_.Waiting(peer.id)) return SendQuickMatchQueued(peer, false);  // asked twice
+    // A queue nobody can reach would keep the player waiting for nothing.
+    if (SharedQueue() && !directory_->QuickMatchReachable())
+        return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::DirectoryUnavailable);
     quickMatch_.Add(peer.id, peer.userId, 0);
     if (SharedQueue()) directory_->QueueQuickMatch(peer.userId, 0);
     SendQuickMatchQueued(peer, false);

@@ -21,6 +21,7 @@ DirectoryWorker::DirectoryWorker(std::unique_ptr<Directory> directory, std::func
       nodeId_(directory_->nodeId()),
       lobby_(std::make_shared<Lobby>(directory_->rooms())),
       sharedChanges_(directory_->changes()) {
+    reachable_ = directory_->available();
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -162,6 +163,7 @@ void DirectoryWorker::Run() {
         directory_->Tick(clock_());
         ShareLobby(reserved);
         std::vector<server::RoomDirectory::QuickMatchNews> news = quickMatch_.Tick(clock_());
+        reachable_ = directory_->available();
         if (!news.empty()) {
             std::lock_guard lock(mutex_);
             for (auto& one : news) news_.push_back(std::move(one));

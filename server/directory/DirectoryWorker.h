@@ -5,6 +5,7 @@
 // as soon as the directory has found Redis lost.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ class DirectoryWorker {
     void LeaveQuickMatch(std::string userId);
     void AnswerQuickMatch(server::RoomDirectory::QuickMatchPairing pairing, std::string room);
     std::vector<server::RoomDirectory::QuickMatchNews> TakeQuickMatchNews();
+    // Redis answered the last time the worker looked.
+    bool reachable() const { return reachable_.load(); }
 
     // Every node's rooms as last copied, and the directory's count of changes at that copy.
     std::shared_ptr<const Lobby> lobby() const;
@@ -76,6 +79,7 @@ class DirectoryWorker {
     std::vector<Job> jobs_;
     std::vector<Answer> answers_;
     std::vector<server::RoomDirectory::QuickMatchNews> news_;
+    std::atomic<bool> reachable_{false};
     std::shared_ptr<const Lobby> lobby_;
     uint64_t sharedChanges_ = 0;
     uint64_t nextTicket_ = 1;

@@ -113,6 +113,11 @@ std::string QuickMatchDirectory::Key(std::string_view kind) const {
 }
 
 void QuickMatchDirectory::Queue(const std::string& userId, uint64_t order) {
+    queued_[userId] = order;
+    RunQueue(userId, order);
+}
+
+void QuickMatchDirectory::RunQueue(const std::string& userId, uint64_t order) {
     const std::string keys[] = {Key("qm:queue"), Key("qm:user:") + userId, Key("qm:order")};
     const std::string args[] = {userId, directory_.nodeId(), std::to_string(order)};
     directory_.RunScript(kQueue, keys, args);
@@ -120,6 +125,7 @@ void QuickMatchDirectory::Queue(const std::string& userId, uint64_t order) {
 }
 
 void QuickMatchDirectory::Leave(const std::string& userId) {
+    queued_.erase(userId);
     const std::string keys[] = {Key("qm:queue"), Key("qm:user:") + userId};
     const std::string args[] = {userId, directory_.nodeId()};
     directory_.RunScript(kLeave, keys, args);
@@ -134,7 +140,11 @@ void QuickMatchDirectory::Answer(const server::RoomDirectory::QuickMatchPairing&
 
 std::vector<server::RoomDirectory::QuickMatchNews> QuickMatchDirectory::Tick(double now) {
     std::vector<server::RoomDirectory::QuickMatchNews> news;
-    if (!directory_.available()) return news;
+    const bool back = directory_.available() && !reachable_;
+    reachable_ = directory_.available();
+    if (!reachable_) return news;
+    if (back)
+        for (const auto& [user, order] : queued_) RunQueue(user, order);
     if (pairDue_ || now >= nextPairing_) {
         pairDue_ = false;
         nextPairing_ = now + kPairEvery;
@@ -146,7 +156,11 @@ std::vector<server::RoomDirectory::QuickMatchNews> QuickMatchDirectory::Tick(dou
     if (!reply) return news;
     for (const RedisReply& line : reply->elements) {
         server::RoomDirectory::QuickMatchNews one;
-        if (ReadNews(line.text, directory_.nodeId(), one)) news.push_back(std::move(one));
+        if (!ReadNews(line.text, directory_.nodeId(), one)) continue;
+        // Paired: out of the queue in Redis, so not written again.
+        if (one.pairing.hostHere) queued_.erase(one.pairing.hostUser);
+        if (one.pairing.guestHere) queued_.erase(one.pairing.guestUser);
+        news.push_back(std::move(one));
     }
     return news;
 }

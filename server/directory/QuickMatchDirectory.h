@@ -8,12 +8,14 @@
 // heartbeat has expired (the node died) is taken out of the queue by the next pairing and paired with
 // nobody. The host's node opens the room and tells the guest's node where it is ("R"), or that it will
 // not open (an empty room); a guest whose room never comes, or a room whose guest never comes, goes
-// back to the head of the queue (the room service keeps those waits).
+// back to the head of the queue (the room service keeps those waits). While Redis is lost nobody new is
+// queued; when it is back, this node's queued users are written again at their places.
 //
 // Driven from the directory's worker thread, on the Directory's own connection.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +43,14 @@ class QuickMatchDirectory {
 
   private:
     std::string Key(std::string_view kind) const;
+    void RunQueue(const std::string& userId, uint64_t order);
     Directory& directory_;
     bool pairDue_ = false;
     double nextPairing_ = 0.0;
+    // This node's users in the queue by their places, written again when Redis is back after it was
+    // lost (a restarted Redis has forgotten them).
+    std::map<std::string, uint64_t> queued_;
+    bool reachable_ = false;
 };
 
 }  // namespace tg::directory

@@ -105,5 +105,37 @@ TEST_F(QuickMatchNodes, ThePlayersOfANodeThatDiesLeaveTheQueueAndTheOthersStillM
     EXPECT_TRUE(bea.client->isHost()) << "the earlier of the two still waiting hosts";
 }
 
+TEST_F(QuickMatchNodes, WhileRedisIsLostNobodyNewIsQueuedAndOnceItIsBackThoseWaitingStillMeet) {
+    Player& ana = Join(0, "Ana");
+    Player& bea = Join(1, "Bea");
+    Queue(ana);
+    Until([] { return false; }, 0.3);  // Ana's place is in Redis
+    redis_.Stop(SIGKILL);
+    ASSERT_TRUE(Until([&] { return nodes_[1]->Log().find("lost Redis") != std::string::npos; }, 5)) << Logs();
+    // Asked now and then (a few queueings a second at most): refused while the node finds Redis lost.
+    auto askUntil = [&](const std::string& line, double seconds) {
+        const size_t before = bea.events.lines.size();
+        return Until(
+            [&] {
+                bea.client->QueueQuickMatch();
+                return Until(
+                    [&] {
+                        return std::any_of(bea.events.lines.begin() + long(before), bea.events.lines.end(),
+                                           [&](const std::string& l) { return l.starts_with(line); });
+                    },
+                    0.5);
+            },
+            seconds);
+    };
+    ASSERT_TRUE(askUntil("queue-left: the room directory is unreachable", 5)) << bea.events.All() << Logs();
+    EXPECT_FALSE(ana.client->inRoom());
+
+    // Redis comes back empty: Ana's node writes her place again, and Bea, who may ask again, meets her.
+    ASSERT_TRUE(redis_.Start());
+    ASSERT_TRUE(askUntil("queued", 8)) << bea.events.All() << Logs();
+    EXPECT_LT(SecondsUntilTheyMeet(ana, bea, 10), 10) << Logs() << ana.events.All() << bea.events.All();
+    EXPECT_TRUE(ana.client->isHost()) << "she had waited longer";
+}
+
 }  // namespace
 }  // namespace tg::server::test
