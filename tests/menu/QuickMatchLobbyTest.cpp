@@ -1,9 +1,10 @@
 // The quick match as a player meets it in the online lobby, through the real menu scene of two or
-// three worlds on the in-memory room service: the wait with its count-up and its cancel button, the
-// rival found within two seconds of the second player asking, and the match started by the earlier
-// player's client as a room start is (the toss, then both load the online match with the game's default
-// match and the one stadium the host drew).
+// three worlds on the in-memory room service: the wait with its count-up and its cancel button (Escape
+// too), the rival found within two seconds of the second player asking, and the match started by the
+// earlier player's client as a room start is (the toss, then both load the online match with the
+// game's default match and the one stadium the host drew).
 #include "Lobby.h"
+#include "app/DesktopInput.h"
 #include "net/NetClient.h"
 
 namespace tg::test {
@@ -75,6 +76,13 @@ TEST_F(QuickMatchLobby, APlayerWhoCancelsIsLeftOutAndTheNextTwoMeet) {
     AlLobby(c, "Ceci");
     Click(a, "PartidaRapidaBtn");
     Click(a, "CancelarPartidaRapidaBtn");
+    EXPECT_FALSE(a.Visible("PanelPartidaRapida"));
+    EXPECT_TRUE(a.Visible("PanelLobby"));
+    EXPECT_FALSE(a.cliente().inQuickMatch());
+    // Escape is the wait's way out too, not the lobby's.
+    Click(a, "PartidaRapidaBtn");
+    EXPECT_TRUE(DesktopInput::Of(a.w).Back());
+    Frames(5);
     EXPECT_FALSE(a.Visible("PanelPartidaRapida"));
     EXPECT_TRUE(a.Visible("PanelLobby"));
     EXPECT_FALSE(a.cliente().inQuickMatch());
