@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "LoopbackAddress.h"
@@ -451,8 +452,12 @@ bool NetClient::Call(int32_t target, std::string_view method, std::vector<NetVal
     return true;
 }
 
-void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
-    if (!CanSend() || !room_ || bodies.empty()) return;
+void NetClient::SendBodyStates(std::span<const NetBodyState> bodies, double time) {
+    if (!CanSend() || !room_) return;
+    if (!std::isfinite(time) || time < 0.0 || time > kMaxBodyClock) {
+        Log("body states not sent: their clock is not a time");
+        return;
+    }
     flatbuffers::FlatBufferBuilder fbb;
     std::vector<wire::BodyState> states;
     states.reserve(std::min(bodies.size(), kMaxBodies));
@@ -460,8 +465,9 @@ void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
         states.emplace_back(b.id, ToWire(b.position), ToWire(b.rotation), ToWire(b.velocity),
                             ToWire(b.angularVelocity));
     }
-    transport_->Send(kBodyChannel, Seal(fbb, wire::CreateBodyStates(fbb, ++bodySequence_,
-                                                                    fbb.CreateVectorOfStructs(states))));
+    transport_->Send(
+        kBodyChannel,
+        Seal(fbb, wire::CreateBodyStates(fbb, ++bodySequence_, fbb.CreateVectorOfStructs(states), 0, time)));
     lastSent_ = Now();
 }
 
@@ -883,7 +889,8 @@ void NetClient::OnBodyStates(const wire::BodyStates& b) {
         }
     }
     const int32_t sender = b.sender();
-    Notify([&](NetListener& l) { l.OnBodyStates(sender, bodies); });
+    const double time = b.time();
+    Notify([&](NetListener& l) { l.OnBodyStates(sender, time, bodies); });
 }
 
 // ---- held calls
@@ -909,7 +916,8 @@ bool NetClient::Deliver(const Held& held) {
         case Held::Kind::Call:
             break;
     }
-    switch (objects_.Dispatch(methods_, held.info.target, held.method, held.args)) {
+    const CallFrom from{held.info.sender, room_ ? room_->hostNumber : 0};
+    switch (objects_.Dispatch(methods_, held.info.target, held.method, held.args, from)) {
         case NetObjectTable::Result::Delivered:
             return true;
         case NetObjectTable::Result::UnknownTarget:
@@ -922,6 +930,17 @@ bool NetClient::Deliver(const Held& held) {
         case NetObjectTable::Result::WrongTypes:
             ++stats_.droppedCalls;
             Log("call " + held.method + " dropped: its values do not match the method's argument types");
+            return true;
+        case NetObjectTable::Result::NotNow:
+            ++stats_.droppedCalls;
+            Log("call " + held.method + " dropped: object " + std::to_string(held.info.target) +
+                " does not take it now");
+            return true;
+        case NetObjectTable::Result::NotAllowed:
+            ++stats_.droppedCalls;
+            ++stats_.refusedCalls;
+            Log("call " + held.method + " from member " + std::to_string(held.info.sender) +
+                " refused: the member may not make it");
             return true;
     }
     return true;
