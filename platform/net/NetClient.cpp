@@ -56,6 +56,22 @@ std::vector<NetMember> MembersOf(const wire::RoomJoined& joined) {
     return members;
 }
 
+// Why a call that reached a known identity did not run, for its one log line.
+std::string NotRunBecause(NetObjectTable::Result result, const CallInfo& call) {
+    switch (result) {
+        case NetObjectTable::Result::NoMethod:
+            return "dropped: object " + std::to_string(call.target) + " has no such method";
+        case NetObjectTable::Result::WrongTypes:
+            return "dropped: its values do not match the method's argument types";
+        case NetObjectTable::Result::NotNow:
+            return "dropped: object " + std::to_string(call.target) + " does not take it now";
+        case NetObjectTable::Result::NotAllowed:
+            return "from member " + std::to_string(call.sender) + " refused: the member may not make it";
+        default:
+            return "dropped";
+    }
+}
+
 NetObjectInfo ObjectOf(const wire::CreateObject& c) {
     return NetObjectInfo{c.id(), c.owner(), std::string(View(c.template_name())), net::FromWire(c.position()),
                          net::FromWire(c.rotation())};
@@ -917,32 +933,13 @@ bool NetClient::Deliver(const Held& held) {
             break;
     }
     const CallFrom from{held.info.sender, room_ ? room_->hostNumber : 0};
-    switch (objects_.Dispatch(methods_, held.info.target, held.method, held.args, from)) {
-        case NetObjectTable::Result::Delivered:
-            return true;
-        case NetObjectTable::Result::UnknownTarget:
-            return false;
-        case NetObjectTable::Result::NoMethod:
-            ++stats_.droppedCalls;
-            Log("call " + held.method + " dropped: object " + std::to_string(held.info.target) +
-                " has no such method");
-            return true;
-        case NetObjectTable::Result::WrongTypes:
-            ++stats_.droppedCalls;
-            Log("call " + held.method + " dropped: its values do not match the method's argument types");
-            return true;
-        case NetObjectTable::Result::NotNow:
-            ++stats_.droppedCalls;
-            Log("call " + held.method + " dropped: object " + std::to_string(held.info.target) +
-                " does not take it now");
-            return true;
-        case NetObjectTable::Result::NotAllowed:
-            ++stats_.droppedCalls;
-            ++stats_.refusedCalls;
-            Log("call " + held.method + " from member " + std::to_string(held.info.sender) +
-                " refused: the member may not make it");
-            return true;
-    }
+    const NetObjectTable::Result result =
+        objects_.Dispatch(methods_, held.info.target, held.method, held.args, from);
+    if (result == NetObjectTable::Result::Delivered) return true;
+    if (result == NetObjectTable::Result::UnknownTarget) return false;
+    ++stats_.droppedCalls;
+    if (result == NetObjectTable::Result::NotAllowed) ++stats_.refusedCalls;
+    Log("call " + held.method + " " + NotRunBecause(result, held.info));
     return true;
 }
 
