@@ -30,7 +30,6 @@
 #include "ui/Text.h"
 
 using marcador::Mostrar;
-using tg::net::NetValue;
 
 namespace {
 

@@ -29,7 +29,6 @@ class GameObject;
 class InputField;
 namespace net {
 class NetClient;
-class RemoteMethods;
 }  // namespace net
 }  // namespace tg
 
