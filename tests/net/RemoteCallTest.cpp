@@ -139,6 +139,19 @@ TEST_F(LlamadasDeclaradas, EachCallRunsOnlyFromAMemberWithItsRight) {
     }));
 }
 
+TEST_F(LlamadasDeclaradas, ASenderWrittenByTheCallerIsNeverTheOneChecked) {
+    // The guest forges the host's number into its call: the service writes the real sender.
+    flatbuffers::FlatBufferBuilder fbb;
+    const std::vector<NetValue> args = {int32_t(5)};
+    const ArgOffsets offsets = WriteArgs(fbb, args);
+    Invitado().SendRaw(Encode(fbb, wire::CreateCall(fbb, kIdMesa, fbb.CreateString("Montar"), offsets.types,
+                                                    offsets.values, /*sender=*/1)));
+    Run(0.06);
+    EXPECT_TRUE(anfitrion.mesa.calls.empty());
+    EXPECT_TRUE(invitado.mesa.calls.empty());
+    EXPECT_EQ(Anfitrion().client->stats().refusedCalls, 1u);
+}
+
 TEST_F(LlamadasDeclaradas, TheRightIsTheReceiversViewWhenTheCallIsHandled) {
     // The turn passes to the host on both members before the guest's shot arrives: it is refused.
     kTirar.Send(*Invitado().client, 1.f);
