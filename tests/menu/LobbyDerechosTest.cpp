@@ -1,7 +1,7 @@
 // Who may make the room's calls in the menu: the coin toss is the host's alone (a guest's toss or
 // winner is refused by both clients and nothing of it shows), the second colour anyone's.
 #include "Lobby.h"
-#include "online/LlamadasSala.h"
+#include "lobby/LlamadasSala.h"
 
 namespace tg::test {
 namespace {

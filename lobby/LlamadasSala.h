@@ -4,10 +4,10 @@
 // either member may change the second colour.
 #pragma once
 
-#include "IdentidadesRed.h"
 #include "NetManager.h"
+#include "game/ControladorJuego.h"
 #include "net/RemoteCall.h"
-#include "settings/ControladorJuego.h"
+#include "online/IdentidadesRed.h"
 
 namespace llamadasSala {
 
