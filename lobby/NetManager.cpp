@@ -440,7 +440,7 @@ void NetManager::EmpezarPartidaRapida() {
     juego.ColorP2 = kColorP2Rapida;
     const int estadios = int(juego.ImgEstadioList.size());
     juego.EstadioIndex = estadios > 0 ? world().random().Range(0, estadios) : 0;
-    EnviarATodos("SetColorPl2RPC", kColorP2Rapida);
+    SetColorPlayer2(kColorP2Rapida);
     Log("partida rapida: estadio " + std::to_string(juego.EstadioIndex));
     juego.IniciarPartido();
 }
