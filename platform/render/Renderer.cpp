@@ -21,6 +21,7 @@
 #include "src/GlProgram.h"
 #include "src/GlTextures.h"
 #include "src/SceneShaders.h"
+#include "src/TextureDrawings.h"
 
 #ifdef TG_RENDER_HAS_UI
 #include "src/GlUiPainter.h"
@@ -165,6 +166,13 @@ struct Renderer::Impl {
     std::array<float, RenderSelection::kMaxContactShadows> lifts{};
     GlProgram shadowProgram;
     int shadowModel = -1, shadowLightViewProj = -1;
+    // The textures' pixels outlive the GL resources: drawing them needs no context. Made at first use,
+    // when the game has added its pictures.
+    std::unique_ptr<TextureDrawings> drawings;
+    TextureDrawings& Drawings() {
+        if (!drawings) drawings = std::make_unique<TextureDrawings>();
+        return *drawings;
+    }
     std::unique_ptr<GlTextures> textures;
 
     // Multisampled scene target.
@@ -243,7 +251,7 @@ bool Renderer::Impl::Init() {
                                             : std::clamp(options.movingScale, 0.25f, 1.f);
     glGenVertexArrays(1, &emptyVao);
     UploadMeshes();
-    textures = std::make_unique<GlTextures>(log, !low);
+    textures = std::make_unique<GlTextures>(Drawings(), log, !low);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -827,7 +835,8 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
     const bool partial = tracked && !msaa && cacheValid && cachedView == selection.viewSignature() &&
                          dirty.Compare(footprints, w, h);
     const bool intoCache = cache && (settled || partial);
-    const float scale = settled || msaa || partial ? 1.f : movingScale;
+    // A frame without a camera is only a clear: drawn at full size, it needs no target of its own.
+    const float scale = !anyView || settled || msaa || partial ? 1.f : movingScale;
     t.msaaSamples = msaa ? samples : 0;
     frameMultisampled = msaa;
 
@@ -928,7 +937,11 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
 }
 
 void Renderer::PrepareAhead() {
-    if (impl_->ready) impl_->textures->PrepareAhead();
+    impl_->Drawings().PrepareAhead();
+}
+
+void Renderer::PreparePictures(std::span<const std::string> names) {
+    impl_->Drawings().PreparePictures(names);
 }
 
 void Renderer::FinishGpu() {
