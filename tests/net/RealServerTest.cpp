@@ -118,6 +118,64 @@ TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNami
     EXPECT_NE(server.Log().find("refused JoinRoomByCode"), std::string::npos) << server.Log();
 }
 
+// Against the real program: a friend joins by the code while a stranger sends forged codes by the
+// dozen and asks for a rematch of a room it is not in the match of; the stranger gets refusals and
+// the room goes on, its two members rematch.
+TEST(RealServer, ForgedCodesACodeFloodAndAStrangersRematchAreRefusedAndTheRoomGoesOn) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running());
+    EnetClient host, guest, stranger;
+    for (EnetClient* c : {&host, &guest, &stranger}) c->Connect(server.port());
+    auto all = [&] { PollAll({&host, &guest, &stranger}); };
+    ASSERT_TRUE(PollUntil(
+        all,
+        [&] { return host.client->connected() && guest.client->connected() && stranger.client->connected(); },
+        5));
+    host.client->CreateRoom("Sala", RoomOptions{});
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.client->inRoom(); }, 3))
+        << server.Log();
+    const std::string code = host.client->room()->code;
+    guest.client->JoinRoomByCode(code);
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.client->room()->members.size() == 2; }, 3))
+        << server.Log();
+    host.client->LoadScene(1);
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return guest.events.Has("load 1"); }, 3));
+    host.client->SceneReady();
+    guest.client->SceneReady();
+
+    // Forty forged codes at once, the room's own among them: the rate lets a few be tried, the rest go.
+    for (int i = 0; i < 40; ++i)
+        stranger.client->JoinRoomByCode(i == 39 ? code : std::string("22222") + "3456789"[i % 7]);
+    // The stranger's own room has no match; it asks for a rematch there.
+    stranger.client->CreateRoom("Otra", RoomOptions{});
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return stranger.client->inRoom(); }, 3))
+        << stranger.events.All();
+    stranger.client->RequestRematch();
+    ASSERT_TRUE(PollUntil(
+        all,
+        [&] { return stranger.events.Has("refused: no rematch: the room holds no match of its members"); },
+        3))
+        << stranger.events.All();
+    EXPECT_TRUE(stranger.events.Has("join-failed: no room has that invite code"));
+    EXPECT_EQ(stranger.client->room()->name, "Otra") << "the right code was beyond the rate";
+    EXPECT_EQ(host.client->room()->members.size(), 2u);
+    EXPECT_FALSE(host.events.Has("rematch"));
+
+    // The match's own members rematch.
+    host.client->RequestRematch();
+    guest.client->RequestRematch();
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.events.Has("rematch") && guest.events.Has("rematch"); }, 3))
+        << server.Log();
+    EXPECT_NE(server.Log().find("room 'Sala': rematch"), std::string::npos) << server.Log();
+    EXPECT_EQ(server.Log().find(code), std::string::npos) << "no line names a code";
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(RealServer, ALoopbackAddressWithNothingOnItIsServedInsideTheGame) {
     // Two windows starting at once: both find nothing, both try to serve, one binds the port and the
     // other connects to it.
