@@ -33,7 +33,9 @@ namespace {
 
 // The rematch on the final board, beside its menu button (moved to the left for it): the button, then
 // in its place the wait for the rival or the notice that the rival left, in the interface language.
+// The board grows a little so that the two buttons stay clear of the goal counts.
 void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha) {
+    if (auto* rect = finalBoard.GetComponent<tg::RectTransform>()) rect->SetSizeDelta({720.f, 440.f});
     if (GameObject* salir = finalBoard.FindDescendant("SalirFinalBtn"))
         if (auto* rect = salir->GetComponent<tg::RectTransform>()) rect->SetAnchoredPosition({-130.f, 40.f});
     const RectTransformDef sitio = RectTransformDef::At({0.5f, 0.f}, {130.f, 40.f}, {240.f, 60.f});

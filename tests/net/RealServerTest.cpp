@@ -3,6 +3,7 @@
 // waits on real time, bounded to a few seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +40,17 @@ struct EnetClient {
 
 void PollAll(std::initializer_list<EnetClient*> clients) {
     for (EnetClient* c : clients) c->client->Poll();
+}
+
+// Every client connects to the server, within a few seconds.
+bool ConnectAll(const ServerProcess& server, std::initializer_list<EnetClient*> clients) {
+    for (EnetClient* c : clients) c->Connect(server.port());
+    return PollUntil([&] { PollAll(clients); },
+                     [&] {
+                         return std::all_of(clients.begin(), clients.end(),
+                                            [](EnetClient* c) { return c->client->connected(); });
+                     },
+                     5);
 }
 
 // Host creates "Sala" and the guest joins it; both then see two members.
@@ -95,10 +107,8 @@ TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNami
     ServerProcess server;
     ASSERT_TRUE(server.running());
     EnetClient host, guest, stranger;
-    for (EnetClient* c : {&host, &guest, &stranger}) c->Connect(server.port());
+    ASSERT_TRUE(ConnectAll(server, {&host, &guest, &stranger}));
     auto all = [&] { PollAll({&host, &guest, &stranger}); };
-    ASSERT_TRUE(PollUntil(
-        all, [&] { return guest.client->connected() && stranger.client->connected(); }, 5));
     host.client->CreateRoom("Secreta", RoomOptions{.visible = false});
     ASSERT_TRUE(PollUntil(
         all, [&] { return host.client->inRoom(); }, 3))
@@ -125,12 +135,8 @@ TEST(RealServer, ForgedCodesACodeFloodAndAStrangersRematchAreRefusedAndTheRoomGo
     ServerProcess server;
     ASSERT_TRUE(server.running());
     EnetClient host, guest, stranger;
-    for (EnetClient* c : {&host, &guest, &stranger}) c->Connect(server.port());
+    ASSERT_TRUE(ConnectAll(server, {&host, &guest, &stranger}));
     auto all = [&] { PollAll({&host, &guest, &stranger}); };
-    ASSERT_TRUE(PollUntil(
-        all,
-        [&] { return host.client->connected() && guest.client->connected() && stranger.client->connected(); },
-        5));
     host.client->CreateRoom("Sala", RoomOptions{});
     ASSERT_TRUE(PollUntil(
         all, [&] { return host.client->inRoom(); }, 3))
