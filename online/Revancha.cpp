@@ -26,7 +26,11 @@ void Revancha::OnDestroy() {
 bool Revancha::HayRival() const {
     const tg::net::NetClient* c = EnlaceRed::Cliente(world());
     const tg::net::RoomState* sala = c ? c->room() : nullptr;
-    return c && c->connected() && sala && sala->members.size() == 2;
+    if (!c || !c->connected() || !sala || sala->members.size() != 2) return false;
+    // A rival whose line dropped cannot answer until it is back in its seat.
+    for (const tg::net::NetMember& m : sala->members)
+        if (m.away) return false;
+    return true;
 }
 
 void Revancha::Update(float) {

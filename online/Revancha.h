@@ -37,7 +37,7 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     bool rivalFuera() const { return rivalFuera_; }
 
   private:
-    // The room still holds this player and one rival.
+    // The room still holds this player and one rival, in its seat.
     bool HayRival() const;
     void MostrarEstado();
     bool escuchando_ = false;

@@ -46,13 +46,16 @@ void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha)
     if (GameObject* texto = boton.gameObject().FindDescendant("RevanchaBtnTexto"))
         if (auto* t = texto->GetComponent<tg::Text>()) tr.Add(*t);
     tg::Text& espera = tr.Add(ui::Etiqueta(w, panel, "RevanchaEsperaTexto",
-                                           RectTransformDef::At({0.5f, 0.f}, {130.f, 40.f}, {300.f, 60.f}),
+                                           RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
                                            "Esperando al rival…", 26.f, ui::kAcento, true));
     tg::Text& seFue = tr.Add(ui::Etiqueta(
-        w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {130.f, 40.f}, {300.f, 60.f}),
+        w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
         "Tu rival se fue: no hay revancha", 24.f, {1.f, 0.45f, 0.4f, 1.f}, true));
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
                                        [&w](std::string_view line) { w.console().Engine(line); }));
+    // Long words in some languages shrink to the place of the button rather than run into the menu's.
+    espera.SetBestFit(true, 14.f, 26.f);
+    seFue.SetBestFit(true, 14.f, 24.f);
     revancha.Boton = &boton.gameObject();
     revancha.Espera = &espera.gameObject();
     revancha.RivalSeFue = &seFue.gameObject();
