@@ -1,6 +1,6 @@
 // The lobby manager as the game controller sees it: the lobby and room operations that the game
 // controller forwards, and the two ways of loading the online match. The lobby manager (NetManager)
-// lives with the online mode, above the settings; it implements this and sits on the game-controller
+// lives in the lobby, above the game controller; it implements this and sits on the game-controller
 // object beside the game controller, which reaches it through its field `netManager`.
 #pragma once
 

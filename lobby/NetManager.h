@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/SalaOnline.h"
 #include "net/NetListener.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
-#include "settings/SalaOnline.h"
 
 class ControladorJuego;
 class MenuOnline;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
+#include "game/MenuOnline.h"
 #include "net/NetClient.h"
 #include "net/NetSystem.h"
 #include "online/IdentidadesRed.h"
@@ -11,8 +13,6 @@
 #include "protocol/InviteCode.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
-#include "settings/MenuOnline.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollView.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ClavesGuardado.h"
-#include "ClavesModoOnline.h"
 #include "MenuOnline.h"
-#include "RegistroCargado.h"
 #include "SalaOnline.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/ClavesModoOnline.h"
+#include "settings/RegistroCargado.h"
 
 namespace {
 constexpr const char* kRolControlador = "ControladorJuego";
