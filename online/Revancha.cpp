@@ -2,9 +2,9 @@
 
 #include "ControladorPartido.h"
 #include "EnlaceRed.h"
+#include "game/ControladorJuego.h"
 #include "match/Marcador.h"
 #include "net/NetClient.h"
-#include "settings/ControladorJuego.h"
 
 Revancha::Revancha() {
     Method("PedirRevancha", &Revancha::PedirRevancha);
