@@ -3,6 +3,7 @@
 // fresh score and no new toss, to a final whistle of its own on which both clients agree; and again.
 // A player who presses waits for the rival; a rival who goes back to the menu takes the offer away.
 #include "matchDosMundos.h"
+#include "online/LlamadasPartido.h"
 #include "online/Revancha.h"
 #include "render/MeshRenderer.h"
 #include "ui/Text.h"
@@ -16,7 +17,7 @@ class Revancha : public DosMundos {
     void Terminar() {
         EsperarBloqueo();
         for (int gol = 0; gol < 2; ++gol) {
-            Activo().c().Enviar("Gol");
+            Activo().c().Enviar(llamadas::kGol);
             Pasos(0.2);
         }
         for (ClienteOnline* k : {a.get(), b.get()}) ASSERT_TRUE(k->c().partidoTerminado());
