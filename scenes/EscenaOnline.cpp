@@ -18,6 +18,7 @@
 #include "online/HandlerTouch.h"
 #include "online/IdentidadesRed.h"
 #include "online/PlayerCtrl.h"
+#include "online/Revancha.h"
 #include "online/SliderPotencia.h"
 #include "runtime/World.h"
 #include "ui/Button.h"
@@ -29,6 +30,39 @@ using tg::GameObject;
 using tg::RectTransformDef;
 
 namespace {
+
+// The rematch on the final board, beside its menu button (moved to the left for it): the button, then
+// in its place the wait for the rival or the notice that the rival left, in the interface language.
+// The board grows a little so that the two buttons stay clear of the goal counts.
+void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha) {
+    if (auto* rect = finalBoard.GetComponent<tg::RectTransform>()) rect->SetSizeDelta({720.f, 440.f});
+    if (GameObject* salir = finalBoard.FindDescendant("SalirFinalBtn"))
+        if (auto* rect = salir->GetComponent<tg::RectTransform>()) rect->SetAnchoredPosition({-130.f, 40.f});
+    const RectTransformDef sitio = RectTransformDef::At({0.5f, 0.f}, {130.f, 40.f}, {240.f, 60.f});
+    GameObject& panel = ui::Nodo(w, finalBoard, "Revancha", RectTransformDef::Fill());
+    Traducido tr = Traducir(panel);
+    tg::Button& boton = ui::Boton(w, panel, "RevanchaBtn", sitio, ui::kAcento, "icon_play", "Revancha",
+                                  &revancha, "PedirRevancha");
+    if (GameObject* texto = boton.gameObject().FindDescendant("RevanchaBtnTexto"))
+        if (auto* t = texto->GetComponent<tg::Text>()) tr.Add(*t);
+    tg::Text& espera = tr.Add(ui::Etiqueta(w, panel, "RevanchaEsperaTexto",
+                                           RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
+                                           "Esperando al rival…", 26.f, ui::kAcento, true));
+    tg::Text& seFue = tr.Add(ui::Etiqueta(
+        w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
+        "Tu rival se fue: no hay revancha", 24.f, {1.f, 0.45f, 0.4f, 1.f}, true));
+    Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                       [&w](std::string_view line) { w.console().Engine(line); }));
+    // Long words in some languages shrink to the place of the button rather than run into the menu's.
+    espera.SetBestFit(true, 14.f, 26.f);
+    seFue.SetBestFit(true, 14.f, 24.f);
+    revancha.Boton = &boton.gameObject();
+    revancha.Espera = &espera.gameObject();
+    revancha.RivalSeFue = &seFue.gameObject();
+    boton.gameObject().SetActive(false);
+    espera.gameObject().SetActive(false);
+    seFue.gameObject().SetActive(false);
+}
 
 void ConstruirEscena(tg::World& w) {
     Mesa mesa = ConstruirMesa(w);
@@ -43,6 +77,7 @@ void ConstruirEscena(tg::World& w) {
     auto& c = controlador.AddComponent<ControladorPartido>();
     controlador.AddComponent<CuerposRed>();
     auto& guardar = controlador.AddComponent<GuardarModoOnline>();
+    auto& revancha = controlador.AddComponent<Revancha>();
 
     CompletarPantallaPartido(w, pantalla, c, guardar, "AbandonarPartidaOnline", LlamadasDe(c));
     auto& potencia = AnadirPotenciaYCambio<SliderPotencia, ButtonCambiarBola>(pantalla);
@@ -123,6 +158,7 @@ void ConstruirEscena(tg::World& w) {
     c.AvisoEsperaCuenta = &avisoCuenta;
     c.AvisoEsperaBotones = &botones;
     c.AvisoReconexion = &reconexion;
+    if (c.FinalPartidoCartel) ConstruirRevancha(w, *c.FinalPartidoCartel, revancha);
 
     // The goals: goal 1 (-x) is side 1's, goal 2 (+x) side 2's.
     auto& arco1 = mesa.redArco1->AddComponent<Arco>();

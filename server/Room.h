@@ -25,6 +25,8 @@ struct Room {
         std::string nickname;
         int32_t firstObjectId = 0;
         int32_t objectIdCount = 0;
+        // Asked to play the ended match again (server/Rematch.h).
+        bool wantsRematch = false;
     };
     // One message of the replay log, already encoded as it was relayed.
     struct Entry {

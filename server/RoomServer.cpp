@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "Rematch.h"
 #include "protocol/InviteCode.h"
 #include "protocol/Utf8.h"
 
@@ -255,6 +256,8 @@ void RoomServer::Dispatch(Peer& peer, const wire::Envelope& envelope, double now
             return OnQueueQuickMatch(peer, now);
         case M::LeaveQuickMatch:
             return OnLeaveQuickMatch(peer, now);
+        case M::RequestRematch:
+            return OnRequestRematch(peer);
         default:
             // A message only the service sends.
             ++stats_.badMessages;
@@ -821,6 +824,7 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
                         fbb_, wire::CreateMember(fbb_, self.number, fbb_.CreateString(peer.nickname),
                                                  fbb_.CreateString(room.publishUserIds ? peer.userId : ""))));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    rematch::Cancel(room);
     room.members.push_back(self);
     NoteHost(room);
 
@@ -878,6 +882,7 @@ void RoomServer::MemberGone(Room& room, int32_t number, bool lost) {
                 break;
             }
     NoteHost(room);
+    rematch::Cancel(room);
     fbb_.Clear();
     net::Seal(fbb_, wire::CreateMemberLeft(fbb_, number, lost, room.hostNumber));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
@@ -1145,6 +1150,35 @@ void RoomServer::OnDestroyObject(Peer& peer, const wire::DestroyObject& message)
     });
     fbb_.Clear();
     net::Seal(fbb_, wire::CreateDestroyObject(fbb_, id));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+}
+
+void RoomServer::OnRequestRematch(Peer& peer) {
+    if (!peer.room || !rematch::Playable(*peer.room)) {
+        ++stats_.refusedRematches;
+        Refuse(peer, wire::Op::RequestRematch, peer.room ? wire::Reason::NoMatch : wire::Reason::NotInRoom);
+        return;
+    }
+    Room& room = *peer.room;
+    Log("room " + Quoted(room.name) + ": member " + std::to_string(peer.number) + " asks for a rematch");
+    if (rematch::Ask(room, peer.number)) StartRematch(room);
+}
+
+void RoomServer::StartRematch(Room& room) {
+    rematch::Cancel(room);
+    // Nothing of the ended match stays: its objects, and the calls kept for later joiners.
+    for (const auto& [id, object] : room.objects) objectRooms_.erase(id);
+    room.objects.clear();
+    ForgetBufferedBytes(room, room.bufferedBytes);
+    room.log.clear();
+    room.bufferedCalls = 0;
+    room.bufferOverflowed = false;
+    Log("room " + Quoted(room.name) + ": rematch");
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateRematchStart(fbb_));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateSceneLoad(fbb_, room.scene));
     SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()});
 }
 

@@ -109,6 +109,9 @@ class RoomServer {
     void OnDestroyObject(Peer& peer, const wire::DestroyObject& message);
     void OnCall(Peer& peer, const wire::Call& message);
     void OnBodyStates(Peer& peer, const wire::BodyStates& message);
+    // Every member asked: the ended match's objects and calls go, and its scene loads again.
+    void OnRequestRematch(Peer& peer);
+    void StartRematch(Room& room);
 
     // The room of which `peer` is the host; otherwise null, refused and counted.
     Room* HostedRoom(Peer& peer, wire::Op op);

@@ -28,6 +28,8 @@ static_assert(uint8_t(NetReason::RoomBufferFull) == uint8_t(wire::Reason::RoomBu
 static_assert(uint8_t(NetOp::JoinRoomByCode) == uint8_t(wire::Op::JoinRoomByCode));
 static_assert(uint8_t(NetOp::QueueQuickMatch) == uint8_t(wire::Op::QueueQuickMatch));
 static_assert(uint8_t(NetReason::NoSuchCode) == uint8_t(wire::Reason::NoSuchCode));
+static_assert(uint8_t(NetOp::RequestRematch) == uint8_t(wire::Op::RequestRematch));
+static_assert(uint8_t(NetReason::NoMatch) == uint8_t(wire::Reason::NoMatch));
 
 NetReason FromWire(wire::Reason r) {
     return r <= wire::Reason::MAX ? static_cast<NetReason>(r) : NetReason::None;
@@ -120,6 +122,8 @@ std::string_view ReasonText(NetReason reason) {
             return "the room directory is unreachable: no new rooms until it is back";
         case NetReason::NoSuchCode:
             return "no room has that invite code";
+        case NetReason::NoMatch:
+            return "no rematch: the room holds no match of its members";
         case NetReason::ConnectFailed:
             return "no server answered";
         case NetReason::ConnectionLost:
@@ -345,6 +349,12 @@ void NetClient::CreateRoom(std::string_view name, const RoomOptions& options) {
                                                   options.maxMembers, options.goals, options.balls)));
 }
 
+void NetClient::RequestRematch() {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateRequestRematch(fbb)));
+}
+
 void NetClient::JoinRoomByCode(std::string_view code) {
     if (!CanSend()) {
         Notify([](NetListener& l) { l.OnJoinRoomFailed(NetReason::NotConnected); });
@@ -442,7 +452,7 @@ void NetClient::ClearRoom() {
     ownObjects_.clear();
     bodySequences_.clear();
     loading_ = false;
-    nextObjectId_ = endObjectId_ = 0;
+    nextObjectId_ = endObjectId_ = firstObjectId_ = 0;
 }
 
 // ---- objects, calls, bodies
@@ -655,6 +665,8 @@ void NetClient::Dispatch(const wire::Envelope& envelope) {
             return OnRoomFlags(*envelope.message_as_RoomFlags());
         case M::SceneLoad:
             return OnSceneLoad(*envelope.message_as_SceneLoad());
+        case M::RematchStart:
+            return OnRematchStart();
         case M::CreateObject:
             return OnCreateObject(*envelope.message_as_CreateObject());
         case M::DestroyObject:
@@ -817,6 +829,7 @@ void NetClient::OnRoomJoined(const wire::RoomJoined& j) {
         room_->hostNumber = j.host_number();
         room_->members = MembersOf(j);
         nextObjectId_ = std::max(nextObjectId_, j.first_object_id());
+        firstObjectId_ = j.first_object_id();
         endObjectId_ = j.first_object_id() + std::max(0, j.object_id_count());
         rejoinCollecting_ = true;
         rejoinObjects_.clear();
@@ -837,7 +850,7 @@ void NetClient::OnRoomJoined(const wire::RoomJoined& j) {
     room.hostNumber = j.host_number();
     room.members = MembersOf(j);
     room_ = std::move(room);
-    nextObjectId_ = j.first_object_id();
+    nextObjectId_ = firstObjectId_ = j.first_object_id();
     endObjectId_ = j.first_object_id() + std::max(0, j.object_id_count());
     const bool dropped = quickMatchDropped_ && room_->name == quickMatchRoom_;
     quickMatchRoom_.clear();
@@ -935,6 +948,16 @@ void NetClient::OnSceneLoad(const wire::SceneLoad& s) {
     loading_ = true;
     bodySequences_.clear();
     Notify([&](NetListener& l) { l.OnLoadScene(scene); });
+}
+
+void NetClient::OnRematchStart() {
+    // The service dropped every object of the ended match: the identities of this member's block are
+    // free again, and what is held for the old scene is of no use to the new one.
+    ownObjects_.clear();
+    held_.clear();
+    nextObjectId_ = firstObjectId_;
+    Log("rematch: the match starts again");
+    Notify([](NetListener& l) { l.OnRematchStart(); });
 }
 
 void NetClient::OnCreateObject(const wire::CreateObject& c) {

@@ -141,6 +141,10 @@ class NetClient {
     bool inRoom() const { return room_.has_value(); }
     const RoomState* room() const { return room_ ? &*room_ : nullptr; }
     bool isHost() const { return room_ && room_->myNumber == room_->hostNumber; }
+    // After the final whistle: this member wants to play again in the same room. When every member has
+    // asked, OnRematchStart comes on each, then the room's scene loads again (OnLoadScene). Refused
+    // (OnRefused, RequestRematch) outside a room with a match and every member in its seat.
+    void RequestRematch();
     // Host only (the service refuses a guest). A flag left empty is unchanged.
     void SetRoomFlags(std::optional<bool> open, std::optional<bool> visible);
 
@@ -211,6 +215,7 @@ class NetClient {
     void OnRejoinDone();
     void OnRoomFlags(const wire::RoomFlags& message);
     void OnSceneLoad(const wire::SceneLoad& message);
+    void OnRematchStart();
     void OnCreateObject(const wire::CreateObject& message);
     void OnDestroyObject(const wire::DestroyObject& message);
     void OnCall(const wire::Call& message);
@@ -269,6 +274,7 @@ class NetClient {
     bool inLobby_ = false;
     std::vector<RoomInfo> roomList_;
     std::optional<RoomState> room_;
+    int32_t firstObjectId_ = 0;  // the start of this member's block of identities
     int32_t nextObjectId_ = 0;
     int32_t endObjectId_ = 0;
     std::unordered_set<int32_t> ownObjects_;

@@ -55,6 +55,9 @@ class NetListener {
     // The host loaded a scene through the service (this client included): load it, then call
     // NetClient::SceneReady once its objects exist. Calls wait until then.
     virtual void OnLoadScene(int /*scene*/) {}
+    // Every member of the room asked for a rematch: the ended match's objects are gone, and the room's
+    // scene loads again next (OnLoadScene).
+    virtual void OnRematchStart() {}
     // Another member created a networked object: make it from its template with this identity.
     virtual void OnObjectCreated(const NetObjectInfo& /*object*/) {}
     // The owner destroyed a networked object (on every member, the owner included).

@@ -33,6 +33,7 @@ enum class NetReason : uint8_t {
     ServerShutdown,
     DirectoryUnavailable,
     NoSuchCode,  // no live room has the invite code
+    NoMatch,     // a rematch outside a match of the room's members, all in their seats
     // Client-side (after a gap, so the service's list can grow).
     ConnectFailed = 100,  // nothing answered at the address
     ConnectionLost,       // the connection broke
@@ -54,7 +55,8 @@ enum class NetOp : uint8_t {
     LoadScene,
     CreateObject,
     JoinRoomByCode,
-    QueueQuickMatch
+    QueueQuickMatch,
+    RequestRematch
 };
 
 struct RoomOptions {

@@ -114,7 +114,7 @@ std::vector<uint8_t> Message(FuzzedDataProvider& in, int& channel) {
     flatbuffers::FlatBufferBuilder b;
     channel = net::kReliableChannel;
     std::span<const uint8_t> out;
-    switch (in.ConsumeIntegralInRange(0, 15)) {
+    switch (in.ConsumeIntegralInRange(0, 16)) {
         case 0:
             out = net::Seal(b, wire::CreateHelloDirect(b, in.ConsumeBool() ? "2" : "1", Text(in).c_str(),
                                                        Text(in).c_str()));
@@ -184,6 +184,9 @@ std::vector<uint8_t> Message(FuzzedDataProvider& in, int& channel) {
             out = net::Seal(b, wire::CreateJoinRoomByCodeDirect(b, code.c_str()));
             break;
         }
+        case 15:
+            out = net::Seal(b, wire::CreateRequestRematch(b));
+            break;
         default: {
             std::string raw = in.ConsumeRandomLengthString(5000);
             return {raw.begin(), raw.end()};

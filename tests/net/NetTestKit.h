@@ -67,6 +67,7 @@ class EventLog : public NetListener {
     }
     void OnRefused(NetOp, NetReason r) override { Add("refused: " + std::string(ReasonText(r))); }
     void OnLoadScene(int scene) override { Add("load " + std::to_string(scene)); }
+    void OnRematchStart() override { Add("rematch"); }
     void OnObjectCreated(const NetObjectInfo& o) override {
         Add("created " + std::to_string(o.id) + " " + o.templateName + " by " + std::to_string(o.owner));
     }

@@ -3,6 +3,7 @@
 // waits on real time, bounded to a few seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +40,17 @@ struct EnetClient {
 
 void PollAll(std::initializer_list<EnetClient*> clients) {
     for (EnetClient* c : clients) c->client->Poll();
+}
+
+// Every client connects to the server, within a few seconds.
+bool ConnectAll(const ServerProcess& server, std::initializer_list<EnetClient*> clients) {
+    for (EnetClient* c : clients) c->Connect(server.port());
+    return PollUntil([&] { PollAll(clients); },
+                     [&] {
+                         return std::all_of(clients.begin(), clients.end(),
+                                            [](EnetClient* c) { return c->client->connected(); });
+                     },
+                     5);
 }
 
 // Host creates "Sala" and the guest joins it; both then see two members.
@@ -95,10 +107,8 @@ TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNami
     ServerProcess server;
     ASSERT_TRUE(server.running());
     EnetClient host, guest, stranger;
-    for (EnetClient* c : {&host, &guest, &stranger}) c->Connect(server.port());
+    ASSERT_TRUE(ConnectAll(server, {&host, &guest, &stranger}));
     auto all = [&] { PollAll({&host, &guest, &stranger}); };
-    ASSERT_TRUE(PollUntil(
-        all, [&] { return guest.client->connected() && stranger.client->connected(); }, 5));
     host.client->CreateRoom("Secreta", RoomOptions{.visible = false});
     ASSERT_TRUE(PollUntil(
         all, [&] { return host.client->inRoom(); }, 3))
@@ -116,6 +126,60 @@ TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNami
     // A code lets anyone into the room, hidden or not: the service's log never shows one.
     EXPECT_EQ(server.Log().find(code), std::string::npos) << server.Log();
     EXPECT_NE(server.Log().find("refused JoinRoomByCode"), std::string::npos) << server.Log();
+}
+
+// Against the real program: a friend joins by the code while a stranger sends forged codes by the
+// dozen and asks for a rematch of a room it is not in the match of; the stranger gets refusals and
+// the room goes on, its two members rematch.
+TEST(RealServer, ForgedCodesACodeFloodAndAStrangersRematchAreRefusedAndTheRoomGoesOn) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running());
+    EnetClient host, guest, stranger;
+    ASSERT_TRUE(ConnectAll(server, {&host, &guest, &stranger}));
+    auto all = [&] { PollAll({&host, &guest, &stranger}); };
+    host.client->CreateRoom("Sala", RoomOptions{});
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.client->inRoom(); }, 3))
+        << server.Log();
+    const std::string code = host.client->room()->code;
+    guest.client->JoinRoomByCode(code);
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.client->room()->members.size() == 2; }, 3))
+        << server.Log();
+    host.client->LoadScene(1);
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return guest.events.Has("load 1"); }, 3));
+    host.client->SceneReady();
+    guest.client->SceneReady();
+
+    // Forty forged codes at once, the room's own among them: the rate lets a few be tried, the rest go.
+    for (int i = 0; i < 40; ++i)
+        stranger.client->JoinRoomByCode(i == 39 ? code : std::string("22222") + "3456789"[i % 7]);
+    // The stranger's own room has no match; it asks for a rematch there.
+    stranger.client->CreateRoom("Otra", RoomOptions{});
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return stranger.client->inRoom(); }, 3))
+        << stranger.events.All();
+    stranger.client->RequestRematch();
+    ASSERT_TRUE(PollUntil(
+        all,
+        [&] { return stranger.events.Has("refused: no rematch: the room holds no match of its members"); },
+        3))
+        << stranger.events.All();
+    EXPECT_TRUE(stranger.events.Has("join-failed: no room has that invite code"));
+    EXPECT_EQ(stranger.client->room()->name, "Otra") << "the right code was beyond the rate";
+    EXPECT_EQ(host.client->room()->members.size(), 2u);
+    EXPECT_FALSE(host.events.Has("rematch"));
+
+    // The match's own members rematch.
+    host.client->RequestRematch();
+    guest.client->RequestRematch();
+    ASSERT_TRUE(PollUntil(
+        all, [&] { return host.events.Has("rematch") && guest.events.Has("rematch"); }, 3))
+        << server.Log();
+    EXPECT_NE(server.Log().find("room 'Sala': rematch"), std::string::npos) << server.Log();
+    EXPECT_EQ(server.Log().find(code), std::string::npos) << "no line names a code";
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(RealServer, ALoopbackAddressWithNothingOnItIsServedInsideTheGame) {
