@@ -1,0 +1,58 @@
+// The first-match hints in single-player: the human is taught on its own turns (its placements, its
+// aim); the computer's placement and aim show none.
+#include "../support/ConsejosEnPantalla.h"
+#include "PartidoSolo.h"
+
+namespace tg::test {
+namespace {
+
+class ConsejosSolo : public PartidoSolo {
+  protected:
+    std::string Uno() {
+        const auto v = ConsejosEnPantalla(w);
+        EXPECT_LE(v.size(), 1u) << "one hint at a time";
+        return v.empty() ? "" : v[0];
+    }
+};
+
+TEST_F(ConsejosSolo, TheHumanIsTaughtOnItsOwnTurnsOnly) {
+    Abrir(3);
+    ReglaFija();
+    EsperarBloqueo();
+    w.AdvanceSeconds(0.1);
+    ASSERT_TRUE(HumanoActivo());
+    EXPECT_EQ(Uno(), "ConsejoColocar");
+    const std::vector<Vec3> sitios{{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}};
+    int vistasBot = 0;
+    for (const Vec3& at : sitios) {
+        ASSERT_TRUE(Colocar(at));
+        for (int i = 0; i < 55; ++i) {
+            w.AdvanceSeconds(0.02);
+            if (BotActivo()) vistasBot += !Uno().empty();
+        }
+    }
+    EXPECT_EQ(vistasBot, 0) << "nothing while the computer places";
+    ASSERT_TRUE(c().BolasPosicionadas);
+    w.AdvanceSeconds(0.1);
+    ASSERT_TRUE(TiroListo());
+    EXPECT_EQ(Uno(), "ConsejoApuntar");
+    ASSERT_TRUE(Tirar({-1.5f, 0.f, -3.f}, 60.f));
+    w.AdvanceSeconds(0.1);
+    EXPECT_EQ(Uno(), "") << "nothing while the shot rolls";
+}
+
+TEST_F(ConsejosSolo, NoneForAPlayerWhoHasSeenThem) {
+    prefs.SetInt(ConsejosPartido::kClaveVistos, 1);
+    Abrir(3);
+    ReglaFija();
+    EsperarBloqueo();
+    w.AdvanceSeconds(0.1);
+    EXPECT_EQ(Uno(), "");
+    ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}});
+    w.AdvanceSeconds(0.1);
+    ASSERT_TRUE(TiroListo());
+    EXPECT_EQ(Uno(), "");
+}
+
+}  // namespace
+}  // namespace tg::test
