@@ -43,6 +43,20 @@ void Striped(TextureDesc& out) {
     out.image = std::move(img);
 }
 
+void Ringed(TextureDesc& out) {
+    out.blend = TextureBlend::TintMask;
+    out.repeat = true;
+    PixelImage img(256, 128);
+    const float texel = 1.f / 128.f;
+    ForEach(img, [&](int x, int y, float, float v) {
+        // A white ring round each pole, the rest in the colour: seen from a pole, a coloured ball with a
+        // white ring and a coloured middle.
+        const float d = std::abs(std::abs(v - 0.5f) - 0.36f) - 0.05f;
+        Put(img, x, y, {0.97f, 0.97f, 0.95f, Smooth(-texel, texel, d)});
+    });
+    out.image = std::move(img);
+}
+
 // A football: the 12 black pentagons and 20 white hexagons of a truncated icosahedron, projected onto
 // the sphere. Each point belongs to the face its ray from the centre crosses first.
 void Football(TextureDesc& out) {
@@ -306,9 +320,10 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"striped", Striped}, {"football", Football}, {"grass", Grass}, {"net", Net},
-    {"crowd", Crowd},     {"seats", Seats},       {"wood", Wood},   {"concrete", Concrete},
-    {"noise", Noise},     {"checker", Checker},   {"lamps", Lamps}, {"ads", Ads},
+    {"striped", Striped},   {"ringed", Ringed}, {"football", Football}, {"grass", Grass},
+    {"net", Net},           {"crowd", Crowd},   {"seats", Seats},       {"wood", Wood},
+    {"concrete", Concrete}, {"noise", Noise},   {"checker", Checker},   {"lamps", Lamps},
+    {"ads", Ads},
 };
 
 }  // namespace
@@ -325,7 +340,8 @@ bool ProceduralTextures::Make(std::string_view name, TextureDesc& out) {
 
 TextureBlend ProceduralTextures::BlendOf(std::string_view name) {
     if (name == "net") return TextureBlend::Cutout;
-    if (name == "striped" || name == "football" || name == "crowd") return TextureBlend::TintMask;
+    if (name == "striped" || name == "ringed" || name == "football" || name == "crowd")
+        return TextureBlend::TintMask;
     return TextureBlend::Multiply;
 }
 
