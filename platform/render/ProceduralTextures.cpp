@@ -51,7 +51,7 @@ void Ringed(TextureDesc& out) {
     ForEach(img, [&](int x, int y, float, float v) {
         // A white ring round each pole, the rest in the colour: seen from a pole, a coloured ball with a
         // white ring and a coloured middle.
-        const float d = std::abs(std::abs(v - 0.5f) - 0.36f) - 0.05f;
+        const float d = std::abs(std::abs(v - 0.5f) - 0.33f) - 0.07f;
         Put(img, x, y, {0.97f, 0.97f, 0.95f, Smooth(-texel, texel, d)});
     });
     out.image = std::move(img);
