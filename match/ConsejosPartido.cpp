@@ -185,7 +185,14 @@ void ConsejosPartido::AlMostrar(Consejo c) {
     const tg::Vec2 lienzo = screen.canvasSize();
     const tg::Vec2 tam = rt->sizeDelta();
     float y = p.y + kSeparacionBola + tam.y * 0.5f;
-    if (y + tam.y * 0.5f > lienzo.y - kMargenArriba) y = p.y - kSeparacionBola - tam.y * 0.5f;
+    const bool debajo = y + tam.y * 0.5f > lienzo.y - kMargenArriba;
+    if (debajo) y = p.y - kSeparacionBola - tam.y * 0.5f;
+    // The card's accent edge (its first child) faces the ball.
+    if (auto* borde = card->child(0) ? card->child(0)->GetComponent<tg::RectTransform>() : nullptr) {
+        const float v = debajo ? 1.f : 0.f;
+        borde->SetAnchors({0.f, v}, {1.f, v});
+        borde->SetPivot({0.5f, v});
+    }
     const float x = std::clamp(p.x, tam.x * 0.5f + kMargen,
                                std::max(tam.x * 0.5f + kMargen, lienzo.x - tam.x * 0.5f - kMargen));
     rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
