@@ -29,32 +29,31 @@ Vec3 SphereDir(float u, float v) {
     return {std::sin(phi) * s, -std::cos(theta), -std::cos(phi) * s};
 }
 
-void Striped(TextureDesc& out) {
+// A white ball marked by a band of latitude round its equator, or by one round each pole: the band's
+// middle lies `distancia` (in v) from the equator and it is `mitad` wide on each side of it; the colour
+// goes inside the band (`dentro`) or everywhere but the band.
+void Bandas(TextureDesc& out, float distancia, float mitad, bool dentro) {
     out.blend = TextureBlend::TintMask;
     out.repeat = true;
     PixelImage img(256, 128);
     const float texel = 1.f / 128.f;
     ForEach(img, [&](int x, int y, float, float v) {
-        // The band covers the middle of the ball; the caps stay white.
-        const float d = std::abs(v - 0.5f) - 0.2f;
-        const float band = 1.f - Smooth(-texel, texel, d);
-        Put(img, x, y, {0.97f, 0.97f, 0.95f, band});
+        const float d = std::abs(std::abs(v - 0.5f) - distancia) - mitad;
+        const float fuera = Smooth(-texel, texel, d);
+        Put(img, x, y, {0.97f, 0.97f, 0.95f, dentro ? 1.f - fuera : fuera});
     });
     out.image = std::move(img);
 }
 
+// The band covers the middle of the ball; the caps stay white.
+void Striped(TextureDesc& out) {
+    Bandas(out, 0.f, 0.2f, true);
+}
+
+// A white ring round each pole, the rest in the colour: seen from a pole, a coloured ball with a white
+// ring and a coloured middle.
 void Ringed(TextureDesc& out) {
-    out.blend = TextureBlend::TintMask;
-    out.repeat = true;
-    PixelImage img(256, 128);
-    const float texel = 1.f / 128.f;
-    ForEach(img, [&](int x, int y, float, float v) {
-        // A white ring round each pole, the rest in the colour: seen from a pole, a coloured ball with a
-        // white ring and a coloured middle.
-        const float d = std::abs(std::abs(v - 0.5f) - 0.33f) - 0.07f;
-        Put(img, x, y, {0.97f, 0.97f, 0.95f, Smooth(-texel, texel, d)});
-    });
-    out.image = std::move(img);
+    Bandas(out, 0.33f, 0.07f, false);
 }
 
 // A football: the 12 black pentagons and 20 white hexagons of a truncated icosahedron, projected onto

@@ -17,11 +17,7 @@ const std::vector<Vec3> kP2{{2.f, 0, -1.8f}, {2.f, 0, 1.8f}, {3.f, 0, -1.8f}};
 
 class Consejos : public PartidoLocal {
   protected:
-    std::string Uno() {
-        const auto v = ConsejosEnPantalla(w);
-        EXPECT_LE(v.size(), 1u) << "one hint at a time";
-        return v.empty() ? "" : v[0];
-    }
+    std::string Uno() { return ConsejoEnPantalla(w); }
     bool Saltar() {
         GameObject* o = w.Find(ConsejosPartido::kSaltar);
         return o && o->activeInHierarchy();

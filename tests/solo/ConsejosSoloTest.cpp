@@ -8,11 +8,7 @@ namespace {
 
 class ConsejosSolo : public PartidoSolo {
   protected:
-    std::string Uno() {
-        const auto v = ConsejosEnPantalla(w);
-        EXPECT_LE(v.size(), 1u) << "one hint at a time";
-        return v.empty() ? "" : v[0];
-    }
+    std::string Uno() { return ConsejoEnPantalla(w); }
 };
 
 TEST_F(ConsejosSolo, TheHumanIsTaughtOnItsOwnTurnsOnly) {

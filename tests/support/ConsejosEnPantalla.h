@@ -1,6 +1,8 @@
 // The first-match hint cards a screen shows now (match/ConsejosPartido), by object name.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,13 @@ inline std::vector<std::string> ConsejosEnPantalla(World& w) {
                 o->name() == ConsejosPartido::Nombre(ConsejosPartido::Consejo(i)))
                 out.push_back(o->name());
     return out;
+}
+
+// The one hint card on screen ("" for none); more than one at a time is a fault.
+inline std::string ConsejoEnPantalla(World& w) {
+    const auto v = ConsejosEnPantalla(w);
+    EXPECT_LE(v.size(), 1u) << "one hint at a time";
+    return v.empty() ? "" : v[0];
 }
 
 // Whether any object of the hints exists at all (their cards, the skip button).
