@@ -2,7 +2,9 @@
 // a new player, none for one who has seen them, the skip button, and a press on the table under a card
 // still doing what it does.
 #include "../support/ConsejosEnPantalla.h"
+#include "../support/TextosQueCaben.h"
 #include "PartidoLocal.h"
+#include "frontend/IdiomaManager.h"
 #include "match/ConsejosPartido.h"
 #include "runtime/Camera.h"
 #include "ui/Joystick.h"
@@ -189,6 +191,14 @@ TEST_F(Consejos, HiddenUnderThePauseMenuAndBackWhenItCloses) {
     Ok(host().Click("ContinuarBtn"));
     Paso();
     EXPECT_EQ(Uno(), "ConsejoColocar");
+}
+
+// Every language has every hint and the skip button's label, and each fits its box at a readable size.
+TEST_F(Consejos, EveryHintIsTranslatedAndFitsItsCardInEveryLanguage) {
+    Abrir(3);
+    IdiomaManager* m = w.Find("Consejos")->GetComponent<IdiomaManager>();
+    ASSERT_EQ(m->TextUIList.size(), size_t(ConsejosPartido::kNumeroConsejos) + 1);
+    ComprobarQueCabenEnCadaIdioma(*m, ui().textShaper(), 14);
 }
 
 }  // namespace
