@@ -2,6 +2,7 @@
 // aim); the computer's placement and aim show none.
 #include "../support/ConsejosEnPantalla.h"
 #include "PartidoSolo.h"
+#include "solo/GuardarModoUnJugador.h"
 
 namespace tg::test {
 namespace {
@@ -48,6 +49,32 @@ TEST_F(ConsejosSolo, NoneForAPlayerWhoHasSeenThem) {
     w.AdvanceSeconds(0.1);
     ASSERT_TRUE(TiroListo());
     EXPECT_EQ(Uno(), "");
+}
+
+// A resumed match has no placement: a new player is taught to aim, one who has seen the hints is not.
+TEST(ConsejosReanudados, AResumedMatchTeachesANewPlayerOnlyAndNeverOneWhoHasSeenThem) {
+    for (const bool vistos : {false, true}) {
+        SCOPED_TRACE(vistos ? "seen" : "new player");
+        PreferencesStore store = PreferencesStore::InMemory();
+        {
+            MundoSolo m;
+            m.almacen = &store;
+            m.Abrir(3);
+            m.ReglaFija();
+            m.ColocarTodas({{-1.5f, 0, 0}, {-2.f, 0, -1.8f}, {-2.f, 0, 1.8f}});
+            m.w.AdvanceSeconds(0.1);
+            ASSERT_TRUE(m.TiroListo());
+            m.w.Find("ControladorPartido")->GetComponent<GuardarModoUnJugador>()->GuardarDatos();
+        }
+        if (vistos) store.SetInt(ConsejosPartido::kClaveVistos, 1);
+        MundoSolo r(6);
+        r.almacen = &store;
+        r.Abrir(3, 3, true, /*cargar=*/true);
+        r.ReglaFija();
+        r.w.AdvanceSeconds(5.2);
+        ASSERT_TRUE(r.TiroListo());
+        EXPECT_EQ(ConsejoEnPantalla(r.w), vistos ? "" : "ConsejoApuntar");
+    }
 }
 
 }  // namespace
