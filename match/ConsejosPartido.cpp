@@ -6,6 +6,7 @@
 #include "BolaPartido.h"
 #include "ControladorPartidoBase.h"
 #include "LadoPartido.h"
+#include "ads/AdService.h"
 #include "app/DesktopInput.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
@@ -105,6 +106,9 @@ ConsejosPartido::Consejo ConsejosPartido::Elegir() const {
     const ControladorPartidoBase* c = Controlador.get();
     // Nothing under the set-up's blocker, the pause menu or the final board.
     if (!c || c->pausa || c->partidoTerminado() || Find("BloqueoPantalla")) return kNumeroConsejos;
+    // Nor under an advertisement that fills the screen: it would be closed unread.
+    if (const auto* ads = world().FindSystem<tg::AdService>(); ads && ads->showingInterstitial())
+        return kNumeroConsejos;
     Consejo x = kNumeroConsejos;
     if (c->ColocacionEnPantalla())
         return PrimeroPendiente({kColocar, kBotonColocar}, x) ? x : kNumeroConsejos;

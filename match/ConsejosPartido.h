@@ -4,7 +4,8 @@
 // foul, a double turn and a kick-off mean. The match is only read (ControladorPartidoBase's queries):
 // a hint shows only while its moment lasts and comes back at the next one until it is done.
 //
-// A hint is done when it is tapped or a key is pressed while it is up, or when the player does what it
+// Nothing shows under the set-up's blocker, the pause menu, a full-screen advertisement or the final
+// board. A hint is done when it is tapped or a key is pressed while it is up, or when the player does what it
 // explains (moves the ball, puts it down, turns the cue, moves the power bar or the spin, strikes). The
 // cards take no touch: a press on one still reaches the table or the control beneath. The button
 // "SaltarConsejosBtn" ends them all at once.
