@@ -3,6 +3,7 @@
 #include "Bola.h"
 #include "ControladorPartido.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
@@ -36,7 +37,7 @@ void Arco::BolaEnArco(tg::GameObject& ball) {
     // The striker holds the table: it stops the moment the ball is in, as on one device, and not a
     // round trip later when the foul comes back, so where the bodies rest does not hang on the line.
     CtrlPartido->DetenerMesa();
-    CtrlPartido->Enviar("Falta", {int32_t(ball.networkId())});
+    CtrlPartido->Enviar(llamadas::kFalta, int32_t(ball.networkId()));
 }
 
 namespace {
@@ -49,13 +50,13 @@ void CerrarTrasGol(Arco& arco, ControladorPartido& c) {
 }  // namespace
 
 void Arco::GolAFavor(LadoPartido&) {
-    CtrlPartido->Enviar("Gol");
+    CtrlPartido->Enviar(llamadas::kGol);
     CerrarTrasGol(*this, *CtrlPartido);
     Log("Gol A FAVOR");
 }
 
 void Arco::GolPropio(LadoPartido& activo) {
-    CtrlPartido->Enviar("GolEnContra");
+    CtrlPartido->Enviar(llamadas::kGolEnContra);
     activo.GolEnContra = true;
     CerrarTrasGol(*this, *CtrlPartido);
     Log("Gol en Contra");

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "match/ControladorPartidoBase.h"
-#include "net/protocol/NetValue.h"
+#include "net/RemoteCall.h"
 
 class Arco;
 class EnlaceRed;
@@ -107,8 +107,15 @@ class ControladorPartido : public ControladorPartidoBase {
     // After the grace period, the remaining player takes the match.
     void TomarVictoria();
 
-    // Sends a call to this controller on every client.
-    bool Enviar(std::string_view method, std::vector<tg::net::NetValue> args = {}) const;
+    // Sends a call of LlamadasPartido.h to this controller on every client (this one included); false
+    // when nothing was sent.
+    template <auto M, tg::net::Caller R, class... V>
+    bool Enviar(const tg::net::RemoteCall<M, R>& llamada, V&&... args) const {
+        tg::net::NetClient* c = ClienteEnlazado();
+        return c && llamada.Send(*c, std::forward<V>(args)...);
+    }
+    // The network client, when this controller has its link to the room service.
+    tg::net::NetClient* ClienteEnlazado() const;
     EnlaceRed* enlace() const;
     // This client plays the side to move.
     bool Activo() const;

@@ -4,12 +4,12 @@
 #include "ControladorPartido.h"
 #include "PlayerCtrl.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
 #include "settings/ClavesModoOnline.h"
-#include "settings/ControladorJuego.h"
 
 GuardarModoOnline::GuardarModoOnline() {
     Method("GuardarDatos", &GuardarModoOnline::GuardarDatos);

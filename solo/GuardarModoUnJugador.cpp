@@ -4,11 +4,11 @@
 #include "PlayerBot.h"
 #include "PlayerCtrlUnJugador.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/ControladorJuego.h"
 #include "settings/RegistroPartido.h"
 
 GuardarModoUnJugador::GuardarModoUnJugador() {

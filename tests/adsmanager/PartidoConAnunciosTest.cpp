@@ -5,8 +5,8 @@
 
 #include "../support/ConsejosEnPantalla.h"
 #include "Anuncios.h"
-#include "match/ControladorPartidoEntrenamiento.h"
-#include "match/PlayerCtrlEntrenamiento.h"
+#include "local/ControladorPartidoEntrenamiento.h"
+#include "local/PlayerCtrlEntrenamiento.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Joystick.h"

@@ -9,7 +9,7 @@
 // -> finished.
 #pragma once
 
-#include "ControladorPartidoBase.h"
+#include "match/ControladorPartidoBase.h"
 
 class PlayerCtrlEntrenamiento;
 

@@ -1,5 +1,5 @@
 // What the online lobby and the online coin toss use of the menu scene's controller (on the scene
-// object "CtrlMenuPrincipal"), which sits above the settings and the online mode: the host's start
+// object "CtrlMenuPrincipal"), which sits above the game controller and the lobby: the host's start
 // buttons, the coin of the toss and its two name labels, and the second player's colour display.
 // The menu implements it; the game controller and the lobby manager find it on that object.
 #pragma once

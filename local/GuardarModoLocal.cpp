@@ -3,11 +3,11 @@
 #include "ControladorPartidoEntrenamiento.h"
 #include "PlayerCtrlEntrenamiento.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/ControladorJuego.h"
 #include "settings/RegistroPartido.h"
 
 GuardarModoLocal::GuardarModoLocal() {

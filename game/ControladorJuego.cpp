@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ClavesGuardado.h"
-#include "ClavesModoOnline.h"
 #include "MenuOnline.h"
-#include "RegistroCargado.h"
 #include "SalaOnline.h"
 #include "app/Services.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/ClavesModoOnline.h"
+#include "settings/RegistroCargado.h"
 
 namespace {
 constexpr const char* kRolControlador = "ControladorJuego";
@@ -114,7 +114,7 @@ void ControladorJuego::SalirLobby() {
 
 void ControladorJuego::IniciarPartido() {
     if (!netManager) return;
-    netManager->EnviarATodos("SorteoMoneda");
+    netManager->EnviarSorteoMoneda();
     netManager->IniciarSala();
 }
 
@@ -122,7 +122,7 @@ void ControladorJuego::IniciarPartidoGuardado() {
     LeerAjustes(claves::kAjustesOnline);
     PlayerGanador = tg::Services::Of(world()).prefs().GetInt(claves::kPlayerGanadorOnline, 0);
     if (!netManager) return;
-    netManager->EnviarATodos("ElegirGanador", PlayerGanador);
+    netManager->EnviarGanador(PlayerGanador);
     netManager->InvokeLoadLevel();
 }
 
@@ -136,7 +136,7 @@ void ControladorJuego::SorteoMoneda() {
         const int k = world().random().Range(1, 3);
         const std::vector<int> miembros = netManager->NumerosDeMiembros();
         PlayerGanador = miembros.size() >= 2 ? miembros[size_t(k - 1)] : k;
-        netManager->EnviarATodos("ElegirGanador", PlayerGanador);
+        netManager->EnviarGanador(PlayerGanador);
         if (tg::GameObject* estadio = Find("PanelEstadio")) estadio->SetActive(false);
     }
     if (MenuOnline* menu = menuGO ? menuGO->GetComponent<MenuOnline>() : nullptr) menu->MostrarSorteoOnline();

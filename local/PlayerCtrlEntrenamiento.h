@@ -5,7 +5,7 @@
 // during play.
 #pragma once
 
-#include "LadoPartido.h"
+#include "match/LadoPartido.h"
 
 class ControladorPartidoEntrenamiento;
 class HandlerTouchEntrenamiento;

@@ -1,7 +1,7 @@
 // The power slider of the local mode (SliderPotenciaPartido): the active player strikes.
 #pragma once
 
-#include "SliderPotenciaPartido.h"
+#include "match/SliderPotenciaPartido.h"
 
 class ControladorPartidoEntrenamiento;
 

@@ -1,7 +1,7 @@
 // The table's drag area in the local mode (HandlerTouchPartido): both players' touches count.
 #pragma once
 
-#include "HandlerTouchPartido.h"
+#include "match/HandlerTouchPartido.h"
 
 class ControladorPartidoEntrenamiento;
 

@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Apuntado.h"
 #include "BolaEntrenamiento.h"
-#include "Colocacion.h"
 #include "ControladorPartidoEntrenamiento.h"
 #include "HandlerTouchEntrenamiento.h"
-#include "Marcador.h"
 #include "SliderPotenciaEntrenamiento.h"
 #include "audio/AudioSource.h"
+#include "match/Apuntado.h"
+#include "match/Colocacion.h"
+#include "match/Marcador.h"
 #include "physics/Body.h"
 #include "runtime/World.h"
 #include "settings/IdiomaMensajes.h"

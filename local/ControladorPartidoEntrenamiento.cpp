@@ -3,16 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "BolaEntrenamiento.h"
-#include "Marcador.h"
 #include "PlayerCtrlEntrenamiento.h"
 #include "ads/AdsManager.h"
 #include "app/Services.h"
 #include "audio/AudioSource.h"
+#include "game/ControladorJuego.h"
+#include "match/Marcador.h"
 #include "prefs/PreferencesStore.h"
 #include "render/MeshRenderer.h"
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/ControladorJuego.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 

@@ -3,7 +3,7 @@
 // and a rival's ball goes back to its owner to be placed again.
 #pragma once
 
-#include "ArcoPartido.h"
+#include "match/ArcoPartido.h"
 
 class ControladorPartidoEntrenamiento;
 class PlayerCtrlEntrenamiento;

@@ -1,6 +1,6 @@
 // The lobby manager as the game controller sees it: the lobby and room operations that the game
 // controller forwards, and the two ways of loading the online match. The lobby manager (NetManager)
-// lives with the online mode, above the settings; it implements this and sits on the game-controller
+// lives in the lobby, above the game controller; it implements this and sits on the game-controller
 // object beside the game controller, which reaches it through its field `netManager`.
 #pragma once
 
@@ -35,8 +35,9 @@ class SalaOnline {
     virtual void AnularSorteo() = 0;
     // Leaves the room without touching the menu's panels.
     virtual void AbandonarSala() = 0;
-    // A remote call to the game-controller object of every member, this client included, in the
-    // server's order; buffered for members who join later.
-    virtual void EnviarATodos(const char* metodo) = 0;
-    virtual void EnviarATodos(const char* metodo, int valor) = 0;
+    // The coin toss's calls to the game-controller object of every member, this client included, in
+    // the server's order; buffered for members who join later. Only the host's count.
+    virtual void EnviarSorteoMoneda() = 0;
+    // The toss's winner by member number (0: no winner).
+    virtual void EnviarGanador(int ganador) = 0;
 };

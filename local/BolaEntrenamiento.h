@@ -2,7 +2,7 @@
 // shot's side spin from the active player's joystick.
 #pragma once
 
-#include "BolaPartido.h"
+#include "match/BolaPartido.h"
 
 class ControladorPartidoEntrenamiento;
 class PlayerCtrlEntrenamiento;

@@ -1,7 +1,7 @@
 #include "BotonSala.h"
 
+#include "game/ControladorJuego.h"
 #include "runtime/GameObject.h"
-#include "settings/ControladorJuego.h"
 #include "ui/Text.h"
 
 BotonSala::BotonSala() {

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/SalaOnline.h"
 #include "net/NetListener.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
-#include "settings/SalaOnline.h"
 
 class ControladorJuego;
 class MenuOnline;
@@ -29,7 +29,6 @@ class GameObject;
 class InputField;
 namespace net {
 class NetClient;
-class RemoteMethods;
 }  // namespace net
 }  // namespace tg
 
@@ -83,8 +82,8 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     std::vector<int> NumerosDeMiembros() const override;
     void AnularSorteo() override;
     void AbandonarSala() override;
-    void EnviarATodos(const char* metodo) override;
-    void EnviarATodos(const char* metodo, int valor) override;
+    void EnviarSorteoMoneda() override;
+    void EnviarGanador(int ganador) override;
     void SetNickName();
     // Joins the room of the invite code typed in `inputCodigoSala`, on whichever node runs it.
     void UnirsePorCodigo();
@@ -93,10 +92,6 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void SetColorPlayer2(int i);
     void SetColorPl2RPC(int i);
     void ActualizarListaJugadoresUI();
-
-    // The remote calls that reach the game-controller object (its game controller and this manager),
-    // with their argument types.
-    static void RegistrarLlamadas(tg::net::RemoteMethods& methods);
 
     // --- notifications of the service ---
     void OnConnected() override;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ClavesGuardado.h"
-#include "NivelUnJugador.h"
 #include "render/Material.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
+#include "settings/ClavesGuardado.h"
+#include "settings/NivelUnJugador.h"
 
 class SalaOnline;
 namespace tg {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
+#include "game/MenuOnline.h"
+#include "lobby/LlamadasSala.h"
 #include "net/NetClient.h"
 #include "net/NetSystem.h"
 #include "online/IdentidadesRed.h"
@@ -11,8 +14,6 @@
 #include "protocol/InviteCode.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
-#include "settings/MenuOnline.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollView.h"
@@ -88,12 +89,6 @@ NetManager::NetManager() {
     Method("ActualizarListaJugadoresUI", &NetManager::ActualizarListaJugadoresUI);
 }
 
-void NetManager::RegistrarLlamadas(tg::net::RemoteMethods& methods) {
-    methods.Add("ControladorJuego", "SorteoMoneda", &ControladorJuego::SorteoMoneda);
-    methods.Add("ControladorJuego", "ElegirGanador", &ControladorJuego::ElegirGanador);
-    methods.Add("NetManager", "SetColorPl2RPC", &NetManager::SetColorPl2RPC);
-}
-
 void NetManager::Awake() {
     Cliente();
 }
@@ -120,10 +115,10 @@ tg::net::NetClient* NetManager::Cliente() {
         return nullptr;
     }
     c->AddListener(this);
-    RegistrarLlamadas(c->methods());
+    llamadasSala::Registrar(c->methods());
     // The game controller first: a call goes to the first component of the identity that has it.
-    c->objects().Bind(red::kControladorJuego, "ControladorJuego", CtrlJuego.get());
-    c->objects().Bind(red::kControladorJuego, "NetManager", this);
+    llamadasSala::kJuego.Bind(c->objects(), *CtrlJuego);
+    llamadasSala::kSala.Bind(c->objects(), *this);
     return c;
 }
 
@@ -465,7 +460,7 @@ void NetManager::AnularSorteo() {
     // The calls of the toss stay in the room's buffer for whoever joins later; the host's "no winner"
     // after them calls the replayed toss off on the joiner too.
     tg::net::NetClient* c = Cliente();
-    if (c && c->isHost()) EnviarATodos("ElegirGanador", 0);
+    if (c && c->isHost()) EnviarGanador(0);
 }
 
 void NetManager::ActualizarListaJugadoresUI() {
@@ -573,18 +568,18 @@ void NetManager::AbandonarSala() {
     if (tg::net::NetClient* c = Red()) c->LeaveRoom();
 }
 
-void NetManager::EnviarATodos(const char* metodo) {
-    if (tg::net::NetClient* c = Cliente()) c->Call(red::kControladorJuego, metodo);
+void NetManager::EnviarSorteoMoneda() {
+    if (tg::net::NetClient* c = Cliente()) llamadasSala::kSorteoMoneda.Send(*c);
 }
 
-void NetManager::EnviarATodos(const char* metodo, int valor) {
-    if (tg::net::NetClient* c = Cliente()) c->Call(red::kControladorJuego, metodo, {int32_t(valor)});
+void NetManager::EnviarGanador(int ganador) {
+    if (tg::net::NetClient* c = Cliente()) llamadasSala::kElegirGanador.Send(*c, int32_t(ganador));
 }
 
 // ------------------------------------------------------------------ second colour
 
 void NetManager::SetColorPlayer2(int i) {
-    EnviarATodos("SetColorPl2RPC", i);
+    if (tg::net::NetClient* c = Cliente()) llamadasSala::kSetColorPl2RPC.Send(*c, int32_t(i));
 }
 
 void NetManager::SetColorPl2RPC(int i) {
