@@ -840,19 +840,32 @@ GameObject& PanelComoJugar(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& 
     GameObject* card = nullptr;
     GameObject& velo = Dialogo(w, canvas, "PanelComoJugar", {1180.f, 650.f}, &card);
     Traducido tr = Traducir(velo);
-    Etiqueta(w, *card, tr, "TituloComoJugar", {0.f, 275.f}, {900.f, 64.f}, 44.f, ui::kAcento, true);
+    // In a portrait window the card grows and its two columns stand one above the other.
+    auto& vertical = velo.AddComponent<DisposicionVertical>();
+    vertical.AltoVertical = 1300.f;
+    vertical.EscalaMaxima = 1.9f;
+    vertical.Agregar(*card, {{0.5f, 0.5f}, {0.f, 0.f}, {640.f, 1240.f}});
+    vertical.Agregar(
+        Etiqueta(w, *card, tr, "TituloComoJugar", {0.f, 275.f}, {900.f, 64.f}, 44.f, ui::kAcento, true)
+            .gameObject(),
+        {{0.5f, 0.5f}, {-30.f, 575.f}, {500.f, 64.f}, false});
     BotonCerrar(w, *card, menu, velo, "CerrarComoJugarBtn", {540.f, 275.f});
+    if (GameObject* cerrar = card->FindChild("CerrarComoJugarBtn"))
+        vertical.Agregar(*cerrar, {{0.5f, 0.5f}, {270.f, 575.f}, {}, false});
     const char* const columnas[2][6] = {{"ComoJugarControlesTitulo", "ComoJugarColocar", "ComoJugarApuntar",
                                          "ComoJugarPotencia", "ComoJugarGolpear", "ComoJugarPausa"},
                                         {"ComoJugarReglasTitulo", "ComoJugarRegla1", "ComoJugarRegla2",
                                          "ComoJugarRegla3", "ComoJugarRegla4", "ComoJugarRegla5"}};
     for (int c = 0; c < 2; ++c) {
-        const float x = c == 0 ? -290.f : 290.f;
-        Etiqueta(w, *card, tr, columnas[c][0], {x, 205.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true)
+        GameObject& columna =
+            ui::Nodo(w, *card, "ComoJugarColumna" + std::to_string(c + 1),
+                     RectTransformDef::At({0.5f, 0.5f}, {c == 0 ? -290.f : 290.f, -40.f}, {540.f, 560.f}));
+        vertical.Agregar(columna, {{0.5f, 0.5f}, {0.f, c == 0 ? 255.f : -335.f}, {}, false});
+        Etiqueta(w, columna, tr, columnas[c][0], {0.f, 245.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true)
             .SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
         for (int i = 1; i < 6; ++i) {
-            tg::Text& t = Etiqueta(w, *card, tr, columnas[c][i], {x, 215.f - 86.f * float(i)}, {540.f, 80.f},
-                                   24.f, kSuave);
+            tg::Text& t = Etiqueta(w, columna, tr, columnas[c][i], {0.f, 255.f - 86.f * float(i)},
+                                   {540.f, 80.f}, 24.f, kSuave);
             t.SetWrap(true);
             t.SetBestFit(true, 15.f, 22.f);
             t.SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
