@@ -187,7 +187,7 @@ void ConsejosPartido::AlMostrar(Consejo c) {
     const tg::UiScreen screen = tg::UiScreen::Of(world());
     const tg::Vec2 p = screen.ScreenToCanvas(*pantalla);
     const tg::Vec2 lienzo = screen.canvasSize();
-    const tg::Vec2 tam = rt->sizeDelta();
+    const tg::Vec2 tam = rt->sizeDelta() * card->localScale().x;  // grown in a portrait window
     float y = p.y + kSeparacionBola + tam.y * 0.5f;
     const bool debajo = y + tam.y * 0.5f > lienzo.y - kMargenArriba;
     if (debajo) y = p.y - kSeparacionBola - tam.y * 0.5f;

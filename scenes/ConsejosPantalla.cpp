@@ -3,6 +3,7 @@
 #include "PantallaPartido.h"
 #include "Traduccion.h"
 #include "Widgets.h"
+#include "frontend/DisposicionVertical.h"
 #include "frontend/TextosIdiomas.h"
 #include "match/ConsejosPartido.h"
 #include "match/ControladorPartidoBase.h"
@@ -73,6 +74,11 @@ void ConstruirConsejos(tg::World& w, const PantallaPartido& p, ControladorPartid
     auto& consejos = raiz.AddComponent<ConsejosPartido>();
     consejos.Controlador = &c;
     Traducido tr = Traducir(raiz);
+    // A portrait window leaves a wide empty band between the table and the controls: there the cards
+    // grow, the ones beside a control in the middle of the band, the ones by a ball beside it.
+    auto& vertical = raiz.AddComponent<DisposicionVertical>();
+    vertical.AltoVertical = 1420.f;
+    vertical.EscalaMaxima = 1.6f;
     for (const Lugar& l : kLugares) {
         const std::string nombre = ConsejosPartido::Nombre(l.consejo);
         tg::Image& card =
@@ -84,6 +90,10 @@ void ConstruirConsejos(tg::World& w, const PantallaPartido& p, ControladorPartid
                                           RectTransformDef::Fill(12.f), l.texto, 26.f));
         t.SetWrap(true);
         t.SetBestFit(true, 14.f, 26.f);
+        const bool porBola = l.consejo == ConsejosPartido::kColocar || l.consejo == ConsejosPartido::kApuntar;
+        vertical.Agregar(card.gameObject(), porBola
+                                                ? DisposicionVertical::Colocacion{l.anchor, l.pos}
+                                                : DisposicionVertical::Colocacion{{0.5f, 0.f}, {0.f, 400.f}});
         card.gameObject().SetActive(false);
         consejos.Carteles[size_t(l.consejo)] = &card.gameObject();
     }
