@@ -9,6 +9,7 @@
 #include "runtime/Camera.h"
 #include "ui/Joystick.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 #include "ui/UISystem.h"
 
 namespace tg::test {
@@ -200,6 +201,45 @@ TEST_F(Consejos, EveryHintIsTranslatedAndFitsItsCardInEveryLanguage) {
     ASSERT_EQ(m->TextUIList.size(), size_t(ConsejosPartido::kNumeroConsejos) + 1);
     ComprobarQueCabenEnCadaIdioma(*m, ui().textShaper(), 14);
 }
+
+// In every window shape no card beside a control lies over a control of the match screen, and in a
+// portrait window, where the whole screen is drawn smaller, their words stay readable.
+class ConsejosVentanas : public Consejos, public ::testing::WithParamInterface<Vec2> {};
+
+TEST_P(ConsejosVentanas, NoCardCoversAControlAndTheWordsStayReadable) {
+    Abrir(3);
+    w.SetScreenSize(GetParam());
+    w.AdvanceSeconds(0.1);
+    const auto solapan = [](const UiRect& a, const UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (int i = 0; i < ConsejosPartido::kNumeroConsejos; ++i) {
+        const auto k = ConsejosPartido::Consejo(i);
+        if (k == ConsejosPartido::kColocar || k == ConsejosPartido::kApuntar)
+            continue;  // they sit by the ball
+        GameObject* card = w.Find("Consejos")->FindChild(ConsejosPartido::Nombre(k));
+        ASSERT_TRUE(card);
+        const UiRect r = card->GetComponent<RectTransform>()->ScreenRect();
+        for (const char* control : {"GolpearBolaBtn", "SliderPotencia", "EfectoBola", "ButtonColocarBola",
+                                    "CambiarBolaBtn", "GirarIzqBtn", "GirarDrchBtn", "PausaBtn",
+                                    "BotonGuardar", "Vista3DBttn", ConsejosPartido::kSaltar})
+            EXPECT_FALSE(solapan(r, w.Find("CanvasPartido")
+                                        ->FindDescendant(control)
+                                        ->GetComponent<RectTransform>()
+                                        ->ScreenRect()))
+                << card->name() << " over " << control;
+        card->SetActive(true);
+        EXPECT_GE(card->FindChild(card->name() + "Texto")->GetComponent<Text>()->ResolvedPixelSize(), 14)
+            << card->name();
+        card->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, ConsejosVentanas,
+                         ::testing::Values(Vec2{1280.f, 720.f}, Vec2{1024.f, 768.f}, Vec2{720.f, 1280.f}),
+                         [](const auto& i) {
+                             return std::to_string(int(i.param.x)) + "x" + std::to_string(int(i.param.y));
+                         });
 
 }  // namespace
 }  // namespace tg::test
