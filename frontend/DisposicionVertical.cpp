@@ -15,6 +15,7 @@ void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical) {
     e.apaisada = {rt->anchorMin(), rt->anchoredPosition()};
     e.vertical = vertical;
     e.escalaApaisada = objeto.localScale().x;
+    e.tamanoApaisado = rt->sizeDelta();
     elementos_.push_back(e);
 }
 
@@ -40,10 +41,13 @@ void DisposicionVertical::Aplicar() {
         tg::GameObject* o = e.objeto.get();
         auto* rt = o ? o->GetComponent<tg::RectTransform>() : nullptr;
         if (!rt) continue;
-        const Colocacion& c = s > 0.f ? e.vertical : e.apaisada;
-        const float escala = s > 0.f ? s : e.escalaApaisada;
+        const bool vertical = s > 0.f;
+        const Colocacion& c = vertical ? e.vertical : e.apaisada;
+        const bool crece = vertical && e.vertical.escalada;
+        const float escala = crece ? s : e.escalaApaisada;
         rt->SetAnchors(c.ancla, c.ancla);
-        rt->SetAnchoredPosition(s > 0.f ? c.posicion * s : c.posicion);
+        rt->SetAnchoredPosition(crece ? c.posicion * s : c.posicion);
         o->SetLocalScale({escala, escala, 1.f});
+        if (e.vertical.tamano.x > 0.f) rt->SetSizeDelta(vertical ? e.vertical.tamano : e.tamanoApaisado);
     }
 }

@@ -20,6 +20,8 @@ class DisposicionVertical : public tg::Behaviour {
     struct Colocacion {
         tg::Vec2 ancla{0.5f, 0.5f};  // the point of the parent the object is placed from
         tg::Vec2 posicion{0.f};      // for a scale of 1, reference units
+        tg::Vec2 tamano{0.f};        // its size in portrait, at a scale of 1 (zero: the size it has)
+        bool escalada = true;        // false: a part placed inside a grown object, which grows with it
     };
 
     // The height the portrait arrangement takes at scale 1, reference units, and its largest scale
@@ -41,6 +43,7 @@ class DisposicionVertical : public tg::Behaviour {
         tg::ObjectRef objeto;
         Colocacion apaisada, vertical;
         float escalaApaisada = 1.f;
+        tg::Vec2 tamanoApaisado{0.f};
     };
     void Aplicar();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AvisoVista3D.h"
+#include "MarcasDaltonicasVista.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "ZonasColocacionVista.h"
@@ -59,6 +60,8 @@ inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, co
     ConstruirZonasColocacion(c.world(), mesa, c);
     // The aim guide, drawn on the cloth for whoever aims on this screen.
     c.world().CreateObject("GuiaTiro").AddComponent<GuiaTiro>().Controlador = &c;
+    // The colour-blind marks on the balls and the scoreboard, while the option is on.
+    ConstruirMarcasDaltonicas(c.world(), p, c);
 }
 
 // Registers the mode's ball template `nombre`: a table ball with the mode's ball behaviour, which starts

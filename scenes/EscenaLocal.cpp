@@ -1,6 +1,7 @@
 #include "EscenaLocal.h"
 
 #include "CableadoPartido.h"
+#include "ConsejosPantalla.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "audio/AudioSource.h"
@@ -56,6 +57,7 @@ void ConstruirEscena(tg::World& w) {
     }
 
     CablearMesaYPantalla(c, mesa, pantalla, audio);
+    ConstruirConsejos(w, pantalla, c);  // a new player's first match teaches the game
 
     // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();

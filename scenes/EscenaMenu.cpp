@@ -146,8 +146,9 @@ void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, V
 
 struct Principal {
     GameObject* panel = nullptr;
-    tg::Button* salir = nullptr;     // the desktop's quit, which asks first
-    tg::Button* opciones = nullptr;  // the gear
+    tg::Button* salir = nullptr;      // the desktop's quit, which asks first
+    tg::Button* opciones = nullptr;   // the gear
+    tg::Button* comoJugar = nullptr;  // the guide to the rules and controls
     GameObject* cargarLocal = nullptr;
     GameObject* cargarUnJugador = nullptr;
     tg::Button* idioma = nullptr;
@@ -234,6 +235,9 @@ Principal PanelPrincipal(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& me
     p.opciones =
         &Boton(w, panel, menu, "OpcionesBtn", RectTransformDef::At({0.f, 1.f}, {60.f, -56.f}, {76.f, 76.f}),
                ui::kBotonOscuro, "icon_settings", nullptr);
+    p.comoJugar = &BotonConTexto(w, panel, menu, tr, "ComoJugarBtn",
+                                 RectTransformDef::At({0.f, 1.f}, {232.f, -56.f}, {240.f, 64.f}),
+                                 ui::kBotonOscuro, "icon_info", nullptr);
     p.salir = &Boton(w, panel, menu, "SalirJuegoBtn",
                      RectTransformDef::At({1.f, 1.f}, {-60.f, -56.f}, {76.f, 76.f}), {0.7f, 0.2f, 0.2f, 1.f},
                      "icon_close", nullptr);
@@ -854,6 +858,49 @@ GameObject& PanelSalirJuego(tg::World& w, GameObject& canvas, CtrlMenuPrincipal&
     return velo;
 }
 
+// The guide to the game on one screen: the controls on the left, the five rules on the right, each a
+// translated paragraph that wraps and shrinks to its box.
+GameObject& PanelComoJugar(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu,
+                           std::vector<Traducido>& paneles) {
+    GameObject* card = nullptr;
+    GameObject& velo = Dialogo(w, canvas, "PanelComoJugar", {1180.f, 650.f}, &card);
+    Traducido tr = Traducir(velo);
+    // In a portrait window the card grows and its two columns stand one above the other.
+    auto& vertical = velo.AddComponent<DisposicionVertical>();
+    vertical.AltoVertical = 1300.f;
+    vertical.EscalaMaxima = 1.9f;
+    vertical.Agregar(*card, {{0.5f, 0.5f}, {0.f, 0.f}, {640.f, 1240.f}});
+    vertical.Agregar(
+        Etiqueta(w, *card, tr, "TituloComoJugar", {0.f, 275.f}, {900.f, 64.f}, 44.f, ui::kAcento, true)
+            .gameObject(),
+        {{0.5f, 0.5f}, {-30.f, 575.f}, {500.f, 64.f}, false});
+    BotonCerrar(w, *card, menu, velo, "CerrarComoJugarBtn", {540.f, 275.f});
+    if (GameObject* cerrar = card->FindChild("CerrarComoJugarBtn"))
+        vertical.Agregar(*cerrar, {{0.5f, 0.5f}, {270.f, 575.f}, {}, false});
+    const char* const columnas[2][6] = {{"ComoJugarControlesTitulo", "ComoJugarColocar", "ComoJugarApuntar",
+                                         "ComoJugarPotencia", "ComoJugarGolpear", "ComoJugarPausa"},
+                                        {"ComoJugarReglasTitulo", "ComoJugarRegla1", "ComoJugarRegla2",
+                                         "ComoJugarRegla3", "ComoJugarRegla4", "ComoJugarRegla5"}};
+    for (int c = 0; c < 2; ++c) {
+        GameObject& columna =
+            ui::Nodo(w, *card, "ComoJugarColumna" + std::to_string(c + 1),
+                     RectTransformDef::At({0.5f, 0.5f}, {c == 0 ? -290.f : 290.f, -40.f}, {540.f, 560.f}));
+        vertical.Agregar(columna, {{0.5f, 0.5f}, {0.f, c == 0 ? 255.f : -335.f}, {}, false});
+        Etiqueta(w, columna, tr, columnas[c][0], {0.f, 245.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true)
+            .SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
+        for (int i = 1; i < 6; ++i) {
+            tg::Text& t = Etiqueta(w, columna, tr, columnas[c][i], {0.f, 255.f - 86.f * float(i)},
+                                   {540.f, 80.f}, 24.f, kSuave);
+            t.SetWrap(true);
+            t.SetBestFit(true, 15.f, 22.f);
+            t.SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
+        }
+    }
+    paneles.push_back(tr);
+    velo.SetActive(false);
+    return velo;
+}
+
 // A switch of the options panel: a wide button with its label and a box that shows a tick while on.
 tg::Button& Interruptor(tg::World& w, GameObject& card, CtrlMenuPrincipal& menu, Traducido& tr,
                         CtrlOpciones& opciones, const std::string& name, float y,
@@ -958,11 +1005,13 @@ void ConstruirEscena(tg::World& w) {
     // Built after the options, so the language chooser opens over them.
     GameObject& idiomas = PanelIdiomas(w, canvas, menu, textos, paneles);
     GameObject& salirJuego = PanelSalirJuego(w, canvas, menu, paneles);
+    GameObject& comoJugar = PanelComoJugar(w, canvas, menu, paneles);
     Abrir(*principal.idioma, idiomas);
     Abrir(*idiomaOpciones, idiomas);
     Abrir(*principal.redes, redes);
     Abrir(*principal.opciones, opciones);
     Abrir(*principal.salir, salirJuego);
+    Abrir(*principal.comoJugar, comoJugar);
 
     for (const Traducido& t : paneles) {
         Rellenar(t, textos);

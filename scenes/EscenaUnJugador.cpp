@@ -1,6 +1,7 @@
 #include "EscenaUnJugador.h"
 
 #include "CableadoPartido.h"
+#include "ConsejosPantalla.h"
 #include "Mesa.h"
 #include "MesaParaSimular.h"
 #include "PantallaPartido.h"
@@ -128,6 +129,7 @@ void ConstruirEscena(tg::World& w) {
     c.playerBot = &bot;
 
     CablearMesaYPantalla(c, mesa, pantalla, audio);
+    ConstruirConsejos(w, pantalla, c);  // a new player's first match teaches the game
     c.HandlerTouch = pantalla.area;
     c.Hud3D = &hud.gameObject();
 

@@ -150,6 +150,7 @@ bool DesktopInput::ClickBound(const std::string& name) {
 
 void DesktopInput::KeyDown(Key key, bool repeat, uint8_t modifiers) {
     UISystem& ui = world().GetSystem<UISystem>();
+    if (!repeat) ++keyDowns_;
     const bool shift = (modifiers & kModShift) != 0;
     if (ui.wantsTextInput()) {
         // Typing: the field takes its keys (the text itself comes as text input); Tab goes on to the

@@ -29,6 +29,7 @@
 // The game names its widgets in InputBindings. A System of the world; the run loop feeds it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ class DesktopInput : public System {
     // or up. Key is render/WindowEvent.h's.
     void KeyDown(Key key, bool repeat, uint8_t modifiers);
     void KeyUp(Key key);
+    // How many keys went down so far (the system's repeats not counted), whatever they did.
+    uint64_t keyDownCount() const { return keyDowns_; }
 
     void BeginFrame(float dt) override;
     void OnSceneUnload() override;
@@ -121,6 +124,7 @@ class DesktopInput : public System {
     Vec2 pointer_{-1.f};
     bool pointerMoved_ = false;
     bool pointerDown_ = false;
+    uint64_t keyDowns_ = 0;
 };
 
 }  // namespace tg

@@ -14,7 +14,8 @@ namespace tg {
 
 struct Material {
     Color color{1.f, 1.f, 1.f, 1.f};
-    // "" none, "striped" (white ball with a band of `color`), "football", "grass", "net", "crowd",
+    // "" none, "striped" (white ball with a band of `color`), "ringed" (ball of `color` with a white
+    // ring round each pole), "football", "grass", "net", "crowd",
     // "wood", "ads", "seats", "concrete", "lamps", "checker", "noise".
     std::string mainTexture;
     // Texture repeats across the mesh's texture coordinates (u, v).

@@ -29,18 +29,31 @@ Vec3 SphereDir(float u, float v) {
     return {std::sin(phi) * s, -std::cos(theta), -std::cos(phi) * s};
 }
 
-void Striped(TextureDesc& out) {
+// A white ball marked by a band of latitude round its equator, or by one round each pole: the band's
+// middle lies `distancia` (in v) from the equator and it is `mitad` wide on each side of it; the colour
+// goes inside the band (`dentro`) or everywhere but the band.
+void Bandas(TextureDesc& out, float distancia, float mitad, bool dentro) {
     out.blend = TextureBlend::TintMask;
     out.repeat = true;
     PixelImage img(256, 128);
     const float texel = 1.f / 128.f;
     ForEach(img, [&](int x, int y, float, float v) {
-        // The band covers the middle of the ball; the caps stay white.
-        const float d = std::abs(v - 0.5f) - 0.2f;
-        const float band = 1.f - Smooth(-texel, texel, d);
-        Put(img, x, y, {0.97f, 0.97f, 0.95f, band});
+        const float d = std::abs(std::abs(v - 0.5f) - distancia) - mitad;
+        const float fuera = Smooth(-texel, texel, d);
+        Put(img, x, y, {0.97f, 0.97f, 0.95f, dentro ? 1.f - fuera : fuera});
     });
     out.image = std::move(img);
+}
+
+// The band covers the middle of the ball; the caps stay white.
+void Striped(TextureDesc& out) {
+    Bandas(out, 0.f, 0.2f, true);
+}
+
+// A white ring round each pole, the rest in the colour: seen from a pole, a coloured ball with a white
+// ring and a coloured middle.
+void Ringed(TextureDesc& out) {
+    Bandas(out, 0.33f, 0.07f, false);
 }
 
 // A football: the 12 black pentagons and 20 white hexagons of a truncated icosahedron, projected onto
@@ -306,9 +319,10 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"striped", Striped}, {"football", Football}, {"grass", Grass}, {"net", Net},
-    {"crowd", Crowd},     {"seats", Seats},       {"wood", Wood},   {"concrete", Concrete},
-    {"noise", Noise},     {"checker", Checker},   {"lamps", Lamps}, {"ads", Ads},
+    {"striped", Striped},   {"ringed", Ringed}, {"football", Football}, {"grass", Grass},
+    {"net", Net},           {"crowd", Crowd},   {"seats", Seats},       {"wood", Wood},
+    {"concrete", Concrete}, {"noise", Noise},   {"checker", Checker},   {"lamps", Lamps},
+    {"ads", Ads},
 };
 
 }  // namespace
@@ -325,7 +339,8 @@ bool ProceduralTextures::Make(std::string_view name, TextureDesc& out) {
 
 TextureBlend ProceduralTextures::BlendOf(std::string_view name) {
     if (name == "net") return TextureBlend::Cutout;
-    if (name == "striped" || name == "football" || name == "crowd") return TextureBlend::TintMask;
+    if (name == "striped" || name == "ringed" || name == "football" || name == "crowd")
+        return TextureBlend::TintMask;
     return TextureBlend::Multiply;
 }
 

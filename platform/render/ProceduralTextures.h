@@ -2,7 +2,8 @@
 // (row 0 is v = 0). How each combines with the material colour:
 //   Multiply  colour times texture              grass, wood, concrete, seats, noise, checker, lamps, ads
 //   TintMask  texture alpha says where the colour goes (alpha 1 = tinted, 0 = the texture's own colour):
-//             "striped" (white ball, band in the colour), "football" (panels in the colour, default white,
+//             "striped" (white ball, band in the colour), "ringed" (ball in the colour, a white ring
+//             round each pole), "football" (panels in the colour, default white,
 //             black pentagons), "crowd" (shirts in the colour, faces and gaps their own)
 //   Cutout    alpha is coverage: "net" (white cords, holes between)
 #pragma once

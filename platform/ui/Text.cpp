@@ -6,6 +6,7 @@
 
 #include "runtime/GameObject.h"
 #include "src/WidgetDump.h"
+#include "text/Script.h"
 #include "text/TextShaper.h"
 #include "text/TextStyle.h"
 #include "ui/UISystem.h"
@@ -107,6 +108,9 @@ void Text::Paint(UiPainter& painter, const UiPaintContext& context, const UiFram
     d.style.align = LineAlign(def_.hAlign);
     d.color = def_.color;
     d.hAlign = def_.hAlign;
+    // Left is where a paragraph starts: the right edge for a right-to-left one (Arabic, Persian).
+    if (d.hAlign == UiHAlign::Left && DetectScript(def_.text).direction == TextDirection::RightToLeft)
+        d.hAlign = UiHAlign::Right;
     d.vAlign = def_.vAlign;
     d.source = &gameObject();
     if (def_.outline.a > 0.f) {

@@ -1,7 +1,8 @@
 // A label. Sizes are in reference units; the renderer draws at the window's scale. With best fit the
 // font size is the largest in [minSize, maxSize] at which the text fits its rect (on one line per '\n',
 // or wrapped to the rect's width when wrap is on), so translations of different lengths fit their box.
-// Not a raycast target by default: a label on a button lets the press through to the button.
+// Not a raycast target by default: a label on a button lets the press through to the button. A label
+// aligned left sits at the start of its paragraph: on the right for a right-to-left text.
 #pragma once
 
 #include <string>

@@ -323,6 +323,8 @@ void UISystem::Process(const UiInputEvent& e) {
 
 void UISystem::PointerDown(int id, Vec2 screenPoint) {
     if (!Finite(screenPoint)) return;
+    ++pointerDowns_;
+    lastPointerDown_ = screenPoint;
     if (pointers_.count(id)) PointerCancel(id);  // its release was lost
     const UiHit hit = HitTest(screenPoint);
     if (InputField* f = focusedField(); f && hit.handler != f) EndFocus(true);

@@ -9,6 +9,7 @@
 //
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -82,6 +83,10 @@ class UISystem : public System {
     bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
     // Where the pointer was last seen while down (the origin when it is up).
     Vec2 PointerPosition(int pointerId) const;
+    // How many pointers went down so far, wherever they landed, and where the last one did (screen
+    // pixels): a note that takes no touch can tell it was tapped while the tap goes on to what lies under.
+    uint64_t pointerDownCount() const { return pointerDowns_; }
+    Vec2 lastPointerDown() const { return lastPointerDown_; }
     // The widget pointer `pointerId` is captured by; nullptr when it is up or went down on nothing.
     Widget* CaptureOf(int pointerId) const;
     // Active canvases, bottom first.
@@ -163,6 +168,8 @@ class UISystem : public System {
     Ref<Widget> hovered_;
     TextShaper* shaper_ = nullptr;
     std::unique_ptr<TextShaper> ownShaper_;
+    uint64_t pointerDowns_ = 0;
+    Vec2 lastPointerDown_{0.f};
 };
 
 }  // namespace tg

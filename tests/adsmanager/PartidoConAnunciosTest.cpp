@@ -3,6 +3,7 @@
 // never holds up the match.
 #include <set>
 
+#include "../support/ConsejosEnPantalla.h"
 #include "Anuncios.h"
 #include "local/ControladorPartidoEntrenamiento.h"
 #include "local/PlayerCtrlEntrenamiento.h"
@@ -172,6 +173,20 @@ TEST_F(PartidoConAnuncios, InterstitialOverTheMatchStartThenTheBannerLeavesEvery
 
 // The banner must leave the place-ball button and the rate-us board uncovered too; both sit at the
 // bottom centre of scene 3 and have to move up by the banner's height before this can pass.
+// A new player's first hint waits until the interstitial over the match start is closed.
+TEST_F(PartidoConAnuncios, TheFirstHintWaitsForTheInterstitialToClose) {
+    CrearControlador();
+    w.AdvanceSeconds(1.0);
+    EntrarAlPartido();
+    EsperarHasta(creado + 4.2);
+    ASSERT_TRUE(svc().showingInterstitial());
+    EXPECT_TRUE(ConsejosEnPantalla(w).empty());
+    Ok(host().Key("space", KeyAction::Tap));  // a key under the advertisement closes no hint
+    CerrarInterstitial();
+    w.AdvanceSeconds(0.05);
+    EXPECT_EQ(ConsejoEnPantalla(w), "ConsejoColocar");
+}
+
 TEST_F(PartidoConAnuncios, BannerCoversNoControlWhilePlacingOrAtTheEnd) {
     CrearControlador(1, 1);
     EntrarAlPartido();

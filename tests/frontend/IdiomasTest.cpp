@@ -99,7 +99,7 @@ TEST_F(Menu, ChoosingALanguageStoresItAndAppliesItAtOnce) {
         for (size_t i = 0; i < m->TextUIList.size(); ++i)
             EXPECT_EQ(m->TextUIList[i]->text(), m->TextFrances[i]) << m->gameObject().name() << " " << i;
     }
-    EXPECT_EQ(menu().idiomaManagersList.size(), 10u);
+    EXPECT_EQ(menu().idiomaManagersList.size(), 11u);
     // The chosen language is kept for the next visit.
     Cargar(0);
     EXPECT_EQ(Texto("UnJugadorBtnTexto"), En(fr, "MenuPrincipal", "UnJugadorBtnTexto"));
