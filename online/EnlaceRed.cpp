@@ -42,8 +42,10 @@ void EnlaceRed::Registrar(tg::net::NetClient& client) {
     m.Add(k, "SetMaterials", &C::SetMaterials);
     m.Add(k, "ComenzarPartido", &C::ComenzarPartido);
     m.Add(k, "SaqueDelMedio", &C::SaqueDelMedio);
-    m.Add(k, "PasarTurno", &C::PasarTurno);
-    m.Add(k, "ConservarTurno", &C::ConservarTurno);
+    // The turn change and keep are the core's, applied as this controller.
+    using Paso = void (C::*)();
+    m.Add(k, "PasarTurno", static_cast<Paso>(&C::PasarTurno));
+    m.Add(k, "ConservarTurno", static_cast<Paso>(&C::ConservarTurno));
     m.Add(k, "Gol", &C::Gol);
     m.Add(k, "AnularGol", &C::AnularGol);
     m.Add(k, "GolEnContra", &C::GolEnContra);

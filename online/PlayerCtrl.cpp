@@ -28,9 +28,7 @@ NetVec3 ARed(tg::Vec3 v) {
 constexpr tg::Vec3 kBajoLaMesa{0.f, -5.69f, 0.f};
 }  // namespace
 
-PlayerCtrl::PlayerCtrl() {
-    Method("invokeEfectoBola", &PlayerCtrl::invokeEfectoBola);
-}
+PlayerCtrl::PlayerCtrl() = default;
 
 void PlayerCtrl::Awake() {
     if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartido>();
@@ -197,9 +195,7 @@ void PlayerCtrl::Preparar(bool reconstruir) {
         }
         BolaSeleccionada = BolasList[0];
     }
-    MarcarTiro();
-    efectoBolaY = efectoBolaX = 0.f;
-    MostrarControlesDeTiro(SliderPot.get());
+    AbrirTiro(SliderPot.get());
     Log("Preparar Tiro");
 }
 
@@ -207,8 +203,7 @@ void PlayerCtrl::GolpearBola(int potencia) {
     ControladorPartido* c = CtrlPartido.get();
     if (!c || !c->Activo() || c->playerActivo.get() != this || !BolaSeleccionada) return;
     if (auto* cuerpos = c->gameObject().GetComponent<CuerposRed>()) cuerpos->EmpezarTiro();
-    Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
-    OcultarControlesDeTiro(c->Hud3D);
+    GolpearConEfecto(potencia, c->Hud3D);
 }
 
 bool PlayerCtrl::AntesDeJuzgar() {
@@ -253,9 +248,4 @@ void PlayerCtrl::PasarTrasFalta() {
     c->Enviar("PasarTurno");
     if (c->player1.get() == this) c->Enviar("DarDobleTurnoAP2");
     if (c->player2.get() == this) c->Enviar("DarDobleTurnoAP1");
-}
-
-void PlayerCtrl::invokeEfectoBola() {
-    if (Bola* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
-    efectoBolaY = efectoBolaX = 0.f;
 }

@@ -41,7 +41,6 @@ tg::Vec3 GirarEnMesa(tg::Vec3 v, float grados) {
 PlayerBot::PlayerBot() {
     Method("invokeSoltarBola", &PlayerBot::invokeSoltarBola);
     Method("GolpearBola", &PlayerBot::GolpearBola);
-    Method("invokeEfectoBola", &PlayerBot::invokeEfectoBola);
 }
 
 PlayerBot::~PlayerBot() = default;
@@ -169,7 +168,7 @@ void PlayerBot::PrepararTiro() {
         if (ref) ref->ApuntarAlArco();
     }
     fuerza_ = FuerzaEnJuego();
-    efecto_ = 0.f;
+    efectoBolaY = 0.f;
     if (Piensa())
         EmpezarBusqueda();
     else
@@ -253,7 +252,7 @@ void PlayerBot::AplicarEleccion() {
     for (size_t k = 0; k < BolasList.size(); ++k)
         if (BolasList[k].get() == bola) bolaIndice = int(k);
     fuerza_ = std::min(eleccion_.tiro.potencia * factorMano_, mesa::kPotenciaMaxima);
-    efecto_ = eleccion_.tiro.efecto;
+    efectoBolaY = eleccion_.tiro.efecto;
     MarcarTiro();
     tg::Vec3 direccion{eleccion_.tiro.direccion.x, 0.f, eleccion_.tiro.direccion.z};
     if (glm::length(direccion) <= 0.f) return;
@@ -266,13 +265,7 @@ void PlayerBot::AplicarEleccion() {
     }
     if (c)
         marcador::IndicadorEfecto(c->LineaDePuntos.get(), c->FlechaEfectoIzq.get(), c->FlechaEfectoDrch.get(),
-                                  efecto_);
-}
-
-void PlayerBot::invokeEfectoBola() {
-    if (BolaSeleccionada)
-        if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) bola->Efecto = false;
-    efecto_ = 0.f;
+                                  efectoBolaY);
 }
 
 void PlayerBot::CalcularBolaCercana() {
@@ -353,6 +346,6 @@ void PlayerBot::GolpearBola() {
         Log(linea.str());
     }
     // Only a thinking level plays spin or another force than 300.
-    Golpear(fuerza_, efecto_ != 0.f);
+    Golpear(fuerza_, efectoBolaY != 0.f);
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }
