@@ -55,12 +55,17 @@ void LadoPartido::SoltarBola() {
     if (FaltaAFavor) {
         PlayerBolasPosicionadas = true;
         FaltaAFavor = false;
-        c->Activar(*this);
-        c->ConservarTurno();
+        TrasRecolocar();
     } else if (!PlayerBolasPosicionadas) {
         c->PasarTurno();
         CambiarBola();
     }
+}
+
+void LadoPartido::TrasRecolocar() {
+    ControladorPartidoBase* c = Controlador();
+    c->Activar(*this);
+    c->ConservarTurno();
 }
 
 void LadoPartido::AvanzarBola() {

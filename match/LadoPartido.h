@@ -53,6 +53,8 @@ class LadoPartido : public tg::Behaviour {
     virtual void SoltarBola();
     // The next ball of the list (AvanzarBola); in play, its shot is prepared.
     virtual void CambiarBola();
+    // A ball placed again after a foul is down: by default the turn is kept with this side.
+    virtual void TrasRecolocar();
     // 1.5 s after a strike with spin: the ball's spin ends and the next shot starts with none.
     void invokeEfectoBola();
 

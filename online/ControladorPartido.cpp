@@ -386,23 +386,9 @@ void ControladorPartido::Falta(int other) {
         Log("Falta: identidad desconocida");
         return;
     }
-    playerActivo->GolInvalido = true;
-    DetenerMesa();
-    auto senal = [&] { MostrarFalta("Foul of " + playerActivo->Nombre); };
-    PlayerCtrl* dueno = bola->playerCtrl.get();
-    if (dueno == playerActivo.get()) {
-        // One's own ball in a goal leaves the match: its owner has it removed on both clients.
-        if (EnlaceRed* e = enlace(); e && dueno == playerCtrlID.get()) e->DestruirBola(other);
-        Log("Falta Propia");
-        senal();
-        return;
-    }
-    if (!dueno) return;
-    Log("Falta Al rival");
+    // The foul of every mode, carried out on both clients.
     if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
-        arco->DevolverAlDueno(*o, *bola, *dueno);
-    o->SetActive(true);
-    senal();
+        arco->CobrarFalta(*o, *playerActivo);
 }
 
 void ControladorPartido::Falta2(const std::string& faltaText) {

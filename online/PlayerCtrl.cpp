@@ -151,12 +151,7 @@ void PlayerCtrl::CambiarBola() {
     ControladorPartido* c = CtrlPartido.get();
     if (!c) return;
     ListaParaTiro();
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    AvanzarBola();
     if (c->BolasPosicionadas && c->PartidoIniciado) PrepararTiro();
 }
 

@@ -59,9 +59,9 @@ void ConstruirEscena(tg::World& w) {
 
     // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();
-    arco1.ArcoPlayer = c.player1;
+    arco1.ArcoPlayer = c.player1.get();
     auto& arco2 = mesa.redArco2->AddComponent<ArcoEntrenamiento>();
-    arco2.ArcoPlayer = c.player2;
+    arco2.ArcoPlayer = c.player2.get();
 }
 
 }  // namespace

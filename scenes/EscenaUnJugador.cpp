@@ -134,13 +134,10 @@ void ConstruirEscena(tg::World& w) {
     // The goals: goal 1 (-x) is the human's, goal 2 (+x) the computer's; each shows its scorer on the
     // goal sign's text.
     auto& arco1 = mesa.redArco1->AddComponent<ArcoUnJugador>();
-    arco1.ArcoPlayer = &humano;
+    arco1.ArcoPlayer = &p1;
     auto& arco2 = mesa.redArco2->AddComponent<ArcoUnJugador>();
-    arco2.ArcoPlayer = &botObj;
-    for (ArcoUnJugador* a : {&arco1, &arco2}) {
-        a->BolasEnMesaTransform = mesa.bolasEnMesa;
-        a->NombreGolText = pantalla.golText;
-    }
+    arco2.ArcoPlayer = &bot;
+    for (ArcoUnJugador* a : {&arco1, &arco2}) a->BolasEnMesaTransform = mesa.bolasEnMesa;
 }
 
 }  // namespace

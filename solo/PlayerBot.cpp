@@ -137,21 +137,10 @@ bool PlayerBot::SitioDificil(tg::Vec3& sitio) const {
     return true;
 }
 
-void PlayerBot::SoltarBola() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    DejarBolaSeleccionada();
-    if (FaltaAFavor) {
-        // Re-placement after a foul: the controller finds both sides placed and play restarts with us.
-        PlayerBolasPosicionadas = true;
-        FaltaAFavor = false;
-        if (BolaSeleccionada)
-            if (auto* col = BolaSeleccionada->GetComponent<tg::SphereCollider>()) col->SetTrigger(false);
-        if (c->BolaFutbol) c->BolaFutbol->SetActive(true);
-    } else if (!PlayerBolasPosicionadas) {
-        c->PasarTurno();
-        CambiarBola();
-    }
+void PlayerBot::TrasRecolocar() {
+    if (BolaSeleccionada)
+        if (auto* col = BolaSeleccionada->GetComponent<tg::SphereCollider>()) col->SetTrigger(false);
+    if (CtrlPartido->BolaFutbol) CtrlPartido->BolaFutbol->SetActive(true);
 }
 
 void PlayerBot::CambiarBola() {

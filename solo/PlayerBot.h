@@ -75,7 +75,8 @@ class PlayerBot : public LadoUnJugador {
 
     void invokeSoltarBola();
     void PosicionarBola();
-    void SoltarBola() override;
+    // Re-placement after a foul: the controller finds both sides placed and play restarts with us.
+    void TrasRecolocar() override;
     // The next ball of the list; nothing is prepared (the computer prepares when its turn comes).
     void CambiarBola() override;
     void PrepararTiro() override;
