@@ -27,20 +27,6 @@ const claves::ClavesRegistro* ControladorPartidoEntrenamiento::RegistroDelModo()
     return &claves::kRegistroLocal;
 }
 
-LadoPartido* ControladorPartidoEntrenamiento::Lado1() const {
-    return player1.get();
-}
-LadoPartido* ControladorPartidoEntrenamiento::Lado2() const {
-    return player2.get();
-}
-LadoPartido* ControladorPartidoEntrenamiento::LadoActivo() const {
-    return playerActivo.get();
-}
-
-void ControladorPartidoEntrenamiento::Activar(LadoPartido& lado) {
-    playerActivo = static_cast<PlayerCtrlEntrenamiento*>(&lado);
-}
-
 void ControladorPartidoEntrenamiento::AlCambiarCamara() {
     marcador::Mostrar(Vista3DBttn, true);
 }

@@ -10,23 +10,14 @@
 // -> finished.
 #pragma once
 
-#include "ControladorPartidoBase.h"
+#include "ControladorConLados.h"
+#include "PlayerCtrlEntrenamiento.h"
 
-class PlayerCtrlEntrenamiento;
-
-class ControladorPartidoEntrenamiento : public ControladorPartidoBase {
+class ControladorPartidoEntrenamiento : public ControladorConLados<PlayerCtrlEntrenamiento> {
   public:
     ControladorPartidoEntrenamiento();
 
-    tg::Ref<PlayerCtrlEntrenamiento> player1, player2;
-    tg::Ref<PlayerCtrlEntrenamiento> playerActivo;
-
     void SalirDeModoLocal();
-
-    LadoPartido* Lado1() const override;
-    LadoPartido* Lado2() const override;
-    LadoPartido* LadoActivo() const override;
-    void Activar(LadoPartido& lado) override;
 
   protected:
     const char* NombreModo() const override { return "local"; }

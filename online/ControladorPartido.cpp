@@ -77,23 +77,9 @@ bool ControladorPartido::ColocaEsteCliente() const {
     return Activo() && !sinLado_ && !playerActivo->PlayerBolasPosicionadas;
 }
 
-LadoPartido* ControladorPartido::Lado1() const {
-    return player1.get();
-}
-LadoPartido* ControladorPartido::Lado2() const {
-    return player2.get();
-}
-LadoPartido* ControladorPartido::LadoActivo() const {
-    return playerActivo.get();
-}
-
 PlayerCtrl* ControladorPartido::LadoDe(const tg::GameObject& ball) const {
     const auto* bola = ball.GetComponent<Bola>();
     return bola ? bola->playerCtrl.get() : nullptr;
-}
-
-void ControladorPartido::Activar(LadoPartido& lado) {
-    playerActivo = static_cast<PlayerCtrl*>(&lado);
 }
 
 bool ControladorPartido::JuegaEnEstaPantalla(const LadoPartido& lado) const {

@@ -23,23 +23,21 @@
 
 #include <string>
 
-#include "match/ControladorPartidoBase.h"
+#include "PlayerCtrl.h"
+#include "match/ControladorConLados.h"
 #include "net/protocol/NetValue.h"
 
 class Arco;
 class EnlaceRed;
-class PlayerCtrl;
 namespace tg {
 class RectTransform;
 class Text;
 }  // namespace tg
 
-class ControladorPartido : public ControladorPartidoBase {
+class ControladorPartido : public ControladorConLados<PlayerCtrl> {
   public:
     ControladorPartido();
 
-    tg::Ref<PlayerCtrl> player1, player2;
-    tg::Ref<PlayerCtrl> playerActivo;
     tg::Ref<PlayerCtrl> playerCtrlID;  // the side this client plays
     int NumeroBolas = 0;
     bool PartidoIniciado = false;
@@ -108,11 +106,6 @@ class ControladorPartido : public ControladorPartidoBase {
     PlayerCtrl* LadoDe(const tg::GameObject& ball) const;
     // Both goals' triggers judge again (a goal switches its own off on the judging client).
     void AbrirArcos();
-
-    LadoPartido* Lado1() const override;
-    LadoPartido* Lado2() const override;
-    LadoPartido* LadoActivo() const override;
-    void Activar(LadoPartido& lado) override;
 
     // The other member left or lost its connection, and came back.
     void MiembroFuera(const std::string& nombre);
