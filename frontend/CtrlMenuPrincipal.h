@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/MenuOnline.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
-#include "settings/MenuOnline.h"
 
 class ControladorJuego;
 class IdiomaManager;

@@ -5,7 +5,7 @@
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
-#include "settings/ControladorJuego.h"
+#include "game/ControladorJuego.h"
 
 GuardarPartido::GuardarPartido() {
     Method("GuardarDatos", &GuardarPartido::GuardarDatos);

@@ -2,6 +2,7 @@
 
 #include "ControladorPartido.h"
 #include "EnlaceRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
@@ -25,7 +26,7 @@ void Arco::BolaEnArco(tg::GameObject& ball) {
     // The striker holds the table: it stops the moment the ball is in, as on one device, and not a
     // round trip later when the foul comes back, so where the bodies rest does not hang on the line.
     c->DetenerMesa();
-    c->Enviar("Falta", {int32_t(ball.networkId())});
+    c->Enviar(llamadas::kFalta, int32_t(ball.networkId()));
 }
 
 void Arco::QuitarBolaPropia(tg::GameObject& ball) {
@@ -53,13 +54,13 @@ void CerrarTrasGol(Arco& arco, ControladorPartido& c) {
 }  // namespace
 
 void Arco::GolAFavor(LadoPartido&) {
-    partido()->Enviar("Gol");
+    partido()->Enviar(llamadas::kGol);
     CerrarTrasGol(*this, *partido());
     Log("Gol A FAVOR");
 }
 
 void Arco::GolPropio(LadoPartido& activo) {
-    partido()->Enviar("GolEnContra");
+    partido()->Enviar(llamadas::kGolEnContra);
     activo.GolEnContra = true;
     CerrarTrasGol(*this, *partido());
     Log("Gol en Contra");

@@ -4,6 +4,7 @@
 #include "CuerposRed.h"
 #include "EnlaceRed.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "net/NetClient.h"
 #include "physics/Body.h"
@@ -60,5 +61,5 @@ std::string Bola::TextoBolaContraria(const LadoPartido& activo) const {
 
 void Bola::FaltaBolaContraria(LadoPartido& activo) {
     activo.GolInvalido = true;
-    if (CtrlPartido) CtrlPartido->Enviar("Falta2", {TextoBolaContraria(activo)});
+    if (CtrlPartido) CtrlPartido->Enviar(llamadas::kFalta2, TextoBolaContraria(activo));
 }

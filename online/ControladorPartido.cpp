@@ -9,9 +9,11 @@
 #include "CuerposRed.h"
 #include "EnlaceRed.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "ads/AdsManager.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "match/Colocacion.h"
 #include "match/Marcador.h"
 #include "match/MedidasMesa.h"
@@ -23,13 +25,11 @@
 #include "render/MeshRenderer.h"
 #include "runtime/World.h"
 #include "settings/ClavesModoOnline.h"
-#include "settings/ControladorJuego.h"
 #include "settings/IdiomaMensajes.h"
 #include "settings/RegistroCargado.h"
 #include "ui/Text.h"
 
 using marcador::Mostrar;
-using tg::net::NetValue;
 
 namespace {
 
@@ -54,16 +54,15 @@ ControladorPartido::ControladorPartido() {
     Method("TomarVictoria", &ControladorPartido::TomarVictoria);
     Method("FinDeEspera", &ControladorPartido::FinDeEspera);
     // A side with no ball left passes its turn by this delayed call (TurnoSinBolas): as a remote call.
-    Method("PasarTurno", [this] { Enviar("PasarTurno"); });
+    Method("PasarTurno", [this] { Enviar(llamadas::kPasarTurno); });
 }
 
 EnlaceRed* ControladorPartido::enlace() const {
     return gameObject().GetComponent<EnlaceRed>();
 }
 
-bool ControladorPartido::Enviar(std::string_view method, std::vector<NetValue> args) const {
-    const EnlaceRed* e = enlace();
-    return e && e->Enviar(red::kControladorPartido, method, std::move(args));
+tg::net::NetClient* ControladorPartido::ClienteEnlazado() const {
+    return enlace() ? EnlaceRed::Cliente(world()) : nullptr;
 }
 
 bool ControladorPartido::Activo() const {
@@ -149,10 +148,10 @@ bool ControladorPartido::ElegirLado(int g) {
 
 void ControladorPartido::EnviarAjustesDelAnfitrion() {
     if (!CtrlJuego) return;
-    Enviar("SetEstadio", {int32_t(CtrlJuego->EstadioIndex)});
-    Enviar("SetGolesParaGanar", {int32_t(CtrlJuego->GolesParaGanar)});
+    Enviar(llamadas::kSetEstadio, int32_t(CtrlJuego->EstadioIndex));
+    Enviar(llamadas::kSetGolesParaGanar, int32_t(CtrlJuego->GolesParaGanar));
     if (!CtrlJuego->CargarPartida)
-        Enviar("SetNumBolas", {int32_t(CtrlJuego->NumeroBolas)});
+        Enviar(llamadas::kSetNumBolas, int32_t(CtrlJuego->NumeroBolas));
     else
         EnviarPartidoGuardado();
     Invoke("invokeMaterials", 1.0);
@@ -161,8 +160,8 @@ void ControladorPartido::EnviarAjustesDelAnfitrion() {
 void ControladorPartido::EnviarPartidoGuardado() {
     const tg::PreferencesStore& prefs = tg::Services::Of(world()).prefs();
     auto goles = [&](const char* clave) { return cargado::Goles(prefs, clave, CtrlJuego->GolesParaGanar); };
-    Enviar("SetGolesActuales",
-           {int32_t(goles(claves::kGolesP1Online)), int32_t(goles(claves::kGolesP2Online))});
+    Enviar(llamadas::kSetGolesActuales, int32_t(goles(claves::kGolesP1Online)),
+           int32_t(goles(claves::kGolesP2Online)));
     NumeroBolas = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
     const float mx = mesa::kLargo * 0.5f - mesa::kRadioBola, mz = mesa::kAncho * 0.5f - mesa::kRadioBola;
     std::vector<tg::Vec3> guardados;
@@ -175,7 +174,7 @@ void ControladorPartido::EnviarPartidoGuardado() {
     // by each client's physics in its own way.
     const std::vector<tg::Vec3> p = colocacion::PuntosDeReanudacion(guardados);
     for (size_t k = 0; k + 1 < p.size(); k += 2)
-        Enviar("SetDatosBolas", {int32_t(NumeroBolas), p[k].x, p[k].z, p[k + 1].x, p[k + 1].z});
+        Enviar(llamadas::kSetDatosBolas, int32_t(NumeroBolas), p[k].x, p[k].z, p[k + 1].x, p[k + 1].z);
 }
 
 void ControladorPartido::Start() {
@@ -185,7 +184,7 @@ void ControladorPartido::Start() {
     }
     ActualizarUI();
     if (!sinLado_ && CtrlJuego && CtrlJuego->CargarPartida && enlace() && enlace()->EsAnfitrion())
-        Enviar("ComenzarPartido", {true});
+        Enviar(llamadas::kComenzarPartido, true);
 }
 
 void ControladorPartido::Update(float dt) {
@@ -249,7 +248,7 @@ void ControladorPartido::SetDatosBolas(int i, float x, float z, float xx, float 
 }
 
 void ControladorPartido::invokeMaterials() {
-    if (CtrlJuego) Enviar("SetMaterials", {int32_t(CtrlJuego->ColorP1), int32_t(CtrlJuego->ColorP2)});
+    if (CtrlJuego) Enviar(llamadas::kSetMaterials, int32_t(CtrlJuego->ColorP1), int32_t(CtrlJuego->ColorP2));
 }
 
 void ControladorPartido::SetMaterials(int i, int e) {
@@ -287,9 +286,9 @@ void ControladorPartido::TrasSoltarBola() {
 
 void ControladorPartido::ComprobarInicio() {
     if (!BolasPosicionadas)
-        Enviar("PasarTurno");
+        Enviar(llamadas::kPasarTurno);
     else
-        Enviar("ComenzarPartido", {false});
+        Enviar(llamadas::kComenzarPartido, false);
 }
 
 void ControladorPartido::Player1BolasPosM() {
@@ -347,7 +346,7 @@ void ControladorPartido::Gol() {
     if (!playerActivo) return;
     // What a goal does is the same in every mode; only the winner check comes back from both clients.
     if (Arco* arco = ArcoDe(Rival(*playerActivo))) arco->AnotarGol(*playerActivo);
-    Enviar("ComprobarGanador");
+    Enviar(llamadas::kComprobarGanador);
 }
 
 void ControladorPartido::AnularGol() {
@@ -360,7 +359,7 @@ void ControladorPartido::GolEnContra() {
     if (!playerActivo) return;
     // The own goal of every mode: the rival scores, with the mode's sign and the own goal's sound.
     if (Arco* arco = ArcoDe(playerActivo.get())) arco->AnotarGolPropio(*playerActivo);
-    Enviar("ComprobarGanador");
+    Enviar(llamadas::kComprobarGanador);
 }
 
 void ControladorPartido::Falta(int other) {
@@ -559,22 +558,21 @@ void ControladorPartido::EnviarEstado() {
     if (!player1 || !player2) return;
     auto v = [](tg::Vec3 p) { return tg::net::NetVec3{p.x, p.y, p.z}; };
     const int turno = playerActivo == player1 ? 1 : playerActivo == player2 ? 2 : 0;
-    Enviar("EstadoPartido",
-           {int32_t(turno), PartidoIniciado, BolasPosicionadas, Player1BolasPos, Player2BolasPos,
-            int32_t(player1->GolesActuales), int32_t(player2->GolesActuales),
-            int32_t(player1->golesAnteriores), int32_t(player2->golesAnteriores), player1->DobleTurno,
-            player2->DobleTurno, player1->FaltaAFavor, player2->FaltaAFavor, int32_t(NumeroBolas)});
-    if (BolaFutbol) Enviar("EstadoFutbol", {BolaFutbol->activeSelf(), v(BolaFutbol->position())});
+    Enviar(llamadas::kEstadoPartido, int32_t(turno), PartidoIniciado, BolasPosicionadas, Player1BolasPos,
+           Player2BolasPos, int32_t(player1->GolesActuales), int32_t(player2->GolesActuales),
+           int32_t(player1->golesAnteriores), int32_t(player2->golesAnteriores), player1->DobleTurno,
+           player2->DobleTurno, player1->FaltaAFavor, player2->FaltaAFavor, int32_t(NumeroBolas));
+    if (BolaFutbol) Enviar(llamadas::kEstadoFutbol, BolaFutbol->activeSelf(), v(BolaFutbol->position()));
     int n = 0;
     for (tg::GameObject* o : world().objects()) {
         const auto* bola = o && o->tag() == "Bola" && o->networkId() ? o->GetComponent<Bola>() : nullptr;
         const PlayerCtrl* lado = bola ? bola->playerCtrl.get() : nullptr;
         if (!lado) continue;
-        Enviar("EstadoBola", {int32_t(o->networkId()), int32_t(lado == player1.get() ? 1 : 2),
-                              v(o->position()), v(bola->PosInicial), bola->Posicionada, o->activeSelf()});
+        Enviar(llamadas::kEstadoBola, int32_t(o->networkId()), int32_t(lado == player1.get() ? 1 : 2),
+               v(o->position()), v(bola->PosInicial), bola->Posicionada, o->activeSelf());
         ++n;
     }
-    Enviar("FinEstado", {int32_t(n)});
+    Enviar(llamadas::kFinEstado, int32_t(n));
     Log("Estado del partido enviado");
 }
 
@@ -670,7 +668,7 @@ void ControladorPartido::FinEstado(int bolas) {
     if (bolas != bolasEstado_) Log("FinEstado: faltan bolas");
     const bool reportada = playerCtrlID == player1 ? Player1BolasPos : Player2BolasPos;
     estadoEsperado_ = reconectando_ = esperando_ = false;
-    if (EnlaceRed* e = enlace()) e->EsperarEstado(false);
+    if (EnlaceRed* e = enlace()) e->EstadoAplicado();
     Mostrar(AvisoReconexion, false);
     Mostrar(AvisoEspera, false);
     BotonesDeEspera(false, true);

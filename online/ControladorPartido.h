@@ -25,6 +25,7 @@
 
 #include "PlayerCtrl.h"
 #include "match/ControladorConLados.h"
+#include "net/RemoteCall.h"
 #include "net/protocol/NetValue.h"
 
 class Arco;
@@ -68,6 +69,9 @@ class ControladorPartido : public ControladorConLados<PlayerCtrl> {
     void SetMaterials(int i, int e);
     void ComenzarPartido(bool primerTiro);
     void SaqueDelMedio();
+    // PasarTurno and ConservarTurno as the striker's calls come: the core's turn change and keep.
+    void PasarTurnoRecibido() { PasarTurno(); }
+    void ConservarTurnoRecibido() { ConservarTurno(); }
     void Gol();
     void AnularGol();
     void GolEnContra();
@@ -98,8 +102,15 @@ class ControladorPartido : public ControladorConLados<PlayerCtrl> {
     // After the grace period, the remaining player takes the match.
     void TomarVictoria();
 
-    // Sends a call to this controller on every client.
-    bool Enviar(std::string_view method, std::vector<tg::net::NetValue> args = {}) const;
+    // Sends a call of LlamadasPartido.h to this controller on every client (this one included); false
+    // when nothing was sent.
+    template <auto M, tg::net::Caller R, class... V>
+    bool Enviar(const tg::net::RemoteCall<M, R>& llamada, V&&... args) const {
+        tg::net::NetClient* c = ClienteEnlazado();
+        return c && llamada.Send(*c, std::forward<V>(args)...);
+    }
+    // The network client, when this controller has its link to the room service.
+    tg::net::NetClient* ClienteEnlazado() const;
     EnlaceRed* enlace() const;
     // This client plays the side to move.
     bool Activo() const;

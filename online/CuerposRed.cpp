@@ -6,6 +6,7 @@
 #include "ControladorPartido.h"
 #include "EnlaceRed.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "match/Colocacion.h"
 #include "net/NetClient.h"
@@ -22,8 +23,10 @@ tg::net::NetVec3 ARed(tg::Vec3 v) {
 tg::Vec3 DeRed(const tg::net::NetVec3& v) {
     return {v.x, v.y, v.z};
 }
-// The wire's message for body states: id, position, rotation, velocity, spin, and a little framing.
+// The wire's message for body states: id, position, rotation, velocity, spin for each body, and a
+// little framing with the sender's clock for the message.
 constexpr size_t kBytesPorCuerpo = 4 + 12 + 16 + 12 + 12;
+constexpr size_t kBytesPorMensaje = 16 + 8;
 // Streamed states older than this after a rest spot are the shot that just ended, arriving late.
 constexpr double kSilencioTrasReposo = 1.0;
 // Seconds past the newest streamed state after which the stream is taken as ended.
@@ -60,11 +63,6 @@ void CuerposRed::Transmitir(bool soloSeleccionada) {
     if (!cliente || !c) return;
     ultimoEnvio_ = world().time();
     std::vector<NetBodyState> estados;
-    // The clock entry first: the match controller's identity carries the sender's game time.
-    NetBodyState reloj;
-    reloj.id = red::kControladorPartido;
-    reloj.position.x = float(world().time());
-    estados.push_back(reloj);
     auto anadir = [&](tg::GameObject& o) {
         if (!o.networkId()) return;
         NetBodyState s;
@@ -85,8 +83,9 @@ void CuerposRed::Transmitir(bool soloSeleccionada) {
         for (tg::GameObject* b : FindObjectsWithTag("Bola")) anadir(*b);
         if (c->BolaFutbol && c->BolaFutbol->activeInHierarchy()) anadir(*c->BolaFutbol);
     }
-    cliente->SendBodyStates(estados);
-    bytes_ += estados.size() * kBytesPorCuerpo + 16;
+    // Even with nothing to move (no ball under the finger) the clock goes out.
+    cliente->SendBodyStates(estados, world().time());
+    bytes_ += estados.size() * kBytesPorCuerpo + kBytesPorMensaje;
     ++mensajes_;
 }
 
@@ -97,22 +96,19 @@ void CuerposRed::EnviarReposo() {
     if (!c || !e) return;
     c->DetenerMesa();
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))
-        if (b->networkId())
-            e->Enviar(red::kControladorPartido, "EstadoReposo",
-                      {int32_t(b->networkId()), ARed(b->position())});
+        if (b->networkId()) e->Enviar(llamadas::kEstadoReposo, int32_t(b->networkId()), ARed(b->position()));
     if (c->BolaFutbol && c->BolaFutbol->activeInHierarchy())
-        e->Enviar(red::kControladorPartido, "EstadoReposo",
-                  {red::kBolaFutbol, ARed(c->BolaFutbol->position())});
+        e->Enviar(llamadas::kEstadoReposo, red::kBolaFutbol, ARed(c->BolaFutbol->position()));
 }
 
-void CuerposRed::Recibir(std::span<const NetBodyState> bodies) {
+void CuerposRed::Recibir(double tiempo, std::span<const NetBodyState> bodies) {
     ControladorPartido* c = CtrlPartido.get();
-    if (!c || c->Activo() || bodies.empty() || bodies[0].id != red::kControladorPartido) return;
+    if (!c || c->Activo()) return;
     if (world().time() < quietoHasta_) return;
     Foto f;
-    f.tiempo = bodies[0].position.x;
+    f.tiempo = tiempo;
     if (!std::isfinite(f.tiempo)) return;
-    for (size_t i = 1; i < bodies.size(); ++i) f.cuerpos[bodies[i].id] = bodies[i];
+    for (const NetBodyState& s : bodies) f.cuerpos[s.id] = s;
     if (!fotos_.empty() && f.tiempo <= fotos_.back().tiempo) return;  // older than what is shown
     const double desfase = world().time() - f.tiempo;
     // A new stream, or a sender whose clock jumped: start again.

@@ -1,12 +1,11 @@
 // The moving bodies of an online match between the two clients. During a shot the client whose side
 // is to move simulates every ball and the football (the other side's balls too, which it does not
 // own) and streams their states on the unreliable channel, a message every kIntervalo seconds of game
-// time; the first entry of each message is a clock entry under the match controller's identity, whose
-// position x is the sender's game time. The other client shows the bodies kRetraso behind the newest
-// state it could have, interpolated between the two states around that moment, so late or lost
-// messages do not make a body jump. When the shot is judged the striker stops the table and sends
-// every body's rest spot on the reliable call channel (EstadoReposo, before any call of the
-// judgement), so both clients start the next turn from the same positions.
+// time, each with the sender's game time (the message's clock). The other client shows the bodies kRetraso
+// behind the newest state it could have, interpolated between the two states around that moment, so late or
+// lost messages do not make a body jump. When the shot is judged the striker stops the table and sends every
+// body's rest spot on the reliable call channel (EstadoReposo, before any call of the judgement), so both
+// clients start the next turn from the same positions.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +39,8 @@ class CuerposRed : public tg::Behaviour {
     // The shot's stream stops without a rest spot (the line dropped).
     void Detener() { transmitiendo_ = false; }
 
-    // The states the other client streamed.
-    void Recibir(std::span<const tg::net::NetBodyState> bodies);
+    // The states the other client streamed, at `tiempo` on its clock.
+    void Recibir(double tiempo, std::span<const tg::net::NetBodyState> bodies);
     // A rest spot arrived: the body is put there, stopped, and streamed states of this shot that arrive
     // late are no longer shown.
     void Reposo(tg::GameObject& body, tg::Vec3 posicion);

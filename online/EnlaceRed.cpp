@@ -7,6 +7,7 @@
 #include "ControladorPartido.h"
 #include "CuerposRed.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "net/NetClient.h"
 #include "net/NetSystem.h"
@@ -16,8 +17,6 @@ namespace {
 tg::net::NetVec3 ARed(tg::Vec3 v) {
     return {v.x, v.y, v.z};
 }
-// The controller's class while a member who came back waits for the match's snapshot.
-constexpr const char* kClaseEsperandoEstado = "ControladorPartidoEsperandoEstado";
 }  // namespace
 
 tg::net::NetClient* EnlaceRed::Cliente(const tg::World& world) {
@@ -31,43 +30,7 @@ EnlaceRed* EnlaceRed::De(const tg::World& world) {
 }
 
 void EnlaceRed::Registrar(tg::net::NetClient& client) {
-    tg::net::RemoteMethods& m = client.methods();
-    using C = ControladorPartido;
-    const char* k = "ControladorPartido";
-    m.Add(k, "SetEstadio", &C::SetEstadio);
-    m.Add(k, "SetGolesParaGanar", &C::SetGolesParaGanar);
-    m.Add(k, "SetNumBolas", &C::SetNumBolas);
-    m.Add(k, "SetGolesActuales", &C::SetGolesActuales);
-    m.Add(k, "SetDatosBolas", &C::SetDatosBolas);
-    m.Add(k, "SetMaterials", &C::SetMaterials);
-    m.Add(k, "ComenzarPartido", &C::ComenzarPartido);
-    m.Add(k, "SaqueDelMedio", &C::SaqueDelMedio);
-    // The turn change and keep are the core's, applied as this controller.
-    using Paso = void (C::*)();
-    m.Add(k, "PasarTurno", static_cast<Paso>(&C::PasarTurno));
-    m.Add(k, "ConservarTurno", static_cast<Paso>(&C::ConservarTurno));
-    m.Add(k, "Gol", &C::Gol);
-    m.Add(k, "AnularGol", &C::AnularGol);
-    m.Add(k, "GolEnContra", &C::GolEnContra);
-    m.Add(k, "Falta", &C::Falta);
-    m.Add(k, "Falta2", &C::Falta2);
-    m.Add(k, "ActiveFutbol", &C::ActiveFutbol);
-    m.Add(k, "ComprobarGanador", &C::ComprobarGanador);
-    m.Add(k, "Player1BolasPosM", &C::Player1BolasPosM);
-    m.Add(k, "Player2BolasPosM", &C::Player2BolasPosM);
-    m.Add(k, "DarDobleTurnoAP1", &C::DarDobleTurnoAP1);
-    m.Add(k, "DarDobleTurnoAP2", &C::DarDobleTurnoAP2);
-    m.Add(k, "EstadoReposo", &C::EstadoReposo);
-    // The snapshot of the match for a member who came back, under both names of the controller: the
-    // one it answers while it waits for the snapshot takes nothing else.
-    for (const char* clase : {k, kClaseEsperandoEstado}) {
-        m.Add(clase, "EstadoPartido", &C::EstadoPartido);
-        m.Add(clase, "EstadoFutbol", &C::EstadoFutbol);
-        m.Add(clase, "EstadoBola", &C::EstadoBola);
-        m.Add(clase, "FinEstado", &C::FinEstado);
-    }
-    m.Add("Bola", "EstablecerPlayer", &Bola::EstablecerPlayer);
-    m.Add("Bola", "EstablecerPosicion", &Bola::EstablecerPosicion);
+    llamadas::Registrar(client.methods());
 }
 
 void EnlaceRed::Awake() {
@@ -85,7 +48,7 @@ void EnlaceRed::Enlazar() {
     auto* c = gameObject().GetComponent<ControladorPartido>();
     if (!client || !c || escuchando_) return;
     Registrar(*client);
-    client->objects().Bind(red::kControladorPartido, "ControladorPartido", c);
+    llamadas::kPartido.Bind(client->objects(), *c, {.guard = this});
     enlazados_.push_back(red::kControladorPartido);
     client->AddListener(this);
     escuchando_ = true;
@@ -121,19 +84,46 @@ bool EnlaceRed::EsAnfitrion() const {
     return c && c->isHost();
 }
 
-bool EnlaceRed::Enviar(int32_t target, std::string_view method, std::vector<tg::net::NetValue> args) const {
-    tg::net::NetClient* c = Cliente(world());
-    return c && c->Call(target, method, std::move(args));
+int32_t EnlaceRed::MiembroDe(const PlayerCtrl* lado) const {
+    const auto* c = gameObject().GetComponent<ControladorPartido>();
+    const tg::net::NetClient* cliente = Cliente(world());
+    const tg::net::RoomState* sala = cliente ? cliente->room() : nullptr;
+    if (!lado || !c || !sala) return 0;
+    if (lado == c->playerCtrlID.get()) return sala->myNumber;
+    for (const tg::net::NetMember& m : sala->members)
+        if (m.number != sala->myNumber) return m.number;
+    return 0;
 }
 
-tg::GameObject* EnlaceRed::HacerBola(int32_t id, tg::Vec3 posicion) {
+bool EnlaceRed::IsStriker(int32_t member) {
+    const auto* c = gameObject().GetComponent<ControladorPartido>();
+    if (!c) return false;
+    const PlayerCtrl* activo = c->playerActivo.get();
+    if (activo != ladoVisto_) {
+        // The turn changed hands since the last check: who had it may still finish what it sent.
+        ladoCedente_ = ladoVisto_;
+        ladoVisto_ = activo;
+    }
+    if (member == MiembroDe(activo)) {
+        ladoCedente_ = nullptr;  // the new side speaks: the one before has no say any more
+        return true;
+    }
+    return ladoCedente_ && member == MiembroDe(ladoCedente_);
+}
+
+bool EnlaceRed::Admits(int32_t target, std::string_view method) const {
+    return target != red::kControladorPartido || fase_.Admite(method);
+}
+
+tg::GameObject* EnlaceRed::HacerBola(int32_t id, tg::Vec3 posicion, int32_t dueno) {
     tg::net::NetClient* client = Cliente(world());
     tg::GameObject* mesa = Find("BolasEnMesa");
     tg::GameObject* ball = Instantiate(red::kPlantillaBola, mesa);
     if (!ball || !client) return ball;
     ball->SetPosition(posicion);
     ball->SetNetworkId(uint32_t(id));
-    if (auto* bola = ball->GetComponent<Bola>()) client->objects().Bind(id, "Bola", bola);
+    if (auto* bola = ball->GetComponent<Bola>())
+        llamadas::kBola.Bind(client->objects(), *bola, {.owner = dueno, .guard = this}, id);
     return ball;
 }
 
@@ -141,7 +131,7 @@ tg::GameObject* EnlaceRed::CrearBola(tg::Vec3 posicion) {
     tg::net::NetClient* client = Cliente(world());
     if (!client) return nullptr;
     const int32_t id = client->Instantiate(red::kPlantillaBola, ARed(posicion), {});
-    return id ? HacerBola(id, posicion) : nullptr;
+    return id ? HacerBola(id, posicion, MiNumero()) : nullptr;
 }
 
 void EnlaceRed::DestruirBola(int32_t id) const {
@@ -164,7 +154,7 @@ void EnlaceRed::OnObjectCreated(const tg::net::NetObjectInfo& object) {
         Log("Copia de objeto rechazada");
         return;
     }
-    HacerBola(object.id, {object.position.x, object.position.y, object.position.z});
+    HacerBola(object.id, {object.position.x, object.position.y, object.position.z}, object.owner);
 }
 
 void EnlaceRed::OnObjectDestroyed(int32_t id) {
@@ -172,8 +162,8 @@ void EnlaceRed::OnObjectDestroyed(int32_t id) {
     if (o && o->tag() == "Bola") Destroy(*o);
 }
 
-void EnlaceRed::OnBodyStates(int32_t, std::span<const tg::net::NetBodyState> bodies) {
-    if (auto* cuerpos = gameObject().GetComponent<CuerposRed>()) cuerpos->Recibir(bodies);
+void EnlaceRed::OnBodyStates(int32_t, double time, std::span<const tg::net::NetBodyState> bodies) {
+    if (auto* cuerpos = gameObject().GetComponent<CuerposRed>()) cuerpos->Recibir(time, bodies);
 }
 
 std::string EnlaceRed::NombreDe(const tg::net::NetMember& member) {
@@ -198,16 +188,12 @@ void EnlaceRed::OnMemberBack(const tg::net::NetMember&) {
 }
 
 void EnlaceRed::OnReconnecting() {
+    fase_.Pasar(FaseRed::Suceso::LineaCaida);
     if (auto* c = gameObject().GetComponent<ControladorPartido>()) c->Reconectando();
 }
 
-void EnlaceRed::EsperarEstado(bool esperar) {
-    tg::net::NetClient* client = Cliente(world());
-    auto* c = gameObject().GetComponent<ControladorPartido>();
-    if (!client || !c) return;
-    client->objects().UnbindAll(red::kControladorPartido);
-    client->objects().Bind(red::kControladorPartido, esperar ? kClaseEsperandoEstado : "ControladorPartido",
-                           c);
+void EnlaceRed::EstadoAplicado() {
+    fase_.Pasar(FaseRed::Suceso::EstadoAplicado);
 }
 
 void EnlaceRed::OnRejoined(std::span<const tg::net::NetObjectInfo> live) {
@@ -229,8 +215,8 @@ void EnlaceRed::OnRejoined(std::span<const tg::net::NetObjectInfo> live) {
     }
     for (const tg::net::NetObjectInfo& l : live)
         if (!world().FindByNetworkId(uint32_t(l.id)) && CopiaValida(l))
-            HacerBola(l.id, {l.position.x, l.position.y, l.position.z});
-    EsperarEstado(true);
+            HacerBola(l.id, {l.position.x, l.position.y, l.position.z}, l.owner);
+    fase_.Pasar(FaseRed::Suceso::DeVueltaEnSala);
     c->Reincorporado();
 }
 

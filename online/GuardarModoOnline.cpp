@@ -6,7 +6,7 @@
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
 #include "settings/ClavesModoOnline.h"
-#include "settings/ControladorJuego.h"
+#include "game/ControladorJuego.h"
 
 void GuardarModoOnline::Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,
                                  const ControladorPartidoBase& partido) const {

@@ -6,6 +6,7 @@
 #include "EnlaceRed.h"
 #include "HandlerTouch.h"
 #include "IdentidadesRed.h"
+#include "LlamadasPartido.h"
 #include "SliderPotencia.h"
 #include "match/Apuntado.h"
 #include "match/Colocacion.h"
@@ -60,7 +61,7 @@ void PlayerCtrl::InstanciarBolas() {
     for (int i = 0; i < c->NumeroBolas; ++i) {
         tg::GameObject* b = e->CrearBola(kBajoLaMesa);
         if (!b) return;
-        e->Enviar(int32_t(b->networkId()), "EstablecerPlayer", {Identidad(), false});
+        e->EnviarA(llamadas::kEstablecerPlayer, int32_t(b->networkId()), Identidad(), false);
         BolasList.emplace_back(b);
     }
     AjustarIndice();
@@ -73,14 +74,14 @@ void PlayerCtrl::CargarBola(float x, float z) {
     PlayerBolasPosicionadas = true;
     tg::GameObject* b = e->CrearBola({x, 0.f, z});
     if (!b) return;
-    e->Enviar(int32_t(b->networkId()), "EstablecerPlayer", {Identidad(), true});
+    e->EnviarA(llamadas::kEstablecerPlayer, int32_t(b->networkId()), Identidad(), true);
     BolasList.emplace_back(b);
     BolaSeleccionada = b;
     if (Bola* bola = BolaDe(BolaSeleccionada)) {
         bola->SetEnabled(true);
         bola->Posicionada = true;
     }
-    e->Enviar(int32_t(b->networkId()), "EstablecerPosicion", {ARed(b->position())});
+    e->EnviarA(llamadas::kEstablecerPosicion, int32_t(b->networkId()), ARed(b->position()));
     ++bolaIndice;
 }
 
@@ -95,8 +96,10 @@ void PlayerCtrl::PosicionarBola() {
 void PlayerCtrl::EnviarColocadas() const {
     ControladorPartido* c = CtrlPartido.get();
     if (!c) return;
-    if (c->player1 == c->playerCtrlID && c->playerCtrlID.get() == this) c->Enviar("Player1BolasPosM");
-    if (c->player2 == c->playerCtrlID && c->playerCtrlID.get() == this) c->Enviar("Player2BolasPosM");
+    if (c->player1 == c->playerCtrlID && c->playerCtrlID.get() == this)
+        c->Enviar(llamadas::kPlayer1BolasPosM);
+    if (c->player2 == c->playerCtrlID && c->playerCtrlID.get() == this)
+        c->Enviar(llamadas::kPlayer2BolasPosM);
 }
 
 void PlayerCtrl::SoltarBola() {
@@ -109,14 +112,14 @@ void PlayerCtrl::SoltarBola() {
         bola->Posicionada = true;
     }
     if (EnlaceRed* e = c->enlace())
-        e->Enviar(int32_t(BolaSeleccionada->networkId()), "EstablecerPosicion",
-                  {ARed(BolaSeleccionada->position())});
+        e->EnviarA(llamadas::kEstablecerPosicion, int32_t(BolaSeleccionada->networkId()),
+                   ARed(BolaSeleccionada->position()));
     if (FaltaAFavor) {
         PlayerBolasPosicionadas = true;
         EnviarColocadas();
         FaltaAFavor = false;
-        c->Enviar("ConservarTurno");
-        c->Enviar("ActiveFutbol", {true});
+        c->Enviar(llamadas::kConservarTurno);
+        c->Enviar(llamadas::kActiveFutbol, true);
         return;
     }
     if (PlayerBolasPosicionadas) return;
@@ -136,7 +139,7 @@ void PlayerCtrl::RetomarColocacion(bool reportada) {
     if (!e) return;
     for (tg::GameObject* b : FindObjectsWithTag("Bola"))
         if (Bola* bola = BolaDe(b); bola && bola->playerCtrl.get() == this && bola->Posicionada)
-            e->Enviar(int32_t(b->networkId()), "EstablecerPosicion", {ARed(bola->PosInicial)});
+            e->EnviarA(llamadas::kEstablecerPosicion, int32_t(b->networkId()), ARed(bola->PosInicial));
     if (PlayerBolasPosicionadas && !reportada) EnviarColocadas();
 }
 
@@ -169,7 +172,7 @@ void PlayerCtrl::Preparar(bool reconstruir) {
     LadoPartido* rival = c->Rival(*this);
     if (reconstruir && rival && BolasEnMesa() == 0 && rival->BolasEnMesa() == 0) {
         // Nobody can strike any more: both clients end the match with the score as it stands.
-        c->Enviar("ComprobarGanador");
+        c->Enviar(llamadas::kComprobarGanador);
         return;
     }
     if (reconstruir) {
@@ -210,20 +213,23 @@ bool PlayerCtrl::AntesDeJuzgar() {
 }
 
 void PlayerCtrl::SaqueAlJuzgar() {
-    CtrlPartido->Enviar("SaqueDelMedio");
+    CtrlPartido->Enviar(llamadas::kSaqueDelMedio);
 }
 
 void PlayerCtrl::FaltaAlJuzgar(const std::string& texto) {
-    CtrlPartido->Enviar("Falta2", {texto});
+    CtrlPartido->Enviar(llamadas::kFalta2, texto);
     Log("FALTA no toco balon");
 }
 
 void PlayerCtrl::SeguirTurno(bool conservar) {
-    CtrlPartido->Enviar(conservar ? "ConservarTurno" : "PasarTurno");
+    if (conservar)
+        CtrlPartido->Enviar(llamadas::kConservarTurno);
+    else
+        CtrlPartido->Enviar(llamadas::kPasarTurno);
 }
 
 void PlayerCtrl::QuitarGol() {
-    CtrlPartido->Enviar("AnularGol");
+    CtrlPartido->Enviar(llamadas::kAnularGol);
 }
 
 void PlayerCtrl::SacarFutbol() {
@@ -232,7 +238,7 @@ void PlayerCtrl::SacarFutbol() {
     // it goes back onto the pitch on both clients, and this client's goals judge again.
     if (tg::GameObject* futbol = c->BolaFutbol.get(); futbol && colocacion::EnArco(*futbol)) {
         const tg::Vec3 libre = colocacion::PuntoLibre(world(), {0.f, 0.f, 0.f});
-        c->enlace()->Enviar(red::kControladorPartido, "EstadoReposo", {red::kBolaFutbol, ARed(libre)});
+        c->enlace()->Enviar(llamadas::kEstadoReposo, red::kBolaFutbol, ARed(libre));
         Log("Balon al centro");
     }
     c->AbrirArcos();
@@ -240,7 +246,7 @@ void PlayerCtrl::SacarFutbol() {
 
 void PlayerCtrl::PasarTrasFalta() {
     ControladorPartido* c = CtrlPartido.get();
-    c->Enviar("PasarTurno");
-    if (c->player1.get() == this) c->Enviar("DarDobleTurnoAP2");
-    if (c->player2.get() == this) c->Enviar("DarDobleTurnoAP1");
+    c->Enviar(llamadas::kPasarTurno);
+    if (c->player1.get() == this) c->Enviar(llamadas::kDarDobleTurnoAP2);
+    if (c->player2.get() == this) c->Enviar(llamadas::kDarDobleTurnoAP1);
 }

@@ -3,10 +3,10 @@
 #include "Estadio.h"
 #include "ads/AdsManager.h"
 #include "audio/AudioSource.h"
-#include "online/NetManager.h"
+#include "game/ControladorJuego.h"
+#include "lobby/NetManager.h"
 #include "render/Material.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 
 namespace {
 

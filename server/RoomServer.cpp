@@ -994,7 +994,7 @@ void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
                         fbb_, message.sequence(),
                         fbb_.CreateVectorOfStructs(reinterpret_cast<const wire::BodyState*>(bodies->Data()),
                                                    bodies->size()),
-                        peer.number));
+                        peer.number, message.time()));
     SendToRoom(*peer.room, {fbb_.GetBufferPointer(), fbb_.GetSize()}, net::kBodyChannel, peer.id);
     ++stats_.relayedBodies;
 }

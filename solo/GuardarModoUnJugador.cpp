@@ -3,7 +3,7 @@
 #include "match/ControladorPartidoBase.h"
 #include "prefs/RecordWriter.h"
 #include "settings/ClavesGuardado.h"
-#include "settings/ControladorJuego.h"
+#include "game/ControladorJuego.h"
 #include "settings/RegistroPartido.h"
 
 void GuardarModoUnJugador::Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,

@@ -15,6 +15,7 @@
 #include "ReferenciaFutbol.h"
 #include "SliderPotenciaUnJugador.h"
 #include "audio/AudioSource.h"
+#include "game/ControladorJuego.h"
 #include "match/Apuntado.h"
 #include "match/Marcador.h"
 #include "match/MedidasMesa.h"
@@ -22,7 +23,6 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 #include "ui/Slider.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "LoopbackAddress.h"
@@ -53,6 +54,22 @@ std::vector<NetMember> MembersOf(const wire::RoomJoined& joined) {
     }
     SortByNumber(members);
     return members;
+}
+
+// Why a call that reached a known identity did not run, for its one log line.
+std::string NotRunBecause(NetObjectTable::Result result, const CallInfo& call) {
+    switch (result) {
+        case NetObjectTable::Result::NoMethod:
+            return "dropped: object " + std::to_string(call.target) + " has no such method";
+        case NetObjectTable::Result::WrongTypes:
+            return "dropped: its values do not match the method's argument types";
+        case NetObjectTable::Result::NotNow:
+            return "dropped: object " + std::to_string(call.target) + " does not take it now";
+        case NetObjectTable::Result::NotAllowed:
+            return "from member " + std::to_string(call.sender) + " refused: the member may not make it";
+        default:
+            return "dropped";
+    }
 }
 
 NetObjectInfo ObjectOf(const wire::CreateObject& c) {
@@ -451,8 +468,12 @@ bool NetClient::Call(int32_t target, std::string_view method, std::vector<NetVal
     return true;
 }
 
-void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
-    if (!CanSend() || !room_ || bodies.empty()) return;
+void NetClient::SendBodyStates(std::span<const NetBodyState> bodies, double time) {
+    if (!CanSend() || !room_) return;
+    if (!std::isfinite(time) || time < 0.0 || time > kMaxBodyClock) {
+        Log("body states not sent: their clock is not a time");
+        return;
+    }
     flatbuffers::FlatBufferBuilder fbb;
     std::vector<wire::BodyState> states;
     states.reserve(std::min(bodies.size(), kMaxBodies));
@@ -460,8 +481,9 @@ void NetClient::SendBodyStates(std::span<const NetBodyState> bodies) {
         states.emplace_back(b.id, ToWire(b.position), ToWire(b.rotation), ToWire(b.velocity),
                             ToWire(b.angularVelocity));
     }
-    transport_->Send(kBodyChannel, Seal(fbb, wire::CreateBodyStates(fbb, ++bodySequence_,
-                                                                    fbb.CreateVectorOfStructs(states))));
+    transport_->Send(
+        kBodyChannel,
+        Seal(fbb, wire::CreateBodyStates(fbb, ++bodySequence_, fbb.CreateVectorOfStructs(states), 0, time)));
     lastSent_ = Now();
 }
 
@@ -883,7 +905,8 @@ void NetClient::OnBodyStates(const wire::BodyStates& b) {
         }
     }
     const int32_t sender = b.sender();
-    Notify([&](NetListener& l) { l.OnBodyStates(sender, bodies); });
+    const double time = b.time();
+    Notify([&](NetListener& l) { l.OnBodyStates(sender, time, bodies); });
 }
 
 // ---- held calls
@@ -909,21 +932,14 @@ bool NetClient::Deliver(const Held& held) {
         case Held::Kind::Call:
             break;
     }
-    switch (objects_.Dispatch(methods_, held.info.target, held.method, held.args)) {
-        case NetObjectTable::Result::Delivered:
-            return true;
-        case NetObjectTable::Result::UnknownTarget:
-            return false;
-        case NetObjectTable::Result::NoMethod:
-            ++stats_.droppedCalls;
-            Log("call " + held.method + " dropped: object " + std::to_string(held.info.target) +
-                " has no such method");
-            return true;
-        case NetObjectTable::Result::WrongTypes:
-            ++stats_.droppedCalls;
-            Log("call " + held.method + " dropped: its values do not match the method's argument types");
-            return true;
-    }
+    const CallFrom from{held.info.sender, room_ ? room_->hostNumber : 0};
+    const NetObjectTable::Result result =
+        objects_.Dispatch(methods_, held.info.target, held.method, held.args, from);
+    if (result == NetObjectTable::Result::Delivered) return true;
+    if (result == NetObjectTable::Result::UnknownTarget) return false;
+    ++stats_.droppedCalls;
+    if (result == NetObjectTable::Result::NotAllowed) ++stats_.refusedCalls;
+    Log("call " + held.method + " " + NotRunBecause(result, held.info));
     return true;
 }
 

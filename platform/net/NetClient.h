@@ -6,7 +6,8 @@
 // client handles its own call only when the server relays it back. A call that arrives while a scene
 // loads waits until the game calls SceneReady(); a call for an identity not bound yet waits, in order
 // with the calls after it, for up to 5 seconds of real time and is then dropped with one log line.
-// Every call's values are checked against the bound method's argument types before anything runs.
+// Every call's values are checked against the bound method's argument types, and its sender (the
+// member number the service wrote into it) against the method's right, before anything runs.
 //
 // Embedded default: when the program gave the client its embedded server (SetEmbeddedServer), the
 // address is on loopback and nothing answers there, and the transport is a real socket, the client
@@ -72,7 +73,8 @@ struct ConnectSettings {
 
 struct NetClientStats {
     uint64_t badMessages = 0;   // failed verification or made no sense here
-    uint64_t droppedCalls = 0;  // wrong types, no such method, or no object after the wait
+    uint64_t droppedCalls = 0;  // wrong types, no such method, not now, refused, or no object after the wait
+    uint64_t refusedCalls = 0;  // from a member without the method's right
     uint64_t heldCalls = 0;     // calls that had to wait (scene load, identity not known yet)
     uint64_t staleBodies = 0;   // body states older than the newest seen
 };
@@ -157,7 +159,9 @@ class NetClient {
     // Sends a call to every member, this client included. False (nothing sent) outside a room or when
     // a value is beyond the protocol's bounds.
     bool Call(int32_t target, std::string_view method, std::vector<NetValue> args = {});
-    void SendBodyStates(std::span<const NetBodyState> bodies);
+    // The moving bodies at `time` on this client's clock (seconds, finite, from 0 to kMaxBodyClock; for
+    // another time nothing is sent). With no bodies it tells the clock alone.
+    void SendBodyStates(std::span<const NetBodyState> bodies, double time = 0.0);
     // Calls this client sent that the service has not relayed back yet (it relays them in order).
     size_t callsInFlight() const { return ownCallsInFlight_; }
 

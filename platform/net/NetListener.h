@@ -52,8 +52,10 @@ class NetListener {
     virtual void OnObjectCreated(const NetObjectInfo& /*object*/) {}
     // The owner destroyed a networked object (on every member, the owner included).
     virtual void OnObjectDestroyed(int32_t /*id*/) {}
-    // The newest states of another member's moving bodies.
-    virtual void OnBodyStates(int32_t /*sender*/, std::span<const NetBodyState> /*bodies*/) {}
+    // The newest states of another member's moving bodies, at `time` on the sender's clock (checked:
+    // a finite time from 0 to kMaxBodyClock).
+    virtual void OnBodyStates(int32_t /*sender*/, double /*time*/, std::span<const NetBodyState> /*bodies*/) {
+    }
 };
 
 }  // namespace tg::net

@@ -1,8 +1,10 @@
-// Named methods that remote calls may reach, registered per class with their argument types. The
-// types are taken from the member function itself, so a handler can only be called with the values it
-// declares: NetObjectTable checks every incoming call's values against them before anything runs.
+// Named methods that remote calls may reach, registered per class with their argument types and who
+// may call them. The types are taken from the member function itself, so a handler can only be called
+// with the values it declares: NetObjectTable checks every incoming call's values against them, and its
+// caller against the right, before anything runs. The game registers through its RemoteCall
+// declarations (RemoteCall.h), which send with the same name and types.
 //
-//   methods.Add("NetManager", "SetColorPl2RPC", &NetManager::SetColorPl2RPC);   // void (int)
+//   methods.Add("NetManager", "SetColorPl2RPC", &NetManager::SetColorPl2RPC);   // void (int), anyone
 //
 // Argument types: int (int32), float, bool, std::string (by value or const&) or std::string_view,
 // NetVec3 (by value or const&).
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "CallerRights.h"
 #include "protocol/NetValue.h"
 
 namespace tg::net {
@@ -64,6 +67,7 @@ using Plain = std::remove_cvref_t<A>;
 
 struct RemoteMethod {
     std::vector<ArgType> types;
+    Caller right = Caller::Any;
     // Runs the method on `instance` (an object of the registered class) with values of `types`.
     std::function<void(void* instance, std::span<const NetValue> args)> invoke;
 
@@ -79,9 +83,11 @@ struct RemoteMethod {
 class RemoteMethods {
   public:
     template <class C, class... A>
-    void Add(std::string_view className, std::string_view method, void (C::*fn)(A...)) {
+    void Add(std::string_view className, std::string_view method, void (C::*fn)(A...),
+             Caller right = Caller::Any) {
         RemoteMethod m;
         m.types = {detail::ArgOf<detail::Plain<A>>::type...};
+        m.right = right;
         m.invoke = [fn](void* instance, std::span<const NetValue> args) {
             Invoke(static_cast<C*>(instance), fn, args, std::index_sequence_for<A...>{});
         };

@@ -15,10 +15,10 @@
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 #include "text/TextShaper.h"
 #include "ui/UISystem.h"
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "Anuncios.h"
-#include "match/ControladorPartidoEntrenamiento.h"
-#include "match/PlayerCtrlEntrenamiento.h"
+#include "local/ControladorPartidoEntrenamiento.h"
+#include "local/PlayerCtrlEntrenamiento.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Joystick.h"

@@ -11,14 +11,14 @@
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
-#include "match/BolaEntrenamiento.h"
-#include "match/ControladorPartidoEntrenamiento.h"
-#include "match/PlayerCtrlEntrenamiento.h"
+#include "game/ControladorJuego.h"
+#include "local/BolaEntrenamiento.h"
+#include "local/ControladorPartidoEntrenamiento.h"
+#include "local/PlayerCtrlEntrenamiento.h"
 #include "physics/Body.h"
 #include "physics/SphereCollider.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::test {
 

@@ -13,8 +13,8 @@
 
 #include "../frontend/Menu.h"
 #include "../support/LoopbackNetwork.h"
+#include "lobby/NetManager.h"
 #include "net/NetSystem.h"
-#include "online/NetManager.h"
 
 namespace tg::test {
 

@@ -229,9 +229,10 @@ TEST_F(Calls, BodyStatesReachTheOthersAndOldOnesAreDropped) {
     const int32_t ball = host.client->Instantiate("BolaP1", NetVec3{}, NetQuat{});
     Run(0.04);
     const NetBodyState states[] = {{.id = ball, .position = {1, 0, 2}}, {.id = kControllerId}};
-    host.client->SendBodyStates(states);
+    host.client->SendBodyStates(states, 12.5);
     Run(0.04);
     EXPECT_TRUE(guest.events.Has("bodies from 1 x2")) << guest.events.All();
+    EXPECT_EQ(guest.events.lastBodyTime, 12.5) << "with the sender's clock";
     EXPECT_FALSE(host.events.Has("bodies from 1 x2")) << "not back to the sender";
 
     // A state older than the newest seen is dropped (the channel may reorder).

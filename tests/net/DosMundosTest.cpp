@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DosMundos.h"
+#include "game/ControladorJuego.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::net::test {
 namespace {

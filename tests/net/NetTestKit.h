@@ -68,9 +68,11 @@ class EventLog : public NetListener {
         Add("created " + std::to_string(o.id) + " " + o.templateName + " by " + std::to_string(o.owner));
     }
     void OnObjectDestroyed(int32_t id) override { Add("destroyed " + std::to_string(id)); }
-    void OnBodyStates(int32_t sender, std::span<const NetBodyState> bodies) override {
+    void OnBodyStates(int32_t sender, double time, std::span<const NetBodyState> bodies) override {
         Add("bodies from " + std::to_string(sender) + " x" + std::to_string(bodies.size()));
+        lastBodyTime = time;
     }
+    double lastBodyTime = -1.0;
 
   private:
     void Add(std::string line) { lines.push_back(std::move(line)); }

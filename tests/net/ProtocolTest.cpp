@@ -2,6 +2,7 @@
 // foreign and over-deep buffers are refused without reading them; typed arguments and UTF-8 checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -134,13 +135,14 @@ std::vector<RoundTrip> Cases() {
              return Build<BodyStates>([](auto& b) {
                  std::vector<BodyState> s = {
                      BodyState(1000, Vec3(1, 2, 3), Quat(0, 0, 0, 1), Vec3(4, 5, 6), Vec3())};
-                 return CreateBodyStates(b, 42, b.CreateVectorOfStructs(s), 1);
+                 return CreateBodyStates(b, 42, b.CreateVectorOfStructs(s), 1, 61.25);
              });
          },
          [](const Envelope& e) {
              auto* m = e.message_as_BodyStates();
              ASSERT_TRUE(m);
              EXPECT_EQ(m->sequence(), 42u);
+             EXPECT_EQ(m->time(), 61.25);
              ASSERT_EQ(m->bodies()->size(), 1u);
              EXPECT_FLOAT_EQ(m->bodies()->Get(0)->velocity().y(), 5.f);
          }},
@@ -188,6 +190,32 @@ TEST(Protocol, TruncatedAndDamagedBuffersAreRefusedWithoutACrash) {
                 }
             }
         }
+    }
+}
+
+// The sender's clock in a body-state message is a time the receiver can place its bodies on.
+TEST(Protocol, ABodyStateClockThatIsNoTimeIsRefused) {
+    struct Case {
+        const char* name;
+        double time;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"start of the clock", 0.0, true},
+        {"a long session", 3.0e6, true},
+        {"the last accepted", kMaxBodyClock, true},
+        {"not a number", std::nan(""), false},
+        {"infinite", INFINITY, false},
+        {"before the clock started", -0.5, false},
+        {"beyond any session", kMaxBodyClock * 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = Build<wire::BodyStates>([&](auto& b) {
+            std::vector<wire::BodyState> s = {wire::BodyState(1000, {}, wire::Quat(0, 0, 0, 1), {}, {})};
+            return wire::CreateBodyStates(b, 1, b.CreateVectorOfStructs(s), 1, c.time);
+        });
+        EXPECT_EQ(DecodeEnvelope(bytes) != nullptr, c.accepted);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/StateDump.h"
 #include "matchDosMundos.h"
 #include "online/EnlaceRed.h"
+#include "online/LlamadasPartido.h"
 #include "render/MeshRenderer.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -34,11 +35,11 @@ TEST_F(DosMundos, EachGoalIsCheckedForAWinnerByBothClients) {
     Abrir();
     EsperarBloqueo();
     // Scores as if a goal had gone in; the striker sends Gol and every client answers it.
-    a->c().Enviar("Gol");
+    a->c().Enviar(llamadas::kGol);
     Pasos(0.2);
     EXPECT_EQ(a->lado(1).GolesActuales, 1);
     EXPECT_EQ(b->lado(1).GolesActuales, 1);
-    a->c().Enviar("Gol");
+    a->c().Enviar(llamadas::kGol);
     Pasos(0.2);
     for (ClienteOnline* k : {a.get(), b.get()}) {
         EXPECT_TRUE(k->c().partidoTerminado()) << "the target of two is reached";

@@ -16,6 +16,7 @@
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
+#include "game/ControladorJuego.h"
 #include "matchRedDegradada.h"
 #include "online/Bola.h"
 #include "online/ControladorPartido.h"
@@ -23,7 +24,6 @@
 #include "online/PlayerCtrl.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::test {
 

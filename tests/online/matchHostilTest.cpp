@@ -11,10 +11,11 @@ namespace {
 
 class Hostil : public DosMundos {
   protected:
-    // Delivers a call to the guest as if the service had relayed it from the host.
+    // Delivers a call to the guest as if the service had relayed it from the host, who plays side 1
+    // (the side to move once the scene opens) and owns side 1's balls.
     void Llega(int32_t target, const std::string& method, std::vector<net::NetValue> args) {
         net::NetClient& c = b->red();
-        c.objects().Dispatch(c.methods(), target, method, args);
+        c.objects().Dispatch(c.methods(), target, method, args, {.sender = 1, .host = 1});
     }
 };
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "matchDosMundos.h"
+#include "online/EnlaceRed.h"
+#include "online/LlamadasPartido.h"
 #include "physics/Body.h"
 #include "ui/Text.h"
 
@@ -53,6 +55,7 @@ TEST_F(Reconexion, ThePassiveClientDropsDuringAShotAndComesBackToTheMatchAsItSta
     Pasos(1.0);
     EXPECT_EQ(a->w.Find("AvisoEsperaTexto")->GetComponent<Text>()->text(), "waiting for Beto…");
     EXPECT_TRUE(b->c().reconectando());
+    EXPECT_EQ(b->c().enlace()->fase(), FaseRed::Fase::Reconectando);
     Pasos(9.0);  // the striker still judges: the goal, the kick-off and the pass reach only itself
     EXPECT_EQ(a->lado(1).GolesActuales, 1);
     EXPECT_EQ(a->ladoActivo(), 2);
@@ -64,6 +67,7 @@ TEST_F(Reconexion, ThePassiveClientDropsDuringAShotAndComesBackToTheMatchAsItSta
     EXPECT_EQ(b->Cuenta("Estado del partido recibido"), 1u);
     EXPECT_EQ(b->lado(1).GolesActuales, 1);
     ExpectDeVuelta("after coming back");
+    EXPECT_EQ(b->c().enlace()->fase(), FaseRed::Fase::EnJuego);
     EXPECT_EQ(b->c().playerActivo, b->c().playerCtrlID) << "the guest's turn, with its shot ready";
     EXPECT_TRUE(b->w.Find("GolpearBolaBtn"));
 
@@ -146,9 +150,9 @@ TEST_F(DosMundos, ADropDuringPlacementLeavesNoBallOrTurnBehind) {
 // or the stayer hearing its own), and a returning client checks every value it is sent.
 TEST_F(Reconexion, ASnapshotIsAppliedOnlyByTheClientThatCameBackAndOnlyWithSaneValues) {
     const auto antes = a->lado(1).GolesActuales;
-    b->c().Enviar("EstadoPartido", {int32_t(2), true, true, true, true, int32_t(4), int32_t(4), int32_t(0),
-                                    int32_t(0), false, false, false, false, int32_t(3)});
-    b->c().Enviar("FinEstado", {int32_t(0)});
+    b->c().Enviar(llamadas::kEstadoPartido, int32_t(2), true, true, true, true, int32_t(4), int32_t(4),
+                  int32_t(0), int32_t(0), false, false, false, false, int32_t(3));
+    b->c().Enviar(llamadas::kFinEstado, int32_t(0));
     Pasos(0.2);
     EXPECT_EQ(a->lado(1).GolesActuales, antes);
     EXPECT_EQ(a->ladoActivo(), 1);
@@ -164,15 +168,18 @@ TEST_F(Reconexion, ASnapshotIsAppliedOnlyByTheClientThatCameBackAndOnlyWithSaneV
     for (int i = 0; i < 200 && !b->Cuenta("De vuelta en la sala"); ++i) Paso();
     ASSERT_EQ(b->Cuenta("De vuelta en la sala"), 1u);
     ASSERT_EQ(a->Cuenta("Estado del partido enviado"), 0u) << "not while the host's shot runs";
+    EXPECT_EQ(b->c().enlace()->fase(), FaseRed::Fase::EsperandoEstado);
+    const uint64_t noTomadas = b->red().stats().droppedCalls;
     const uint32_t bola = b->Bolas(1).at(0)->networkId();
     const net::NetVec3 cero{0, 0, 0};
-    a->c().Enviar("EstadoBola", {int32_t(999999), int32_t(1), cero, cero, true, true});
-    a->c().Enviar("EstadoBola", {int32_t(bola), int32_t(2), cero, cero, true, true});
-    a->c().Enviar("EstadoBola", {int32_t(bola), int32_t(1), net::NetVec3{0, NAN, 0}, cero, true, true});
-    a->c().Enviar("EstadoBola",
-                  {int32_t(bola), int32_t(1), net::NetVec3{1e30f, -1e30f, 0}, cero, true, true});
-    a->c().Enviar("EstadoPartido", {int32_t(7), true, true, true, true, int32_t(99), int32_t(-5), int32_t(99),
-                                    int32_t(0), false, false, false, false, int32_t(1000000)});
+    a->c().Enviar(llamadas::kEstadoBola, int32_t(999999), int32_t(1), cero, cero, true, true);
+    a->c().Enviar(llamadas::kEstadoBola, int32_t(bola), int32_t(2), cero, cero, true, true);
+    a->c().Enviar(llamadas::kEstadoBola, int32_t(bola), int32_t(1), net::NetVec3{0, NAN, 0}, cero, true,
+                  true);
+    a->c().Enviar(llamadas::kEstadoBola, int32_t(bola), int32_t(1), net::NetVec3{1e30f, -1e30f, 0}, cero,
+                  true, true);
+    a->c().Enviar(llamadas::kEstadoPartido, int32_t(7), true, true, true, true, int32_t(99), int32_t(-5),
+                  int32_t(99), int32_t(0), false, false, false, false, int32_t(1000000));
     Pasos(0.3);
     EXPECT_EQ(b->Cuenta("EstadoBola rechazado"), 3u);
     const Vec3 lejos = b->w.FindByNetworkId(bola)->position();
@@ -184,6 +191,9 @@ TEST_F(Reconexion, ASnapshotIsAppliedOnlyByTheClientThatCameBackAndOnlyWithSaneV
     EXPECT_TRUE(b->c().reconectando()) << "still waiting for the real snapshot";
     Pasos(10.0);
     EXPECT_EQ(a->Cuenta("Estado del partido enviado"), 1u);
+    EXPECT_GT(b->red().stats().droppedCalls, noTomadas)
+        << "the host's judgement, in the snapshot, not taken apart";
+    EXPECT_EQ(b->c().enlace()->fase(), FaseRed::Fase::EnJuego);
     ExpectDeVuelta("after the real snapshot");
 }
 

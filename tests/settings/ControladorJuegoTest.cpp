@@ -6,11 +6,11 @@
 
 #include "app/GameContent.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/Ref.h"
 #include "runtime/World.h"
 #include "scenes/PlantillaControladorJuego.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::test {
 namespace {

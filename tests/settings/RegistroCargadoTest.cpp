@@ -5,7 +5,7 @@
 
 #include "../match/PartidoLocal.h"
 #include "../solo/PartidoSolo.h"
-#include "match/GuardarModoLocal.h"
+#include "local/GuardarModoLocal.h"
 #include "settings/ClavesGuardado.h"
 #include "settings/RegistroCargado.h"
 #include "settings/RegistroPartido.h"

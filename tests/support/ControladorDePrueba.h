@@ -3,10 +3,10 @@
 // player 1, blue for player 2). The rest of the settings keep their defaults.
 #pragma once
 
+#include "game/ControladorJuego.h"
 #include "render/Material.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::test {
 

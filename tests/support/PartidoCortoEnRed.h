@@ -18,12 +18,12 @@
 #include "app/GameContent.h"
 #include "app/Services.h"
 #include "app/UiScriptHost.h"
+#include "game/ControladorJuego.h"
 #include "online/ControladorPartido.h"
 #include "online/PlayerCtrl.h"
 #include "physics/Body.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
-#include "settings/ControladorJuego.h"
 
 namespace tg::test {
 

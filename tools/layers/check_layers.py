@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks that no #include runs from a lower layer of the game to a higher one.
 
-The layers, from the bottom: the engine (platform/), the settings, the game's ads, the match core, the
-two modes (solo/ and online/, side by side), the menu (frontend/), the scenes, and the program's main.
+The layers, from the bottom: the engine (platform/), the stored records and keys (settings/), the game
+controller (game/), the game's ads, the match core, the three modes (local/, solo/ and online/, side by
+side), the lobby, the menu (frontend/), the scenes, and the program's main.
 The room service (server/) sits apart: it may use only the engine's protocol and ENet start-up, and only
 the program (app/, which runs it inside the game) may include it; the engine's network never does.
 Exit status 0 when every include keeps to the order; otherwise one line per offending include and 1.
@@ -13,8 +14,8 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 
-RANK = {"platform": 0, "settings": 1, "ads": 2, "match": 3, "solo": 4, "online": 4, "frontend": 5,
-        "scenes": 6, "app": 7}
+RANK = {"platform": 0, "settings": 1, "game": 2, "ads": 3, "match": 4, "local": 5, "solo": 5, "online": 5,
+        "lobby": 6, "frontend": 7, "scenes": 8, "app": 9}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

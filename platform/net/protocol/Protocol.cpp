@@ -1,5 +1,7 @@
 #include "Protocol.h"
 
+#include <cmath>
+
 #include "Utf8.h"
 
 namespace tg::net {
@@ -46,6 +48,10 @@ const wire::Envelope* DecodeEnvelope(std::span<const uint8_t> bytes) {
     // The generated verifier accepts union tags it does not know (for newer peers); this protocol has
     // one version per game version, so an unknown tag is a bad message.
     if (!KnownMessage(envelope->message_type()) || !envelope->message()) return nullptr;
+    if (const wire::BodyStates* bodies = envelope->message_as_BodyStates()) {
+        const double time = bodies->time();
+        if (!std::isfinite(time) || time < 0.0 || time > kMaxBodyClock) return nullptr;
+    }
     return envelope;
 }
 

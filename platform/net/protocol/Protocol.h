@@ -33,13 +33,16 @@ inline constexpr size_t kMaxBodies = 64;
 // A session token signed by the nodes that share a directory: claims and MAC, in Base64url.
 inline constexpr size_t kMaxTokenBytes = 256;
 inline constexpr size_t kMaxAddressBytes = 64;
+// The latest clock a body-state message may carry: years of play, in seconds.
+inline constexpr double kMaxBodyClock = 1e9;
 
 // Network identities below this are fixed in the scenes (the game controller, the match controller,
 // the two sides); the service hands out identities from here up for networked objects.
 inline constexpr int32_t kFirstObjectId = 1000;
 
 // Verifies `bytes` as an Envelope (FlatBuffers verifier with tight depth and table limits) and checks
-// that its message is of a known type (argument types are checked by ReadArgs). Returns the envelope, which
+// that its message is of a known type and that a body-state message's clock is a finite time between 0
+// and kMaxBodyClock (argument types are checked by ReadArgs). Returns the envelope, which
 // points into `bytes`, or nullptr. Nothing of an unverified buffer is ever read.
 const wire::Envelope* DecodeEnvelope(std::span<const uint8_t> bytes);
 

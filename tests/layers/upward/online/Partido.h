@@ -1,0 +1,2 @@
+// A header of the online match.
+#pragma once

@@ -1,0 +1,2 @@
+// A header of the single-player mode.
+#pragma once
