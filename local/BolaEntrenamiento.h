@@ -2,9 +2,9 @@
 // shot's side spin from the active player's joystick.
 #pragma once
 
-#include "match/BolaDeModo.h"
 #include "ControladorPartidoEntrenamiento.h"
 #include "PlayerCtrlEntrenamiento.h"
+#include "match/BolaDeModo.h"
 
 class BolaEntrenamiento : public BolaDeModo<ControladorPartidoEntrenamiento, PlayerCtrlEntrenamiento> {
   protected:

@@ -1,10 +1,10 @@
 #include "ControladorPartidoEntrenamiento.h"
 
-#include "match/Marcador.h"
 #include "PlayerCtrlEntrenamiento.h"
+#include "game/ControladorJuego.h"
+#include "match/Marcador.h"
 #include "runtime/World.h"
 #include "settings/ClavesGuardado.h"
-#include "game/ControladorJuego.h"
 
 ControladorPartidoEntrenamiento::ControladorPartidoEntrenamiento() {
     BolaPrefab = "BolaEntrenamiento";

@@ -10,8 +10,8 @@
 // -> finished.
 #pragma once
 
-#include "match/ControladorConLados.h"
 #include "PlayerCtrlEntrenamiento.h"
+#include "match/ControladorConLados.h"
 
 class ControladorPartidoEntrenamiento : public ControladorConLados<PlayerCtrlEntrenamiento> {
   public:

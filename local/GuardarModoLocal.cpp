@@ -1,8 +1,8 @@
 #include "GuardarModoLocal.h"
 
+#include "game/ControladorJuego.h"
 #include "match/ControladorPartidoBase.h"
 #include "settings/ClavesGuardado.h"
-#include "game/ControladorJuego.h"
 #include "settings/RegistroPartido.h"
 
 void GuardarModoLocal::Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,

@@ -2,10 +2,10 @@
 
 #include "ControladorPartidoBase.h"
 #include "app/Services.h"
+#include "game/ControladorJuego.h"
 #include "prefs/PreferencesStore.h"
 #include "runtime/World.h"
 #include "settings/AvisoNoGuardado.h"
-#include "game/ControladorJuego.h"
 
 GuardarPartido::GuardarPartido() {
     Method("GuardarDatos", &GuardarPartido::GuardarDatos);

@@ -1,12 +1,12 @@
 #include "GuardarModoOnline.h"
 
 #include "Bola.h"
+#include "game/ControladorJuego.h"
 #include "match/ControladorPartidoBase.h"
 #include "match/LadoPartido.h"
 #include "prefs/RecordWriter.h"
 #include "runtime/World.h"
 #include "settings/ClavesModoOnline.h"
-#include "game/ControladorJuego.h"
 
 void GuardarModoOnline::Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,
                                  const ControladorPartidoBase& partido) const {

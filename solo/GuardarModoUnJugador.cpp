@@ -1,9 +1,9 @@
 #include "GuardarModoUnJugador.h"
 
+#include "game/ControladorJuego.h"
 #include "match/ControladorPartidoBase.h"
 #include "prefs/RecordWriter.h"
 #include "settings/ClavesGuardado.h"
-#include "game/ControladorJuego.h"
 #include "settings/RegistroPartido.h"
 
 void GuardarModoUnJugador::Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,
