@@ -8,10 +8,13 @@
 //            2 s, each frame stepped, drawn, finished (glFinish) and swapped, at each graphics quality;
 //            against the bare program's clear-and-swap frame measured just before and after
 //   launch   the game started with a fresh preferences file, from the spawn until its first menu frame
-//            is presented, against the bare program's launch to its first presented frame
+//            is presented (its start-up trace, TACOGOL_STARTUP_TRACE, says so on standard error right
+//            after the swap), against the bare program's launch to its first presented frame; and
+//            until the answer to a script's first command after that frame (a dump), as before
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_pacing_window [idle|frames|launch]
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,33 +50,54 @@ double Median(const std::vector<double>& v) {
     return v.empty() ? -1.0 : medidas::Summarise(v).median;
 }
 
-// A child process whose standard output is read through a pipe; standard error goes nowhere.
+// A child process whose standard output is read through a pipe; standard error goes nowhere, or
+// through a second pipe.
 struct Child {
     pid_t pid = 0;
     int out = -1;
+    int err = -1;
 };
 
-std::optional<Child> Spawn(const std::vector<std::string>& args) {
+std::optional<Child> Spawn(const std::vector<std::string>& args, bool readErrors = false,
+                           const std::vector<std::string>& addedEnv = {}) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    int out[2];
+    std::vector<std::string> envCopy = addedEnv;
+    std::vector<char*> env;
+    for (std::string& e : envCopy) env.push_back(e.data());
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    int out[2], err[2] = {-1, -1};
     if (pipe(out) != 0) return std::nullopt;
+    if (readErrors && pipe(err) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return std::nullopt;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (readErrors) {
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     Child c;
-    const int rc = posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (readErrors) close(err[1]);
     if (rc != 0) {
         close(out[0]);
+        if (readErrors) close(err[0]);
         return std::nullopt;
     }
     c.out = out[0];
+    c.err = readErrors ? err[0] : -1;
     return c;
 }
 
@@ -86,6 +110,7 @@ bool Finish(Child& c, std::string* text = nullptr) {
         if (text) text->append(buf, size_t(n));
     }
     close(c.out);
+    if (c.err >= 0) close(c.err);
     int status = 0;
     waitpid(c.pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -100,6 +125,44 @@ double TimeToFirstOutput(const std::vector<std::string>& args) {
     const bool any = read(c->out, &byte, 1) == 1;
     const double ms = Ms(t0, Clock::now());
     return Finish(*c) && any ? ms : -1.0;
+}
+
+// The game's launch: milliseconds from the spawn to its first presented frame (the start-up trace's
+// line on standard error) and to the first byte of standard output (the script's dump); -1 when it
+// failed or never said so.
+struct GameLaunch {
+    double firstFrame = -1, dump = -1;
+};
+
+GameLaunch TimeGameLaunch(const std::vector<std::string>& args) {
+    GameLaunch r;
+    const auto t0 = Clock::now();
+    std::optional<Child> c = Spawn(args, true, {"TACOGOL_STARTUP_TRACE=1"});
+    if (!c) return r;
+    std::string errors;
+    bool outOpen = true, errOpen = true;
+    while ((r.dump < 0 && outOpen) || (r.firstFrame < 0 && errOpen)) {
+        pollfd fds[2] = {{c->out, POLLIN, 0}, {c->err, POLLIN, 0}};
+        if (poll(fds, 2, 10000) <= 0) break;
+        char buf[4096];
+        if (fds[0].revents) {
+            const ssize_t n = read(c->out, buf, sizeof buf);
+            if (n > 0 && r.dump < 0) r.dump = Ms(t0, Clock::now());
+            if (n <= 0) outOpen = false;
+        }
+        if (fds[1].revents) {
+            const ssize_t n = read(c->err, buf, sizeof buf);
+            if (n <= 0) {
+                errOpen = false;
+            } else {
+                errors.append(buf, size_t(n));
+                if (r.firstFrame < 0 && errors.find("first frame presented") != std::string::npos)
+                    r.firstFrame = Ms(t0, Clock::now());
+            }
+        }
+    }
+    if (!Finish(*c)) return {};
+    return r;
 }
 
 // User plus system CPU seconds of a process, every thread included.
@@ -269,24 +332,31 @@ void BenchLaunch(const fs::path& dir, int runs) {
     const std::vector<std::string> game = {TACOGOL_BINARY, "--script", (dir / "first-frame.txt").string(),
                                            "--prefs", (dir / "launch.db").string()};
     const std::vector<std::string> bare = {BARE_BINARY, "launch"};
-    TimeToFirstOutput(game);  // the page cache and the driver's shader cache
+    TimeGameLaunch(game);  // the page cache and the driver's shader cache
     TimeToFirstOutput(bare);
-    std::vector<double> g, b;
+    std::vector<double> g, d, b;
     for (int i = 0; i < runs; ++i) {  // taken in turns, so both see the same machine
         std::error_code ec;
         fs::remove(dir / "launch.db", ec);
-        g.push_back(TimeToFirstOutput(game));
+        const GameLaunch launch = TimeGameLaunch(game);
+        g.push_back(launch.firstFrame);
+        d.push_back(launch.dump);
         b.push_back(TimeToFirstOutput(bare));
     }
-    if (std::find(g.begin(), g.end(), -1.0) != g.end() || std::find(b.begin(), b.end(), -1.0) != b.end()) {
+    auto failed = [](const std::vector<double>& v) { return std::find(v.begin(), v.end(), -1.0) != v.end(); };
+    if (failed(g) || failed(d) || failed(b)) {
         std::printf("launch failed (is there a display?)\n");
         return;
     }
-    const double gm = Median(g), bm = Median(b);
+    const double gm = Median(g), dm = Median(d), bm = Median(b);
     std::printf(
         "launch to the first menu frame  %6.1f ms  bare SDL2 and OpenGL %6.1f ms  %.2f x (goal: at most "
-        "1.25)\n",
-        gm, bm, gm / bm);
+        "1.25; game %.1f-%.1f, bare %.1f-%.1f)\n",
+        gm, bm, gm / bm, *std::min_element(g.begin(), g.end()), *std::max_element(g.begin(), g.end()),
+        *std::min_element(b.begin(), b.end()), *std::max_element(b.begin(), b.end()));
+    std::printf(
+        "launch to a script's first dump %6.1f ms  %.2f x (the dump comes two display periods later)\n", dm,
+        dm / bm);
 }
 
 }  // namespace

@@ -37,6 +37,41 @@ const char* NombreLado(LadoGrada lado) {
     return "";
 }
 
+// A stand's roof, cantilevered over its back rows so the front ones stay in view from above: a sheet
+// that falls gently toward the back, cross beams on it, a darker edge along the pitch side and a dark
+// underside (what a low camera sees), on columns at the back.
+void Techo(tg::World& w, GameObject& grada, const std::string& name, const DefinicionGrada& d, float largo,
+           float alto, float fondoGrada) {
+    const float fondo = fondoGrada * 0.7f + 0.5f;
+    GameObject& techo = w.CreateObject(name + "Techo", &grada);
+    techo.SetLocalPosition({0.f, alto, fondoGrada + 0.3f - fondo * 0.5f});
+    techo.SetLocalEulerAngles({7.f, 0.f, 0.f});
+    const tg::Color c = d.techo;
+    const tg::Color viga{c.r * 0.62f, c.g * 0.62f, c.b * 0.64f, 1.f};
+    const tg::Color borde{c.r * 0.45f, c.g * 0.46f, c.b * 0.5f, 1.f};
+    // The roof's shadow would fall behind the stand, out of the sun's map; a beam's or a column's alone
+    // would draw stray lines across the ground, so none of it casts one.
+    auto pieza = [&](GameObject* padre, const std::string& nombre, MeshKind tipo, Vec3 pos, Vec3 medida,
+                     const Material& m) {
+        Pieza(w, padre, nombre, tipo, pos, medida, m).GetComponent<tg::MeshRenderer>()->castShadows = false;
+    };
+    pieza(&techo, name + "TechoChapa", MeshKind::Box, {0.f, 0.f, 0.f}, {largo + 0.4f, 0.05f, fondo},
+          Material::Metal(c, 0.45f));
+    pieza(&techo, name + "TechoBajo", MeshKind::Box, {0.f, -0.05f, 0.f},
+          {largo + 0.36f, 0.04f, fondo - 0.04f}, Material::Metal({0.2f, 0.21f, 0.24f, 1.f}, 0.7f));
+    pieza(&techo, name + "TechoBorde", MeshKind::Box, {0.f, -0.02f, -fondo * 0.5f},
+          {largo + 0.44f, 0.16f, 0.1f}, Material::Metal(borde, 0.4f));
+    const int vigas = std::max(2, int(largo / 1.4f));
+    for (int v = 0; v <= vigas; ++v) {
+        const float x = -largo * 0.5f + largo * float(v) / float(vigas);
+        pieza(&techo, name + "TechoViga" + std::to_string(v), MeshKind::Box, {x, 0.05f, 0.02f},
+              {0.07f, 0.06f, fondo + 0.02f}, Material::Metal(viga, 0.4f));
+        if (v % 2 == 0)
+            pieza(&grada, name + "Pilar" + std::to_string(v), MeshKind::Cylinder,
+                  {x, alto * 0.5f, fondoGrada + 0.15f}, {0.08f, alto, 0.08f}, Material::Metal(viga, 0.5f));
+    }
+}
+
 // A grandstand along one side: stepped terraces of crowd, a roof, advertising boards in front. The crowd
 // texture holds eight rows of people; each terrace shows one row at its true shape (a person about as
 // tall as the terrace), so from the top camera the crowd reads as people, not as coloured noise.
@@ -65,9 +100,7 @@ void Grada(tg::World& w, GameObject* parent, const DefinicionGrada& d) {
     Material publicidad = Material::Textured("ads", {1.f, 1.f, 1.f, 1.f}, 0.4f);
     publicidad.tiling = {largo / 2.f, 1.f};
     Pieza(w, &g, name + "Vallas", MeshKind::Box, {0.f, 0.05f, -0.5f}, {largo, 0.28f, 0.05f}, publicidad);
-    const float filas = float(d.filas);
-    Pieza(w, &g, name + "Techo", MeshKind::Box, {0.f, kAltoFila * filas + 0.7f, kFondoFila * filas * 0.5f},
-          {largo + 0.4f, 0.08f, kFondoFila * filas + 0.6f}, Material::Metal(d.techo, 0.5f));
+    Techo(w, g, name, d, largo, kAltoFila * float(d.filas) + 0.7f, kFondoFila * float(d.filas));
 }
 
 void Foco(tg::World& w, GameObject* parent, const std::string& name, Vec3 base) {
@@ -78,8 +111,9 @@ void Foco(tg::World& w, GameObject* parent, const std::string& name, Vec3 base) 
     Pieza(w, parent, name + "Luces", MeshKind::Box, base + Vec3(0.f, 3.7f, 0.f), {0.9f, 0.5f, 0.1f}, luz);
 }
 
-// A palm tree: a trunk of four segments that leans more toward the pitch as it rises, a crown of fronds
-// that droop from the top in two bends, and coconuts under them. `n` varies the height, lean and turn.
+// A palm tree: a trunk of four segments that leans more toward the pitch as it rises, a crown of long
+// tapering fronds that droop from the top in two bends, and coconuts under them. `n` varies the height, lean
+// and turn.
 void Palmera(tg::World& w, GameObject* parent, const std::string& name, Vec3 base, int n) {
     GameObject& palmera = w.CreateObject(name, parent);
     palmera.SetLocalPosition(base);
@@ -102,23 +136,35 @@ void Palmera(tg::World& w, GameObject* parent, const std::string& name, Vec3 bas
     }
     GameObject& copa = w.CreateObject(name + "Copa", &palmera);
     copa.SetLocalPosition(punta);
-    const Material hoja = Material::Plastic({0.2f, 0.55f, 0.22f, 1.f}, 0.75f);
-    const Material hojaOscura = Material::Plastic({0.14f, 0.42f, 0.17f, 1.f}, 0.8f);
-    constexpr int kHojas = 7;
+    // Fronds all round the top, each a long leaf that rises a little, bends and hangs its tapering tip:
+    // a rounded inner blade and a pointed outer one, flat, in three greens.
+    const Material hojas[] = {Material::Plastic({0.2f, 0.55f, 0.22f, 1.f}, 0.75f),
+                              Material::Plastic({0.14f, 0.42f, 0.17f, 1.f}, 0.8f),
+                              Material::Plastic({0.32f, 0.6f, 0.2f, 1.f}, 0.75f)};
+    constexpr int kHojas = 10;
     for (int h = 0; h < kHojas; ++h) {
         const std::string hn = name + "Hoja" + std::to_string(h);
         GameObject& giro = w.CreateObject(hn, &copa);
-        giro.SetLocalEulerAngles({0.f, 360.f / float(kHojas) * float(h) + float(n * 23), 0.f});
-        // The first bend lifts the frond a little, the second lets its tip hang.
+        giro.SetLocalEulerAngles(
+            {0.f, 360.f / float(kHojas) * (float(h) + 0.3f * float((h * 7 + n) % 3)) + float(n * 23), 0.f});
+        const float largo = 0.95f + 0.12f * float((h * 3 + n) % 3);
         GameObject& base1 = w.CreateObject(hn + "Base", &giro);
-        base1.SetLocalEulerAngles({0.f, 0.f, 12.f - float((h * 5 + n) % 4) * 6.f});
-        const Material& m = h % 2 ? hoja : hojaOscura;
-        Pieza(w, &base1, hn + "Dentro", MeshKind::Box, {0.3f, 0.f, 0.f}, {0.62f, 0.025f, 0.24f}, m);
+        base1.SetLocalEulerAngles({0.f, 0.f, 24.f - float((h * 5 + n) % 4) * 9.f});
+        const Material& m = hojas[(h + n) % 3];
+        // A capsule lies along y: turned a quarter about z it lies along x (its width on z).
+        GameObject& dentro = Pieza(w, &base1, hn + "Dentro", MeshKind::Capsule, {largo * 0.3f, 0.f, 0.f},
+                                   {0.025f, largo * 0.3f, 0.3f}, m);
+        dentro.SetLocalEulerAngles({0.f, 0.f, -90.f});
         GameObject& codo = w.CreateObject(hn + "Codo", &base1);
-        codo.SetLocalPosition({0.6f, 0.f, 0.f});
-        codo.SetLocalEulerAngles({0.f, 0.f, -38.f});
-        Pieza(w, &codo, hn + "Punta", MeshKind::Box, {0.25f, 0.f, 0.f}, {0.52f, 0.02f, 0.16f}, m);
+        codo.SetLocalPosition({largo * 0.55f, 0.f, 0.f});
+        codo.SetLocalEulerAngles({0.f, 0.f, -34.f});
+        GameObject& punta = Pieza(w, &codo, hn + "Punta", MeshKind::Cone, {largo * 0.28f, 0.f, 0.f},
+                                  {0.02f, largo * 0.6f, 0.26f}, m);
+        punta.SetLocalEulerAngles({0.f, 0.f, -90.f});
     }
+    // The heart of the crown, where the fronds meet.
+    Pieza(w, &copa, name + "Corazon", MeshKind::Sphere, {0.f, 0.02f, 0.f}, {0.3f, 0.2f, 0.3f},
+          Material::Plastic({0.3f, 0.33f, 0.15f, 1.f}, 0.8f));
     for (int c = 0; c < 3; ++c) {
         const float a = 2.1f * float(c) + float(n);
         GameObject& coco = Pieza(w, &copa, name + "Coco" + std::to_string(c), MeshKind::Sphere,

@@ -21,6 +21,7 @@
 #include "net/NetSystem.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/Settings.h"
+#include "runtime/StartupTrace.h"
 #include "runtime/World.h"
 
 namespace tg {
@@ -82,6 +83,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn language,
                net::StartEmbeddedService startEmbedded) {
+    StartupTrace::Mark("main");
     RunOptions opt;
     std::string scriptPath, prefsPath, settingsPath, lang, server;
     std::optional<uint64_t> seed;
@@ -168,6 +170,13 @@ int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn lang
         }
     }
 
+    // A player's window keeps its size and full-screen state between runs; automation leaves it alone.
+    if (!opt.headless && !script) opt.windowStateFile = WindowState::DefaultPath();
+    opt.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
+    opt.stop = &gStop;
+    RunLoop loop(world, opt);
+    loop.StartOpening();
+
     Settings settings = settingsPath.empty() ? Settings::FromDefaultFile(engineLog)
                                              : Settings::FromFile(settingsPath, engineLog);
     if (serverAddress) settings.SetServer(serverAddress->host, serverAddress->port);
@@ -201,22 +210,18 @@ int RunProgram(int argc, char** argv, ContentFn registerContent, LanguageFn lang
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    opt.stop = &gStop;
-    // A player's window keeps its size and full-screen state between runs; automation leaves it alone.
-    if (!opt.headless && !script) opt.windowStateFile = WindowState::DefaultPath();
-    opt.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
 
     std::unique_ptr<ScriptRunner> runner;
     std::unique_ptr<ScriptHost> host;
     if (opt.headless) {
         host = MakeHeadlessHost(world);
     }
-    RunLoop loop(world, opt);
     if (!loop.Open()) return 3;
     if (!host) host = loop.MakeHost();
     if (script) runner = std::make_unique<ScriptRunner>(world, *host, std::move(script->commands), std::cout);
 
     world.LoadSceneNow(*scene);
+    StartupTrace::Mark("scene loaded");
     const int code = loop.Run(runner.get());
     if (runner && runner->state() == ScriptRunner::State::Failed) console.Engine(runner->error());
     // A run cut short by a signal is not a finished one: the shell's 128 + signal number (130, 143).

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DesktopInput.h"
 #include "FramePacer.h"
@@ -23,9 +28,11 @@
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "runtime/GameClock.h"
+#include "runtime/StartupTrace.h"
 #include "runtime/World.h"
 #include "text/TextCache.h"
 #include "text/TextShaper.h"
+#include "ui/RecordingUiPainter.h"
 #include "ui/UISystem.h"
 
 namespace tg {
@@ -48,6 +55,11 @@ class WindowScriptHost : public UiScriptHost {
     Renderer& renderer_;
 };
 
+// A display server to open a window on (or a video driver named by hand).
+bool HasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
 // The sizes of the window's icon: those desktops show in title bars, task switchers and panels.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -69,6 +81,14 @@ struct RunLoop::Impl {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<SoundBank> sounds;
     std::unique_ptr<GamepadDevice> gamepad;
+    // The window opens on this thread, hidden, while the game builds its first scene (opening a window
+    // and its GL context is most of a launch); `opened` tells how it went once it is joined. The window
+    // is shown once the program has decided to run (a usage error shows none).
+    std::thread opener;
+    bool opened = false;
+    std::mutex showMutex;
+    std::condition_variable showDecided;
+    std::optional<bool> show;
     bool textInput = false;
     int framesShown = 0;
     bool fontsPending = true;                   // fonts of scripts not shown yet are still to be opened
@@ -77,9 +97,18 @@ struct RunLoop::Impl {
     // Forwards the window's events; false when the window was closed. `redraw` is set when an event
     // asks for the next frame to be drawn (input, a size change, a lost picture).
     bool Pump(bool& redraw);
+    // The interface the first frame shows is painted into a recorder while the window opens: its labels
+    // are shaped and rasterised and its pictures drawn on worker threads before the GL is there.
+    void PrepareFirstFrame();
+    // Waits for the window, takes its GL context and starts the renderer; false (with one line) when
+    // either failed.
+    bool FinishOpening();
+    void DecideShow(bool on);
+    void WaitForWindow();
     void AfterFrame();
     void NoteWindowedSize();
-    void SaveWindowState() const;
+    void SaveWindowState();
+    ~Impl() { WaitForWindow(); }
 };
 
 std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) {
@@ -89,21 +118,10 @@ std::unique_ptr<ScriptHost> MakeHeadlessHost(World& world) {
 RunLoop::RunLoop(World& world, const RunOptions& options) : impl_(new Impl{world, options}) {}
 RunLoop::~RunLoop() = default;
 
-bool RunLoop::Open() {
+void RunLoop::StartOpening() {
     Impl& m = *impl_;
-    auto log = [&m](std::string_view line) { m.world.console().Engine(line); };
-    m.shaper = std::make_unique<TextShaper>(TextShaperOptions{.log = log});
-    m.world.GetSystem<UISystem>().SetTextShaper(m.shaper.get());
-    if (m.options.headless) {
-        m.world.SetScreenSize({1280.f, 720.f});
-        return true;
-    }
-    // Without a display server SDL would probe other video back ends (and they print their own errors).
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        m.world.console().Engine("cannot open a window (no display); run with --headless");
-        return false;
-    }
-    WindowOptions wo{.width = m.options.width, .height = m.options.height};
+    if (m.options.headless || m.opener.joinable() || !HasDisplay()) return;
+    WindowOptions wo{.width = m.options.width, .height = m.options.height, .hidden = true};
     if (!m.options.windowStateFile.empty()) {
         if (const auto kept = WindowState::Load(m.options.windowStateFile)) {
             if (!m.options.sizeGiven) {
@@ -115,28 +133,92 @@ bool RunLoop::Open() {
     }
     m.windowedWidth = wo.width;
     m.windowedHeight = wo.height;
-    if (!m.window.Open(wo)) {
-        m.world.console().Engine("cannot open a window (" + m.window.error() + "); run with --headless");
+    // Nothing else starts an SDL subsystem until the window is open (FinishOpening): SDL's start-up is
+    // not safe from two threads.
+    m.opener = std::thread([&m, wo] {
+        StartupTrace::Mark("window opening");
+        m.opened = m.window.Open(wo);
+        if (!m.opened) return;
+        std::unique_lock lock(m.showMutex);
+        m.showDecided.wait(lock, [&m] { return m.show.has_value(); });
+        if (*m.show) m.window.Show();
+        m.window.ReleaseContext();
+    });
+}
+
+bool RunLoop::Open() {
+    Impl& m = *impl_;
+    auto log = [&m](std::string_view line) { m.world.console().Engine(line); };
+    m.shaper = std::make_unique<TextShaper>(TextShaperOptions{.log = log});
+    m.world.GetSystem<UISystem>().SetTextShaper(m.shaper.get());
+    if (m.options.headless) {
+        m.world.SetScreenSize({1280.f, 720.f});
+        return true;
+    }
+    // Without a display server SDL would probe other video back ends (and they print their own errors).
+    if (!HasDisplay()) {
+        m.world.console().Engine("cannot open a window (no display); run with --headless");
         return false;
     }
-    // The player's choice of graphics quality; auto (low on a CPU rasteriser) when unset or unknown.
-    const GraphicsQuality quality =
-        GraphicsQualityFromPreference(Services::Of(m.world).prefs().GetString(kGraphicsQualityKey, "auto"));
-    if (!m.renderer.Init(m.window, RendererOptions{.quality = quality, .log = log})) {
-        m.world.console().Engine("cannot draw in this window (no OpenGL 3.3); run with --headless");
-        return false;
-    }
+    StartOpening();
+    m.DecideShow(true);
     m.textCache = std::make_unique<TextCache>(*m.shaper);
-    m.renderer.SetTextCache(m.textCache.get());
-    m.world.SetScreenSize({float(m.window.width()), float(m.window.height())});
-    m.audio = std::make_unique<AudioDevice>(AudioDeviceOptions{.log = log});
-    m.sounds = std::make_unique<SoundBank>(m.audio->SampleRate());
-    m.world.GetSystem<AudioSystem>().UseDevice(m.audio.get(), m.sounds.get());
+    // The size asked for until the window tells its own (full screen, or a window manager's choice).
+    m.world.SetScreenSize({float(m.windowedWidth), float(m.windowedHeight)});
     Services::Of(m.world).SetLinkOpener(&OpenWebLink);
     Services::Of(m.world).SetClipboardWriter(&WriteClipboard);
     Services::Of(m.world).SetFullscreenSwitch([&window = m.window](bool on) { window.SetFullscreen(on); });
-    m.gamepad = std::make_unique<GamepadDevice>(log);
-    if (!m.gamepad->Open()) m.gamepad.reset();
+    return true;
+}
+
+void RunLoop::Impl::DecideShow(bool on) {
+    {
+        std::lock_guard lock(showMutex);
+        if (show) return;
+        show = on;
+    }
+    showDecided.notify_all();
+}
+
+void RunLoop::Impl::WaitForWindow() {
+    DecideShow(false);  // not shown unless Open said so
+    if (opener.joinable()) opener.join();
+}
+
+void RunLoop::Impl::PrepareFirstFrame() {
+    RecordingUiPainter recorder;
+    world.GetSystem<UISystem>().Paint(recorder);
+    std::vector<std::string> pictures;
+    for (const RecordingUiPainter::Command& c : recorder.commands())
+        if (c.op == RecordingUiPainter::Op::Rect && !c.picture.empty() &&
+            std::find(pictures.begin(), pictures.end(), c.picture) == pictures.end())
+            pictures.push_back(c.picture);
+    renderer.PreparePictures(pictures);
+    for (const RecordingUiPainter::Command& c : recorder.commands())
+        if (c.op == RecordingUiPainter::Op::Text && !c.text.empty() && c.color.a > 0.f)
+            textCache->Get(c.text, c.style);
+}
+
+bool RunLoop::Impl::FinishOpening() {
+    WaitForWindow();
+    auto log = [this](std::string_view line) { world.console().Engine(line); };
+    if (!opened) {
+        world.console().Engine("cannot open a window (" + window.error() + "); run with --headless");
+        return false;
+    }
+    window.MakeCurrent();
+    // The player's choice of graphics quality; auto (low on a CPU rasteriser) when unset or unknown.
+    const GraphicsQuality quality =
+        GraphicsQualityFromPreference(Services::Of(world).prefs().GetString(kGraphicsQualityKey, "auto"));
+    if (!renderer.Init(window, RendererOptions{.quality = quality, .log = log})) {
+        world.console().Engine("cannot draw in this window (no OpenGL 3.3); run with --headless");
+        return false;
+    }
+    renderer.SetTextCache(textCache.get());
+    world.SetScreenSize({float(window.width()), float(window.height())});
+    audio = std::make_unique<AudioDevice>(AudioDeviceOptions{.log = log});
+    sounds = std::make_unique<SoundBank>(audio->SampleRate());
+    world.GetSystem<AudioSystem>().UseDevice(audio.get(), sounds.get());
     return true;
 }
 
@@ -208,7 +290,8 @@ void RunLoop::Impl::NoteWindowedSize() {
     windowedHeight = window.height();
 }
 
-void RunLoop::Impl::SaveWindowState() const {
+void RunLoop::Impl::SaveWindowState() {
+    WaitForWindow();
     if (options.windowStateFile.empty() || !window.isOpen()) return;
     const WindowState state{
         .width = windowedWidth, .height = windowedHeight, .fullscreen = window.fullscreen()};
@@ -217,14 +300,17 @@ void RunLoop::Impl::SaveWindowState() const {
 }
 
 // Start-up work that the first frame does not need, done once it is on screen so the menu shows at
-// once: textures, pictures and sounds are made ahead on worker threads, the audio device is opened (on
-// a desktop sound server that takes a while, better now than at the first click), then the fonts of
-// the other scripts are opened, one per frame.
+// once: textures, pictures and sounds are made ahead on worker threads and a game controller is looked
+// for, the audio device is opened (on a desktop sound server that takes a while, better now than at the
+// first click), then the fonts of the other scripts are opened, one per frame.
 void RunLoop::Impl::AfterFrame() {
     ++framesShown;
     if (framesShown == 1) {
         renderer.PrepareAhead();
         sounds->PrepareAhead();
+        gamepad =
+            std::make_unique<GamepadDevice>([this](std::string_view line) { world.console().Engine(line); });
+        if (!gamepad->Open()) gamepad.reset();
     } else if (framesShown == 2) {
         audio->Open();
         std::vector<PixelImage> icons(std::size(kIconSizes));
@@ -258,6 +344,10 @@ int RunLoop::Run(ScriptRunner* runner) {
     // Windowed: every frame steps the game by the wall time since the last one, at the display's rate.
     // A frame that would show exactly what is on screen is not drawn (a still menu costs next to
     // nothing); the game's time and its physics steps are the same either way.
+    m.PrepareFirstFrame();
+    StartupTrace::Mark("first frame prepared");
+    if (!m.FinishOpening()) return 3;
+    StartupTrace::Mark("window and renderer ready");
     FramePacer pacer(m.window.RefreshRate(), m.window.vsync());
     double last = m.window.Seconds();
     m.NoteWindowedSize();
@@ -287,6 +377,7 @@ int RunLoop::Run(ScriptRunner* runner) {
         if (redraw || pacer.StillRedrawDue(now)) m.renderer.Invalidate();
         const bool drawn = m.renderer.RenderIfChanged(world);
         if (drawn) m.window.Swap();
+        if (m.framesShown == 0 && drawn) StartupTrace::Mark("first frame presented");
         m.AfterFrame();
         const double next = pacer.NextStart(start, m.window.Seconds(), drawn);
         const double wait = next - m.window.Seconds();

@@ -44,11 +44,17 @@ class RunLoop {
     RunLoop(World& world, const RunOptions& options);
     ~RunLoop();
 
-    // Opens the window (windowed runs). False, with one line suggesting --headless, when there is no display.
+    // Starts opening the window (windowed runs with a display) on a thread of its own, hidden, while the
+    // program goes on building the game: a window and its GL context are most of a launch. Optional.
+    void StartOpening();
+    // Readies the loop: the window is opened (or its opening goes on, shown as soon as it is there).
+    // False, with one line suggesting --headless, when there is no display. Windowed, a window that
+    // cannot be opened is told by Run.
     bool Open();
     // The script host of this loop (windowed: widgets plus screenshots of the window).
     std::unique_ptr<ScriptHost> MakeHost();
-    // Runs until the window closes, the script ends or fails, or a signal arrives; returns the exit code.
+    // Runs until the window closes, the script ends or fails, or a signal arrives; returns the exit code
+    // (3 when the window or its drawing could not be started).
     int Run(ScriptRunner* runner);
 
   private:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "render/DirtyRegion.h"
@@ -15,12 +16,14 @@
 #include "render/MeshRenderer.h"
 #include "render/ProceduralTextures.h"
 #include "render/RenderSelection.h"
+#include "render/StillCasters.h"
 #include "render/Window.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
 #include "src/GlProgram.h"
 #include "src/GlTextures.h"
 #include "src/SceneShaders.h"
+#include "src/TextureDrawings.h"
 
 #ifdef TG_RENDER_HAS_UI
 #include "src/GlUiPainter.h"
@@ -165,6 +168,13 @@ struct Renderer::Impl {
     std::array<float, RenderSelection::kMaxContactShadows> lifts{};
     GlProgram shadowProgram;
     int shadowModel = -1, shadowLightViewProj = -1;
+    // The textures' pixels outlive the GL resources: drawing them needs no context. Made at first use,
+    // when the game has added its pictures.
+    std::unique_ptr<TextureDrawings> drawings;
+    TextureDrawings& Drawings() {
+        if (!drawings) drawings = std::make_unique<TextureDrawings>();
+        return *drawings;
+    }
     std::unique_ptr<GlTextures> textures;
 
     // Multisampled scene target.
@@ -179,6 +189,12 @@ struct Renderer::Impl {
     uint64_t cachedSignature = 0;
     // Shadow map.
     GLuint shadowFbo = 0, shadowTex = 0;
+    // The casters that stood still since the frame before, in a depth map of their own (StillCasters).
+    GLuint stillFbo = 0, stillTex = 0;
+    bool stillValid = false;
+    uint64_t stillDrawn = 0;  // the signature of what stillTex holds
+    StillCasters stillCasters;
+    void DrawCasters(const std::vector<uint32_t>& casters);
     int shadowSize = 0;
     Mat4 shadowViewProj{1.f};
     Mat4 shadowMatrix{1.f};
@@ -243,7 +259,7 @@ bool Renderer::Impl::Init() {
                                             : std::clamp(options.movingScale, 0.25f, 1.f);
     glGenVertexArrays(1, &emptyVao);
     UploadMeshes();
-    textures = std::make_unique<GlTextures>(log, !low);
+    textures = std::make_unique<GlTextures>(Drawings(), log, !low);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -308,9 +324,10 @@ bool Renderer::Impl::InitScene() {
     shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
 
     shadowSize = options.shadowMapSize < 0 ? (low ? 1024 : 2048) : std::clamp(options.shadowMapSize, 0, 8192);
-    if (shadowSize > 0) {
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
+    // A depth texture of the map's size and its framebuffer; false (nothing left) when refused.
+    auto depthMap = [this](GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -319,20 +336,26 @@ bool Renderer::Impl::InitScene() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log("render: shadow map framebuffer incomplete; shadows off");
-            glDeleteFramebuffers(1, &shadowFbo);
-            glDeleteTextures(1, &shadowTex);
-            shadowFbo = shadowTex = 0;
-            shadowSize = 0;
-        }
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            fbo = tex = 0;
+        }
+        return ok;
+    };
+    if (shadowSize > 0 && !depthMap(shadowTex, shadowFbo)) {
+        log("render: shadow map framebuffer incomplete; shadows off");
+        shadowSize = 0;
     }
+    // Without the still casters' map every caster is drawn every frame, as before.
+    if (shadowSize > 0) depthMap(stillTex, stillFbo);
     sceneState = SceneState::Ready;
     return true;
 }
@@ -420,18 +443,52 @@ void Renderer::Impl::ShadowPass() {
     shadowTexel = 1.f / float(shadowSize);
     shadowNormalBias = texelWorld * 1.5f;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     shadowProgram.Use();
     glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &shadowViewProj[0][0]);
+    if (stillFbo) {
+        // The casters that did not move are drawn again only when they are not those drawn last;
+        // the moving ones go over a copy of them.
+        uint64_t lightKey = 0;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &shadowViewProj[c][r], sizeof bits);
+                lightKey = lightKey * 1099511628211ull ^ bits;
+            }
+        stillCasters.Sort(selection.items(), selection.shadowCasters(), lightKey);
+        if (!stillValid || stillDrawn != stillCasters.stillSignature()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+            glViewport(0, 0, shadowSize, shadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(stillCasters.still());
+            stillDrawn = stillCasters.stillSignature();
+            stillValid = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        DrawCasters(stillCasters.moving());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(selection.shadowCasters());
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowValid = true;
+}
+
+void Renderer::Impl::DrawCasters(const std::vector<uint32_t>& casters) {
     const auto& items = selection.items();
-    for (uint32_t i : selection.shadowCasters()) {
+    for (uint32_t i : casters) {
         const DrawItem& it = items[i];
         const GpuMesh& m = it.kind == MeshKind::Sphere ? sphereLow : meshes[size_t(it.kind)];
         glUniformMatrix4fv(shadowModel, 1, GL_FALSE, &it.model[0][0]);
@@ -440,8 +497,6 @@ void Renderer::Impl::ShadowPass() {
         ++timings.drawCalls;
         timings.triangles += m.indexCount / 3;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowValid = true;
 }
 
 void Renderer::Impl::SetViewUniforms(ScenePass& pass, const ViewSelection& view) {
@@ -733,6 +788,10 @@ void Renderer::Impl::Destroy() {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
     shadowFbo = shadowTex = 0;
+    if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
+    if (stillTex) glDeleteTextures(1, &stillTex);
+    stillFbo = stillTex = 0;
+    stillValid = false;
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -827,7 +886,8 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
     const bool partial = tracked && !msaa && cacheValid && cachedView == selection.viewSignature() &&
                          dirty.Compare(footprints, w, h);
     const bool intoCache = cache && (settled || partial);
-    const float scale = settled || msaa || partial ? 1.f : movingScale;
+    // A frame without a camera is only a clear: drawn at full size, it needs no target of its own.
+    const float scale = !anyView || settled || msaa || partial ? 1.f : movingScale;
     t.msaaSamples = msaa ? samples : 0;
     frameMultisampled = msaa;
 
@@ -928,7 +988,11 @@ bool Renderer::Impl::Frame(World& world, bool onlyIfChanged) {
 }
 
 void Renderer::PrepareAhead() {
-    if (impl_->ready) impl_->textures->PrepareAhead();
+    impl_->Drawings().PrepareAhead();
+}
+
+void Renderer::PreparePictures(std::span<const std::string> names) {
+    impl_->Drawings().PreparePictures(names);
 }
 
 void Renderer::FinishGpu() {

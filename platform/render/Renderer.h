@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,9 @@ class Renderer {
     // scenes find them ready. Textures are otherwise drawn when first used; the program calls this once
     // its first frame is on screen.
     void PrepareAhead();
+    // Starts drawing these interface pictures at once on worker threads (the ones a first frame shows);
+    // may be called before Init, while the window is still opening.
+    void PreparePictures(std::span<const std::string> names);
 
     // The labels of the interface come from this cache (normally the interface's own). Without one
     // the renderer keeps its own shaper and cache. The renderer takes over the cache's eviction

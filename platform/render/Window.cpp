@@ -310,6 +310,18 @@ const std::vector<WindowEvent>& Window::PollEvents() {
     return events_;
 }
 
+void Window::ReleaseContext() {
+    if (impl_->window) SDL_GL_MakeCurrent(impl_->window, nullptr);
+}
+
+bool Window::MakeCurrent() {
+    return impl_->window && impl_->context && SDL_GL_MakeCurrent(impl_->window, impl_->context) == 0;
+}
+
+void Window::Show() {
+    if (impl_->window) SDL_ShowWindow(impl_->window);
+}
+
 void Window::Swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

@@ -22,7 +22,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;  // for tools that only render to files
+    bool hidden = false;  // for tools that only render to files, or a window shown later (Show)
     // Accept SDL's offscreen driver when there is no display (tools that only write pictures). The game
     // refuses it, so a run without a display fails and can suggest --headless.
     bool allowOffscreen = false;
@@ -37,6 +37,13 @@ class Window {
 
     bool Open(const WindowOptions& options);
     void Close();
+    // The GL context leaves the calling thread / becomes current on it: a window opened on one thread
+    // (while another builds the game) is handed over to the thread that draws. Only one thread uses
+    // the window at a time.
+    void ReleaseContext();
+    bool MakeCurrent();
+    // Shows a window opened hidden (WindowOptions::hidden).
+    void Show();
     bool isOpen() const;
     const std::string& error() const { return error_; }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace tg {
 
@@ -29,13 +30,14 @@ class Prefetcher {
     }
     Prefetcher(const Prefetcher&) = delete;
     Prefetcher& operator=(const Prefetcher&) = delete;
-    // Waits for the value the worker is making, if any; the rest is never made.
+    // Waits for the values the workers are making, if any; the rest is never made.
     ~Prefetcher() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         if (worker_.joinable()) worker_.join();
+        for (std::thread& t : some_) t.join();
     }
 
     // Starts making, one after the other on a worker thread, every value nobody has asked for yet.
@@ -43,6 +45,20 @@ class Prefetcher {
         std::lock_guard lock(mutex_);
         if (worker_.joinable() || stopping_) return;
         worker_ = std::thread([this] { Work(); });
+    }
+
+    // Starts making these values, in this order, on a worker thread of their own (the ones needed
+    // first, while the caller does something else); names not in the list and values already started
+    // are passed over.
+    void Start(std::vector<std::string> names) {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || names.empty()) return;
+        some_.emplace_back([this, names = std::move(names)] {
+            for (const std::string& n : names) {
+                auto it = entries_.find(n);
+                if (it != entries_.end() && !MakeIfPending(it->first, it->second)) return;
+            }
+        });
     }
 
     bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
@@ -87,16 +103,21 @@ class Prefetcher {
     }
 
     void Work() {
-        for (auto& [name, e] : entries_) {
-            std::unique_lock lock(mutex_);
-            if (stopping_) return;
-            if (e.state != State::Pending) continue;
-            e.state = State::Making;
-            lock.unlock();
-            T value = make_(name);
-            lock.lock();
-            Finish(e, std::move(value));
-        }
+        for (auto& [name, e] : entries_)
+            if (!MakeIfPending(name, e)) return;
+    }
+
+    // A worker's step: makes the value unless someone started it; false once the prefetcher is going.
+    bool MakeIfPending(std::string_view name, Entry& e) {
+        std::unique_lock lock(mutex_);
+        if (stopping_) return false;
+        if (e.state != State::Pending) return true;
+        e.state = State::Making;
+        lock.unlock();
+        T value = make_(name);
+        lock.lock();
+        Finish(e, std::move(value));
+        return true;
     }
 
     MakeFn make_;
@@ -106,6 +127,7 @@ class Prefetcher {
     mutable std::mutex mutex_;
     std::condition_variable made_;
     std::thread worker_;
+    std::vector<std::thread> some_;  // the workers of Start()
     bool stopping_ = false;
 };
 

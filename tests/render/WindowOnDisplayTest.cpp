@@ -1,12 +1,16 @@
 // The window and the renderer on a real display (run under Xvfb by the window_on_display test; skipped
 // where there is none): a frame that would show what is on screen is not drawn again, anything that
-// changes the picture is, and the window carries its icon in every size it was given.
+// changes the picture is, pictures drawn ahead of the GL reach the first frame, and the window carries
+// its icon in every size it was given.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/MeshRenderer.h"
+#include "render/Pictures.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "runtime/Camera.h"
@@ -83,6 +87,33 @@ TEST_F(WindowOnDisplay, AFrameIsDrawnOnlyWhenItsPictureChanges) {
     // Render always draws (screenshots).
     renderer.Render(world);
     EXPECT_FALSE(renderer.timings().skipped);
+}
+
+// The program makes its renderer before the game adds its pictures, and starts drawing the first
+// frame's pictures while the window is still opening: a picture added after the renderer was made, and
+// drawn ahead before Init, is still known to the frame (a missing one is logged, and drawn blank).
+TEST_F(WindowOnDisplay, APictureAddedAfterTheRendererAndDrawnAheadIsKnownToTheFirstFrame) {
+    std::vector<std::string> logged;
+    Renderer renderer;
+    Pictures::Add("test_ahead", [](PixelImage& out) { out = PixelImage(8, 8); });
+    const std::vector<std::string> names = {"test_ahead"};
+    renderer.PreparePictures(names);
+    ASSERT_TRUE(
+        renderer.Init(window, RendererOptions{.quality = GraphicsQuality::Low,
+                                              .log = [&](std::string_view l) { logged.emplace_back(l); }}));
+    World world(1);
+    {
+        World::BuildScope scope(world);
+        UiBuilder ui(world);
+        GameObject& canvas = ui.AddCanvas("Canvas");
+        ui.AddImage("Picture", canvas, RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {100.f, 100.f}))
+            .GetComponent<Image>()
+            ->SetPicture("test_ahead");
+    }
+    world.SetScreenSize({640.f, 360.f});
+    world.Advance(1.0 / 60.0);
+    renderer.Render(world);
+    EXPECT_EQ(logged, std::vector<std::string>{});
 }
 
 TEST_F(WindowOnDisplay, TheIconCarriesEverySizeGiven) {

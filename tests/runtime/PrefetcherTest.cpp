@@ -1,5 +1,5 @@
-// Values made on demand or ahead on a worker thread: each is made once, whoever asks first, and a
-// caller asking for one the worker is making waits for it instead of making it again.
+// Values made on demand or ahead on worker threads: each is made once, whoever asks first, and a
+// caller asking for one a worker is making waits for it instead of making it again.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,6 +50,10 @@ TEST(Prefetcher, WorkerAndCallersMakeEachValueOnce) {
         Maker maker;
         Prefetcher<std::string> values(kNames, [&](std::string_view n) { return maker(n); });
         values.StartAhead();
+        if (round % 2) {  // workers of their own for some names, unknown ones passed over
+            values.Start({"f", "e", "z"});
+            values.Start({"e", "a", "f"});
+        }
         std::vector<std::thread> callers;
         std::array<std::array<const std::string*, kNames.size()>, 3> seen{};
         for (size_t t = 0; t < seen.size(); ++t)
@@ -91,6 +95,26 @@ TEST(Prefetcher, CallerWaitsForTheValueTheWorkerIsMaking) {
     EXPECT_EQ(madeA.load(), 1);
 }
 
+// Start() makes the named values, in its order, on a thread of its own and nothing else.
+TEST(Prefetcher, StartMakesTheNamedValuesOnly) {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::vector<std::thread::id> threads;
+    Prefetcher<std::string> values(kNames, [&](std::string_view n) {
+        std::lock_guard lock(mutex);
+        order.emplace_back(n);
+        threads.push_back(std::this_thread::get_id());
+        return std::string(n);
+    });
+    values.Start({"d", "zz", "b"});
+    for (int i = 0; i < 10000 && values.madeCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(values.madeCount(), 2u);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "b"}));
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+}
+
 // Destroyed while its worker is busy (the sanitizer builds check that nothing outlives it).
 TEST(Prefetcher, DestroyedWhileWorking) {
     for (int round = 0; round < 5; ++round) {
@@ -100,6 +124,7 @@ TEST(Prefetcher, DestroyedWhileWorking) {
         });
         values.StartAhead();
         values.StartAhead();  // a second start does nothing
+        values.Start({"f", "a"});
         if (round % 2) {
             EXPECT_EQ(values.Get("f")->size(), 1000u);
         }

@@ -2,26 +2,10 @@
 
 #include <epoxy/gl.h>
 
-#include "render/Pictures.h"
-#include "src/MipChain.h"
-
 namespace tg {
 
-namespace {
-
-std::vector<std::string_view> PictureNames() {
-    std::vector<std::string_view> names;
-    for (const std::string& n : Pictures::Names()) names.push_back(n);
-    return names;
-}
-
-}  // namespace
-
-GlTextures::GlTextures(Log log, bool anisotropic)
-    : log_(std::move(log)),
-      anisotropic_(anisotropic),
-      drawnMaterials_(ProceduralTextures::Names(), &GlTextures::DrawMaterial),
-      drawnPictures_(PictureNames(), &GlTextures::DrawPicture) {
+GlTextures::GlTextures(TextureDrawings& drawings, Log log, bool anisotropic)
+    : drawings_(drawings), log_(std::move(log)), anisotropic_(anisotropic) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -39,21 +23,6 @@ GlTextures::~GlTextures() {
     for (auto& [name, t] : pictures_)
         if (t.id && t.owned) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
-}
-
-GlTextures::Drawn GlTextures::DrawMaterial(std::string_view name) {
-    Drawn d;
-    d.ok = ProceduralTextures::Make(name, d.desc);
-    if (d.ok) d.levels = MipChain::Below(d.desc.image, true, d.desc.blend == TextureBlend::Cutout);
-    return d;
-}
-
-GlTextures::Drawn GlTextures::DrawPicture(std::string_view name) {
-    Drawn d;
-    d.ok = Pictures::Make(name, d.desc.image);
-    d.desc.repeat = false;
-    if (d.ok) d.levels = MipChain::Below(d.desc.image, false, true);
-    return d;
 }
 
 unsigned GlTextures::Upload(const Drawn& drawn, bool srgb) const {
@@ -86,17 +55,12 @@ unsigned GlTextures::Upload(const Drawn& drawn, bool srgb) const {
     return id;
 }
 
-void GlTextures::PrepareAhead() {
-    drawnPictures_.StartAhead();
-    drawnMaterials_.StartAhead();
-}
-
 const GlTexture* GlTextures::Material(std::string_view name) {
     if (name.empty()) return nullptr;
     auto it = materials_.find(name);
     if (it != materials_.end()) return it->second.id ? &it->second : nullptr;
     GlTexture t;
-    if (const Drawn* drawn = drawnMaterials_.Get(name); drawn && drawn->ok) {
+    if (const Drawn* drawn = drawings_.materials().Get(name); drawn && drawn->ok) {
         t.id = Upload(*drawn, true);
         t.width = drawn->desc.image.width;
         t.height = drawn->desc.image.height;
@@ -113,11 +77,11 @@ const GlTexture* GlTextures::Picture(std::string_view name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second.id ? &it->second : nullptr;
     GlTexture t;
-    if (const Drawn* drawn = drawnPictures_.Get(name); drawn && drawn->ok) {
+    if (const Drawn* drawn = drawings_.pictures().Get(name); drawn && drawn->ok) {
         t.id = Upload(*drawn, false);
         t.width = drawn->desc.image.width;
         t.height = drawn->desc.image.height;
-    } else if (drawnMaterials_.Has(name)) {
+    } else if (drawings_.materials().Has(name)) {
         if (const GlTexture* m = Material(name)) {
             t = *m;
             t.owned = false;  // the material map deletes it

@@ -1,7 +1,7 @@
 // The renderer's textures by name: the materials' procedural textures (sRGB) and the interface pictures
-// (Pictures.h), all mipmapped. Each is drawn by code when first used, or earlier on a worker thread once
-// PrepareAhead() is called, and uploaded on first use. Owns the GL texture names; needs the GL context
-// current for every call except PrepareAhead(), including destruction.
+// (Pictures.h), all mipmapped. Their pixels come from TextureDrawings (drawn when first used, or earlier
+// on worker threads); each is uploaded on first use. Owns the GL texture names; needs the GL context
+// current for every call, including destruction.
 #pragma once
 
 #include <functional>
@@ -10,9 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/PixelImage.h"
 #include "render/ProceduralTextures.h"
-#include "runtime/Prefetcher.h"
+#include "src/TextureDrawings.h"
 
 namespace tg {
 
@@ -28,13 +27,11 @@ class GlTextures {
   public:
     using Log = std::function<void(std::string_view)>;
     // Anisotropic filtering sharpens textures seen at a slant; CPU rasterisers pay dearly for it.
-    GlTextures(Log log, bool anisotropic);
+    GlTextures(TextureDrawings& drawings, Log log, bool anisotropic);
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
     ~GlTextures();
 
-    // Starts drawing, on worker threads, every texture and picture not made yet.
-    void PrepareAhead();
     // A material texture, or nullptr for "" and unknown names (logged once each).
     const GlTexture* Material(std::string_view name);
     // An interface picture (Pictures.h; material texture names work too), or nullptr when unknown.
@@ -43,29 +40,21 @@ class GlTextures {
     unsigned white() const { return white_; }
 
   private:
-    // An image with its smaller levels, ready to upload.
-    struct Drawn {
-        TextureDesc desc;
-        std::vector<PixelImage> levels;  // below desc.image
-        bool ok = false;
-    };
+    using Drawn = TextureDrawings::Drawn;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Map = std::unordered_map<std::string, GlTexture, Hash, std::equal_to<>>;
 
-    static Drawn DrawMaterial(std::string_view name);
-    static Drawn DrawPicture(std::string_view name);
     unsigned Upload(const Drawn& drawn, bool srgb) const;
 
+    TextureDrawings& drawings_;
     Log log_;
     bool anisotropic_ = true;
     Map materials_;
     Map pictures_;
     unsigned white_ = 0;
-    Prefetcher<Drawn> drawnMaterials_;
-    Prefetcher<Drawn> drawnPictures_;
 };
 
 }  // namespace tg
