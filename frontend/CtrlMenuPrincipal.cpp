@@ -53,6 +53,8 @@ CtrlMenuPrincipal::CtrlMenuPrincipal() {
     Method("CrearSala", &CtrlMenuPrincipal::CrearSala);
     Method("UnirsePorCodigo", &CtrlMenuPrincipal::UnirsePorCodigo);
     Method("CopiarCodigo", &CtrlMenuPrincipal::CopiarCodigo);
+    Method("PartidaRapida", &CtrlMenuPrincipal::PartidaRapida);
+    Method("CancelarPartidaRapida", &CtrlMenuPrincipal::CancelarPartidaRapida);
     Method("IniciarSala", &CtrlMenuPrincipal::IniciarSala);
     Method("SetNickName", &CtrlMenuPrincipal::SetNickName);
     Method("SalirLobby", &CtrlMenuPrincipal::SalirLobby);
@@ -199,6 +201,14 @@ void CtrlMenuPrincipal::UnirsePorCodigo() {
 
 void CtrlMenuPrincipal::CopiarCodigo() {
     if (netManager) netManager->CopiarCodigo();
+}
+
+void CtrlMenuPrincipal::PartidaRapida() {
+    if (netManager) netManager->PartidaRapida();
+}
+
+void CtrlMenuPrincipal::CancelarPartidaRapida() {
+    if (netManager) netManager->CancelarPartidaRapida();
 }
 
 void CtrlMenuPrincipal::IniciarSala() {

@@ -88,6 +88,8 @@ class CtrlMenuPrincipal : public tg::Behaviour, public MenuOnline {
     void CrearSala();
     void UnirsePorCodigo();
     void CopiarCodigo();
+    void PartidaRapida();
+    void CancelarPartidaRapida();
     void IniciarSala();
     void SetNickName();
     void SalirLobby();

@@ -3,21 +3,11 @@
 // The count starts each time the coin is shown, from the seconds a toss waits before its scene loads.
 #pragma once
 
-#include <string>
+#include "CuentaEnTexto.h"
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
-
-namespace tg {
-class Text;
-}
-
-class CuentaSorteo : public tg::Behaviour {
+class CuentaSorteo : public CuentaEnTexto {
   public:
     static constexpr double kSegundos = 8.0;  // from the toss to the mode's scene
-
-    tg::Ref<tg::Text> Formato;  // the translated template, never shown
-    tg::Ref<tg::Text> Cuenta;   // the label that shows the count
 
     void OnEnable() override;
     void Update(float dt) override;
@@ -26,6 +16,5 @@ class CuentaSorteo : public tg::Behaviour {
     int Segundos() const;
 
   private:
-    void Mostrar();
     double restante_ = kSegundos;
 };

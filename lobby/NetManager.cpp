@@ -1,6 +1,7 @@
 #include "NetManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Services.h"
 #include "game/ControladorJuego.h"
@@ -86,6 +87,8 @@ NetManager::NetManager() {
     Method("SetNickName", &NetManager::SetNickName);
     Method("UnirsePorCodigo", &NetManager::UnirsePorCodigo);
     Method("CopiarCodigo", &NetManager::CopiarCodigo);
+    Method("PartidaRapida", &NetManager::PartidaRapida);
+    Method("CancelarPartidaRapida", &NetManager::CancelarPartidaRapida);
     Method("ActualizarListaJugadoresUI", &NetManager::ActualizarListaJugadoresUI);
 }
 
@@ -191,6 +194,9 @@ void NetManager::OnConnectFailed(NetReason reason) {
 void NetManager::OnDisconnected(NetReason reason) {
     lobbyPedido_ = false;
     CancelarSorteo();
+    // The queue ended with the connection: the lobby shows no wait the next time.
+    MostrarEsperaRapida(false);
+    anfitrionRapida_ = rivalEncontrado_ = false;
     MostrarMensajeConexion("");
     if (reason == NetReason::LeftOnPurpose) return;
     // Out of the lobby and the room: back to the main panel, with the reason.
@@ -250,7 +256,11 @@ void NetManager::OnJoinedLobby() {
 }
 
 void NetManager::SalirLobby() {
-    if (tg::net::NetClient* c = Cliente()) c->LeaveLobby();
+    MostrarEsperaRapida(false);
+    if (tg::net::NetClient* c = Cliente()) {
+        c->LeaveQuickMatch();  // nobody waits for a player who left the lobby
+        c->LeaveLobby();
+    }
     Log("SalirLobby");
 }
 
@@ -371,6 +381,70 @@ void NetManager::CopiarCodigo() {
     if (CtrlJuego) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, kAvisoCodigoCopiado);
 }
 
+// ------------------------------------------------------------------ quick match
+
+void NetManager::PartidaRapida() {
+    tg::net::NetClient* c = Cliente();
+    if (!c || !c->connected()) {
+        if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(NetReason::NotConnected));
+        return;
+    }
+    if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, nullptr);
+    MostrarEsperaRapida(true);
+    c->QueueQuickMatch();
+    Log("partida rapida: en la cola");
+}
+
+void NetManager::CancelarPartidaRapida() {
+    MostrarEsperaRapida(false);
+    if (tg::net::NetClient* c = Cliente()) c->LeaveQuickMatch();
+    Log("partida rapida: fuera de la cola");
+}
+
+void NetManager::MostrarEsperaRapida(bool mostrar) {
+    tg::GameObject* lobby = CtrlJuego ? CtrlJuego->LobbyGO.get() : nullptr;
+    tg::GameObject* panel = lobby ? lobby->FindDescendant(kPanelPartidaRapida) : nullptr;
+    // Shown again while it shows, the count goes on: it counts the whole wait.
+    if (panel && panel->activeSelf() != mostrar) panel->SetActive(mostrar);
+}
+
+void NetManager::OnQuickMatchQueued() {
+    // Also after a pairing that could not go on put the player back at its place.
+    if (!EnSala()) MostrarEsperaRapida(true);
+}
+
+void NetManager::OnQuickMatchLeft(NetReason reason) {
+    MostrarEsperaRapida(false);
+    if (reason != NetReason::None && CtrlJuego)
+        MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(reason));
+}
+
+void NetManager::OnQuickMatchFound(bool host) {
+    MostrarEsperaRapida(false);
+    anfitrionRapida_ = host;
+    rivalEncontrado_ = true;
+    Log(host ? "partida rapida: rival encontrado, anfitrion" : "partida rapida: rival encontrado");
+}
+
+void NetManager::EmpezarPartidaRapida() {
+    tg::net::NetClient* c = Cliente();
+    if (!anfitrionRapida_ || !c || !c->isHost() || !c->room() || c->room()->members.size() < 2 ||
+        !CtrlJuego || SorteoEnCurso())
+        return;
+    anfitrionRapida_ = false;
+    ControladorJuego& juego = *CtrlJuego;
+    juego.CargarPartida = false;
+    juego.GolesParaGanar = kGolesRapida;
+    juego.NumeroBolas = kBolasRapida;
+    juego.ColorP1 = kColorP1Rapida;
+    juego.ColorP2 = kColorP2Rapida;
+    const int estadios = int(juego.ImgEstadioList.size());
+    juego.EstadioIndex = estadios > 0 ? world().random().Range(0, estadios) : 0;
+    SetColorPlayer2(kColorP2Rapida);
+    Log("partida rapida: estadio " + std::to_string(juego.EstadioIndex));
+    juego.IniciarPartido();
+}
+
 void NetManager::OnCreateRoomFailed(NetReason reason) {
     if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(reason));
 }
@@ -399,6 +473,8 @@ void NetManager::OnJoinedRoom() {
         if (auto* t = info->GetComponent<tg::Text>()) t->SetText(c->room()->name);
     if (tg::GameObject* codigo = sala ? sala->FindDescendant("InfoSalaCodigo") : nullptr)
         if (auto* t = codigo->GetComponent<tg::Text>()) t->SetText(c->room()->code);
+    MostrarEsperaRapida(false);
+    if (std::exchange(rivalEncontrado_, false)) MostrarAviso(juego.SalaGO, kAvisoSala, kAvisoRivalEncontrado);
     ActualizarListaJugadoresUI();
 }
 
@@ -418,8 +494,8 @@ void NetManager::MostrarRolEnSala() {
 }
 
 void NetManager::OnMemberEntered(const tg::net::NetMember&) {
-    // A new member is in: the news of the one who left is old.
-    if (CtrlJuego) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, nullptr);
+    // A new member is in: the news of the one who left is old (the quick match's news stays).
+    if (CtrlJuego && !anfitrionRapida_) MostrarAviso(CtrlJuego->SalaGO, kAvisoSala, nullptr);
     ActualizarListaJugadoresUI();
 }
 
@@ -483,6 +559,7 @@ void NetManager::ActualizarListaJugadoresUI() {
         tg::GameObject* espera = panel ? panel->FindDescendant(kEsperaAnfitrion) : Find(kEsperaAnfitrion);
         if (c->isHost()) Mostrar(espera, !listos);
     }
+    EmpezarPartidaRapida();
 }
 
 void NetManager::IniciarSala() {
@@ -519,6 +596,7 @@ void NetManager::SalirSala() {
 
 void NetManager::OnLeftRoom() {
     CancelarSorteo();
+    anfitrionRapida_ = false;
     if (CtrlJuego) {
         Mostrar(CtrlJuego->SalaGO.get(), false);
         Mostrar(CtrlJuego->LobbyGO.get(), true);

@@ -89,6 +89,11 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void UnirsePorCodigo();
     // Puts the room's invite code on the clipboard, for the player to send to a friend.
     void CopiarCodigo();
+    // The quick match: waits in the service's queue for any other player, with the wait's panel over
+    // the lobby, until the two are put in one new room (the earlier one hosts and starts the match at
+    // once, with the game's default match and a stadium drawn at random); or leaves the queue.
+    void PartidaRapida();
+    void CancelarPartidaRapida();
     void SetColorPlayer2(int i);
     void SetColorPl2RPC(int i);
     void ActualizarListaJugadoresUI();
@@ -107,6 +112,9 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
     void OnHostChanged(int32_t hostNumber) override;
     void OnLoadScene(int scene) override;
+    void OnQuickMatchQueued() override;
+    void OnQuickMatchLeft(tg::net::NetReason reason) override;
+    void OnQuickMatchFound(bool host) override;
 
     // The notices of the menu's panels, by label name: the main panel's notice ("AvisoOnline"), the
     // lobby panel's ("AvisoLobby") and the room panel's ("AvisoSala").
@@ -117,6 +125,15 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     static constexpr const char* kAvisoSorteoCancelado = "AvisoSorteoCancelado";
     // The room's notice once its invite code is on the clipboard.
     static constexpr const char* kAvisoCodigoCopiado = "AvisoCodigoCopiado";
+    // The room's notice when the quick match put the player in it.
+    static constexpr const char* kAvisoRivalEncontrado = "AvisoRivalEncontrado";
+    // The lobby's panel of a player waiting in the quick match's queue.
+    static constexpr const char* kPanelPartidaRapida = "PanelPartidaRapida";
+    // The match a quick match plays: the game's default goals to win, balls and the first two colours.
+    static constexpr int kGolesRapida = 3;
+    static constexpr int kBolasRapida = 5;
+    static constexpr int kColorP1Rapida = 0;
+    static constexpr int kColorP2Rapida = 1;
     // The preference the nickname is remembered under, to be there on the next visit of the lobby.
     static constexpr const char* kClaveApodo = "NickName";
     // The lobby's hidden label whose (translated) text is the pattern of a room entry's details, with
@@ -151,9 +168,14 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     // The (translated) pattern of an entry's details, as the lobby's hidden label holds it now.
     std::string FormatoSala() const;
     void MostrarSalas();
+    void MostrarEsperaRapida(bool mostrar);
+    // The host of a quick match's room starts the match once its rival is in, as the start button does.
+    void EmpezarPartidaRapida();
 
     tg::net::NetClient* cliente_ = nullptr;
     bool lobbyPedido_ = false;              // the online button was pressed while not connected
     std::vector<tg::net::RoomInfo> salas_;  // the list as last shown
     std::string formatoMostrado_;           // the pattern its entries were written with
+    bool anfitrionRapida_ = false;          // hosts a quick match's room whose match has not started
+    bool rivalEncontrado_ = false;          // the room it is entering comes from the quick match
 };

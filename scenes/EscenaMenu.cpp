@@ -11,6 +11,7 @@
 #include "frontend/AnimacionAlpha.h"
 #include "frontend/CtrlMenuPrincipal.h"
 #include "frontend/CtrlOpciones.h"
+#include "frontend/CuentaEspera.h"
 #include "frontend/CuentaSorteo.h"
 #include "frontend/DisposicionVertical.h"
 #include "frontend/EfectoGirar.h"
@@ -55,7 +56,8 @@ constexpr const char* kAvisosOnline[] = {"AvisoConectando", "AvisoSinServidor", 
 constexpr const char* kAvisosLobby[] = {"AvisoNombreOcupado",   "AvisoNombreNoValido", "AvisoSalaNoExiste",
                                         "AvisoSalaLlena",       "AvisoSalaCerrada",    "AvisoSalaSinSitio",
                                         "AvisoDemasiadasSalas", "AvisoSalaError",      "AvisoCodigoNoValido"};
-constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado, NetManager::kAvisoCodigoCopiado};
+constexpr const char* kAvisosSala[] = {NetManager::kAvisoSorteoCancelado, NetManager::kAvisoCodigoCopiado,
+                                       NetManager::kAvisoRivalEncontrado};
 
 tg::Text& Etiqueta(tg::World& w, GameObject& parent, Traducido& tr, const std::string& name, Vec2 pos,
                    Vec2 size, float fontSize, tg::Color color = ui::kBlanco, bool bold = false) {
@@ -130,7 +132,8 @@ void Avisos(tg::World& w, GameObject& parent, Traducido& tr, const char* name, V
     for (const char* aviso : avisos) {
         // Connecting and a copied code are news, not failures.
         const std::string_view nombre = aviso;
-        const bool noticia = nombre == "AvisoConectando" || nombre == NetManager::kAvisoCodigoCopiado;
+        const bool noticia = nombre == "AvisoConectando" || nombre == NetManager::kAvisoCodigoCopiado ||
+                             nombre == NetManager::kAvisoRivalEncontrado;
         const tg::Color color = noticia ? ui::kBlanco : kTextoAviso;
         tg::Text& t =
             tr.Add(ui::Etiqueta(w, card, aviso, RectTransformDef::Fill(8.f), "", 26.f, color, true));
@@ -503,6 +506,28 @@ Lobby PanelLobby(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& menu, std:
     BotonConTexto(w, codigo, menu, tr, "UnirsePorCodigoBtn",
                   RectTransformDef::At({0.5f, 0.5f}, {370.f, 0.f}, {260.f, 64.f}), kMorado, "icon_play",
                   "UnirsePorCodigo");
+
+    // Any rival at once: the quick match's button beside the title, and the wait it opens over the
+    // lobby, with the seconds waited and the way out of the queue.
+    BotonConTexto(w, panel, menu, tr, "PartidaRapidaBtn",
+                  RectTransformDef::At({1.f, 1.f}, {-196.f, -56.f}, {340.f, 74.f}), kNaranja, "icon_play",
+                  "PartidaRapida");
+    GameObject* tarjeta = nullptr;
+    GameObject& espera = Dialogo(w, panel, NetManager::kPanelPartidaRapida, {640.f, 380.f}, &tarjeta);
+    Etiqueta(w, *tarjeta, tr, "BuscandoRivalTexto", {0.f, 120.f}, {580.f, 60.f}, 40.f, ui::kAcento, true);
+    tg::Text& formato = Etiqueta(w, *tarjeta, tr, "EsperaRapidaFormato", {0.f, 40.f}, {560.f, 56.f}, 34.f);
+    formato.gameObject().SetActive(false);
+    tg::Text& cuenta = ui::Etiqueta(w, *tarjeta, "TiempoEsperaRapida",
+                                    RectTransformDef::At({0.5f, 0.5f}, {0.f, 40.f}, {560.f, 56.f}), "", 34.f);
+    auto& cuentaEspera = cuenta.gameObject().AddComponent<CuentaEspera>();
+    cuentaEspera.Formato = &formato;
+    cuentaEspera.Cuenta = &cuenta;
+    Etiqueta(w, *tarjeta, tr, "EsperaRapidaAyuda", {0.f, -36.f}, {560.f, 70.f}, 24.f, kSuave).SetWrap(true);
+    BotonConTexto(w, *tarjeta, menu, tr, "CancelarPartidaRapidaBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, -126.f}, {320.f, 74.f}), ui::kBotonOscuro,
+                  "icon_back", "CancelarPartidaRapida")
+        .SetGoesBack(true);
+    espera.SetActive(false);
     paneles.push_back(tr);
     panel.SetActive(false);
     return l;

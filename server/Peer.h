@@ -34,6 +34,8 @@ struct Peer {
     RateLimiter bodies;
     // Invite codes tried: a few a second, so codes cannot be guessed by the thousand.
     RateLimiter codes;
+    // Quick match queueing and leaving: a few a second, so one peer cannot churn the shared queue.
+    RateLimiter queues;
 };
 
 }  // namespace tg::server

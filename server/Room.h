@@ -57,6 +57,11 @@ struct Room {
     size_t bufferedBytes = 0;  // of the calls in `log`
     // A call could not be kept: a member joining now would miss it, so joiners are refused.
     bool bufferOverflowed = false;
+    // Made by the quick match for two players; while its match has not started (no scene), the one
+    // left when the other goes is sent back to the queue.
+    bool quickMatch = false;
+    // A quick match's room whose guest comes from another node: only that user may join, until then.
+    std::string awaitedGuest;
 
     bool HasHeldSeat() const {
         for (const Member& m : members)

@@ -72,6 +72,46 @@ class RoomDirectory {
         (void)code;
         return std::nullopt;
     }
+    // ---- the quick match's queue, shared by every node. A directory that does not share one leaves the
+    // queue to the node alone.
+
+    // Two queued users paired by the shared queue: the earlier one hosts, on its node. `order` is each
+    // one's place in the queue, kept to put it back at the head when the pairing cannot go on.
+    struct QuickMatchPairing {
+        uint64_t pair = 0;
+        std::string hostUser;
+        uint64_t hostOrder = 0;
+        std::string hostAddress;  // HOST:PORT of the host's node
+        bool hostHere = false;
+        std::string guestUser;
+        uint64_t guestOrder = 0;
+        std::string guestNode;
+        bool guestHere = false;
+    };
+    // What the queue tells this node: a pairing of one of its users, or (to the guest's node) that the
+    // pairing's room is open on the host's node (`room`) or never will be (`room` empty).
+    struct QuickMatchNews {
+        QuickMatchPairing pairing;
+        bool roomAnswer = false;
+        std::string room;
+    };
+    virtual bool SharesQuickMatch() const { return false; }
+    // False while the shared queue cannot be reached: nobody new is queued (the node says why).
+    virtual bool QuickMatchReachable() const { return true; }
+    // Queues a user of this node: `order` 0 takes the next place at the back, another keeps that place.
+    virtual void QueueQuickMatch(std::string_view userId, uint64_t order) {
+        (void)userId;
+        (void)order;
+    }
+    virtual void LeaveQuickMatch(std::string_view userId) { (void)userId; }
+    // From the host's node to the guest's: the pairing's room, or empty when it will not open.
+    virtual void AnswerQuickMatch(const QuickMatchPairing& pairing, std::string_view room) {
+        (void)pairing;
+        (void)room;
+    }
+    // The news that arrived since the last call.
+    virtual std::vector<QuickMatchNews> TakeQuickMatchNews() { return {}; }
+
     // Starts this node's user identities, so that they differ from every other node's.
     virtual std::string UserPrefix() const = 0;
     // A session token any node of the directory accepts; empty when it cannot be made.

@@ -155,6 +155,7 @@ bool RoomServer::Connected(PeerId id, std::string_view address, double now) {
     peer.reliable = RateLimiter(config_.reliableRate, config_.reliableBurst, now);
     peer.bodies = RateLimiter(config_.bodyRate, config_.bodyBurst, now);
     peer.codes = RateLimiter(config_.codeRate, config_.codeBurst, now);
+    peer.queues = RateLimiter(config_.queueRate, config_.queueBurst, now);
     return true;
 }
 
@@ -172,6 +173,8 @@ void RoomServer::Disconnected(PeerId id, bool lost, double now) {
             LeaveRoom(peer, lost, false);
     }
     if (peer.inLobby) peer.inLobby = false;
+    // Out of the quick match's queue: nobody is paired with a player who is gone.
+    LeaveQueue(peer);
     // A room it asked for is released when the directory's answer comes.
     for (auto& [ticket, pending] : pendingRooms_)
         if (pending.creator == id) pending.creator = 0;
@@ -189,6 +192,7 @@ void RoomServer::Received(PeerId id, int channel, std::span<const uint8_t> bytes
     auto it = peers_.find(id);
     if (it == peers_.end() || it->second.closing) return;
     Peer& peer = it->second;
+    now_ = now;
     RateLimiter& bucket = channel == net::kBodyChannel ? peer.bodies : peer.reliable;
     if (!bucket.Take(now)) {
         ++stats_.flooded;
@@ -247,6 +251,10 @@ void RoomServer::Dispatch(Peer& peer, const wire::Envelope& envelope, double now
             return OnCall(peer, *envelope.message_as_Call());
         case M::BodyStates:
             return OnBodyStates(peer, *envelope.message_as_BodyStates());
+        case M::QueueQuickMatch:
+            return OnQueueQuickMatch(peer, now);
+        case M::LeaveQuickMatch:
+            return OnLeaveQuickMatch(peer, now);
         default:
             // A message only the service sends.
             ++stats_.badMessages;
@@ -423,6 +431,7 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     if (NameInUse(name)) return Refuse(peer, wire::Op::CreateRoom, wire::Reason::NameTaken);
     if (rooms_.size() + pendingRooms_.size() >= config_.maxRooms)
         return Refuse(peer, wire::Op::CreateRoom, wire::Reason::TooManyRooms);
+    LeaveQueue(peer);
     auto room = std::make_unique<Room>();
     room->name = name.empty() ? UniqueRoomName() : std::string(name);
     room->open = message.open();
@@ -458,6 +467,7 @@ void RoomServer::TakeDirectoryAnswers() {
 }
 
 void RoomServer::AnswerReservation(PendingRoom pending, RoomDirectory::Claim claim) {
+    if (pending.quickPair) return AnswerQuickMatchRoom(std::move(pending), claim);
     auto it = pending.creator ? peers_.find(pending.creator) : peers_.end();
     if (it == peers_.end() || it->second.closing || !it->second.creatingRoom) {
         // Its creator left while the directory answered: the name goes back.
@@ -496,6 +506,8 @@ void RoomServer::AnswerReservation(PendingRoom pending, RoomDirectory::Claim cla
 void RoomServer::OnJoinRoom(Peer& peer, const wire::JoinRoom& message) {
     const std::string_view name = View(message.name());
     if (peer.room || peer.creatingRoom) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::AlreadyInRoom);
+    // A player who joins a room is no longer looking for a quick match.
+    LeaveQueue(peer);
     auto it = name.size() > net::kMaxRoomNameBytes ? rooms_.end() : rooms_.find(name);
     if (it == rooms_.end() && directory_ && name.size() <= net::kMaxRoomNameBytes) {
         // Another node runs it: the client goes there with its signed token.
@@ -524,6 +536,7 @@ void RoomServer::OnJoinRoomByCode(Peer& peer, const wire::JoinRoomByCode& messag
     }
     if (peer.room || peer.creatingRoom)
         return Refuse(peer, wire::Op::JoinRoomByCode, wire::Reason::AlreadyInRoom);
+    LeaveQueue(peer);
     const std::optional<std::string> code = net::NormalizeInviteCode(View(message.code()));
     if (code) {
         if (auto it = roomsByCode_.find(*code); it != roomsByCode_.end()) return JoinHere(peer, *it->second);
@@ -535,9 +548,245 @@ void RoomServer::OnJoinRoomByCode(Peer& peer, const wire::JoinRoomByCode& messag
     Refuse(peer, wire::Op::JoinRoomByCode, wire::Reason::NoSuchCode);
 }
 
+// ------------------------------------------------------------------ quick match
+
+Peer* RoomServer::FindPeer(PeerId id) {
+    auto it = id ? peers_.find(id) : peers_.end();
+    return it == peers_.end() || it->second.closing ? nullptr : &it->second;
+}
+
+bool RoomServer::LeaveQueue(Peer& peer) {
+    if (!quickMatch_.Forget(peer.id)) return false;
+    if (SharedQueue()) directory_->LeaveQuickMatch(peer.userId);
+    return true;
+}
+
+void RoomServer::SendQuickMatchQueued(Peer& peer, bool again) {
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateQuickMatchQueued(fbb_, again));
+    SendBuilt(peer.id);
+}
+
+void RoomServer::SendQuickMatchLeft(Peer& peer, wire::Reason reason) {
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateQuickMatchLeft(fbb_, reason));
+    SendBuilt(peer.id);
+}
+
+void RoomServer::SendQuickMatchFound(Peer& peer, std::string_view room, bool host) {
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateQuickMatchFound(fbb_, fbb_.CreateString(room.data(), room.size()), host));
+    SendBuilt(peer.id);
+}
+
+void RoomServer::OnQueueQuickMatch(Peer& peer, double now) {
+    // Every queueing costs the shared queue work: a few a second, the rest dropped unanswered.
+    if (!peer.queues.Take(now)) {
+        ++stats_.queueFlooded;
+        return;
+    }
+    if (peer.room || peer.creatingRoom)
+        return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::AlreadyInRoom);
+    if (quickMatch_.Waiting(peer.id)) return SendQuickMatchQueued(peer, false);  // asked twice
+    // A queue nobody can reach would keep the player waiting for nothing.
+    if (SharedQueue() && !directory_->QuickMatchReachable())
+        return Refuse(peer, wire::Op::QueueQuickMatch, wire::Reason::DirectoryUnavailable);
+    quickMatch_.Add(peer.id, peer.userId, 0);
+    if (SharedQueue()) directory_->QueueQuickMatch(peer.userId, 0);
+    SendQuickMatchQueued(peer, false);
+    Log("user " + peer.userId + " waits for a quick match");
+    if (!SharedQueue()) PairQueued();
+}
+
+void RoomServer::OnLeaveQuickMatch(Peer& peer, double now) {
+    if (!peer.queues.Take(now)) {
+        ++stats_.queueFlooded;
+        return;
+    }
+    // Paired already, or never queued: nothing to leave (the pairing's room tells the client).
+    if (LeaveQueue(peer)) SendQuickMatchLeft(peer, wire::Reason::None);
+}
+
+void RoomServer::PairQueued() {
+    while (auto two = quickMatch_.TakeFirstTwo()) {
+        RoomDirectory::QuickMatchPairing pairing;
+        pairing.pair = quickMatch_.NextLocalPair();
+        pairing.hostUser = two->first.userId;
+        pairing.hostOrder = two->first.order;
+        pairing.hostHere = true;
+        pairing.guestUser = two->second.userId;
+        pairing.guestOrder = two->second.order;
+        pairing.guestHere = true;
+        StartQuickMatch(pairing, std::move(two->first), std::move(two->second));
+    }
+}
+
+void RoomServer::StartQuickMatch(const RoomDirectory::QuickMatchPairing& pairing,
+                                 std::optional<QuickMatchQueue::Entry> host,
+                                 std::optional<QuickMatchQueue::Entry> guest) {
+    Peer* h = host ? FindPeer(host->peer) : nullptr;
+    Peer* g = guest ? FindPeer(guest->peer) : nullptr;
+    if (!pairing.hostHere) {
+        // The host's node opens the room; the guest waits here for it, out of the queue meanwhile.
+        if (g) quickMatch_.AwaitRoom({std::move(*guest), pairing, now_ + config_.quickMatchRoomWait});
+        return;
+    }
+    QuickMatchQueue::Game game{pairing, h ? h->id : 0, g ? g->id : 0};
+    if (!h || h->room || h->creatingRoom || (pairing.guestHere && !g)) {
+        // One of the two left the queue while they were paired: the other is not.
+        if (h && !h->room && !h->creatingRoom) Requeue(*h, pairing.hostOrder);
+        return CancelQuickMatch(game);
+    }
+    if (rooms_.size() + pendingRooms_.size() >= config_.maxRooms) {
+        SendQuickMatchLeft(*h, wire::Reason::TooManyRooms);
+        return CancelQuickMatch(game);
+    }
+    // A room for the two alone: out of the lobby's list, and full once the guest is in.
+    auto room = std::make_unique<Room>();
+    // Named after the pairing, which the shared queue numbers across every node, so that nodes do not
+    // race for one automatic name under load.
+    room->name = "Rápida " + std::to_string(pairing.pair);
+    if (NameInUse(room->name)) room->name = UniqueRoomName();
+    room->visible = false;
+    room->maxMembers = 2;
+    room->code = UniqueRoomCode();
+    quickMatch_.Begin(game);
+    if (!directory_) return OpenQuickMatchRoom(*h, std::move(room), pairing.pair);
+    h->creatingRoom = true;
+    const uint64_t ticket = directory_->Reserve(*room);
+    pendingRooms_.emplace(ticket, PendingRoom{h->id, std::move(room), true, 1, pairing.pair});
+}
+
+void RoomServer::OpenQuickMatchRoom(Peer& host, std::unique_ptr<Room> room, uint64_t pair) {
+    host.creatingRoom = false;
+    const std::optional<QuickMatchQueue::Game> game = quickMatch_.TakeGame(pair);
+    if (!game) return;
+    const RoomDirectory::QuickMatchPairing& pairing = game->pairing;
+    Peer* guest = pairing.guestHere ? FindPeer(game->guest) : nullptr;
+    if (pairing.guestHere && (!guest || guest->room || guest->creatingRoom)) {
+        // The guest of this node left while the room was being made.
+        if (directory_) directory_->Release(room->name);
+        return Requeue(host, pairing.hostOrder);
+    }
+    const std::string name = room->name;
+    room->quickMatch = true;
+    if (!pairing.guestHere) {
+        room->awaitedGuest = pairing.guestUser;
+        quickMatch_.AwaitGuest({name, host.id, pairing.hostOrder, now_ + config_.quickMatchGuestWait});
+    }
+    Log("quick match: users " + pairing.hostUser + " and " + pairing.guestUser + " paired in room " +
+        Quoted(name));
+    ++stats_.quickMatches;
+    SendQuickMatchFound(host, name, true);
+    OpenRoom(host, std::move(room));
+    auto opened = rooms_.find(name);
+    if (opened == rooms_.end()) return CancelQuickMatch(*game);
+    if (!guest) return directory_->AnswerQuickMatch(pairing, name);
+    SendQuickMatchFound(*guest, name, false);
+    JoinHere(*guest, *opened->second);
+}
+
+void RoomServer::AnswerQuickMatchRoom(PendingRoom pending, RoomDirectory::Claim claim) {
+    Peer* host = FindPeer(pending.creator);
+    if (!host || !host->creatingRoom) {
+        // The host left while the directory answered: the name goes back, and the guest to the queue.
+        if (claim == RoomDirectory::Claim::Reserved) directory_->Release(pending.room->name);
+        if (auto game = quickMatch_.TakeGame(pending.quickPair)) CancelQuickMatch(*game);
+        return;
+    }
+    if (claim == RoomDirectory::Claim::Reserved)
+        return OpenQuickMatchRoom(*host, std::move(pending.room), pending.quickPair);
+    if (claim != RoomDirectory::Claim::Unavailable && pending.attempt < kNameAttempts) {
+        // Another node holds the name or the code: the next ones are asked for.
+        if (claim == RoomDirectory::Claim::Taken) pending.room->name = UniqueRoomName();
+        pending.room->code = UniqueRoomCode();
+        ++pending.attempt;
+        const uint64_t ticket = directory_->Reserve(*pending.room);
+        pendingRooms_.emplace(ticket, std::move(pending));
+        return;
+    }
+    host->creatingRoom = false;
+    SendQuickMatchLeft(*host, wire::Reason::DirectoryUnavailable);
+    if (auto game = quickMatch_.TakeGame(pending.quickPair)) CancelQuickMatch(*game);
+}
+
+void RoomServer::CancelQuickMatch(const QuickMatchQueue::Game& game) {
+    const RoomDirectory::QuickMatchPairing& pairing = game.pairing;
+    if (!pairing.guestHere) {
+        if (directory_) directory_->AnswerQuickMatch(pairing, {});
+        return;
+    }
+    Peer* guest = FindPeer(game.guest);
+    if (guest && !guest->room && !guest->creatingRoom) Requeue(*guest, pairing.guestOrder);
+}
+
+void RoomServer::Requeue(Peer& peer, uint64_t order) {
+    if (!quickMatch_.Add(peer.id, peer.userId, order)) return;
+    Log("user " + peer.userId + " back at its place in the quick match's queue");
+    if (!SharedQueue()) return PairQueued();
+    directory_->QueueQuickMatch(peer.userId, order);
+}
+
+void RoomServer::TakeQuickMatchNews() {
+    for (RoomDirectory::QuickMatchNews& news : directory_->TakeQuickMatchNews()) {
+        const RoomDirectory::QuickMatchPairing& pairing = news.pairing;
+        if (!news.roomAnswer) {
+            std::optional<QuickMatchQueue::Entry> host, guest;
+            if (pairing.hostHere) host = quickMatch_.TakeQueued(pairing.hostUser);
+            if (pairing.guestHere) guest = quickMatch_.TakeQueued(pairing.guestUser);
+            StartQuickMatch(pairing, std::move(host), std::move(guest));
+            continue;
+        }
+        // The guest of this node hears of its room on the host's node.
+        std::optional<QuickMatchQueue::Awaiting> awaiting = quickMatch_.TakeAwaiting(pairing.pair);
+        Peer* guest = awaiting ? FindPeer(awaiting->guest.peer) : nullptr;
+        if (!guest || guest->room || guest->creatingRoom) continue;
+        if (news.room.empty() || !net::IsBoundedUtf8(news.room, net::kMaxRoomNameBytes)) {
+            Requeue(*guest, awaiting->pairing.guestOrder);
+            continue;
+        }
+        SendQuickMatchFound(*guest, news.room, false);
+        SendRoomElsewhere(*guest, news.room, awaiting->pairing.hostAddress, {});
+    }
+}
+
+void RoomServer::RivalLeft(Peer& peer) {
+    Log("quick match: the rival of user " + peer.userId + " left before the match");
+    LeaveRoom(peer, false, true);
+    // It waited already: the head of the queue.
+    Requeue(peer, 1);
+    if (quickMatch_.Queued(peer.id)) SendQuickMatchQueued(peer, true);
+}
+
+void RoomServer::ExpireQuickMatchWaits(double now) {
+    // A guest whose room never came (its host's node died, or the host left) goes back to its place.
+    for (QuickMatchQueue::Awaiting& awaiting : quickMatch_.TakeExpiredAwaiting(now))
+        if (Peer* guest = FindPeer(awaiting.guest.peer); guest && !guest->room && !guest->creatingRoom)
+            Requeue(*guest, awaiting.pairing.guestOrder);
+    // A room whose guest never came (it left, or its node died): the host leaves it for the queue.
+    for (const QuickMatchQueue::AwaitedRoom& awaited : quickMatch_.TakeExpiredRooms(now)) {
+        auto it = rooms_.find(awaited.room);
+        if (it == rooms_.end() || it->second->awaitedGuest.empty()) continue;
+        it->second->awaitedGuest.clear();
+        Peer* host = FindPeer(awaited.host);
+        if (!host || host->room != it->second.get() || it->second->members.size() != 1) continue;
+        Log("quick match: the guest of room " + Quoted(awaited.room) + " never came");
+        LeaveRoom(*host, false, true);
+        Requeue(*host, awaited.hostOrder);
+        if (quickMatch_.Queued(host->id)) SendQuickMatchQueued(*host, true);
+    }
+}
+
 void RoomServer::JoinHere(Peer& peer, Room& room) {
     for (Room::Member& m : room.members)
         if (m.held && m.userId == peer.userId) return RejoinRoom(peer, room, m);
+    // A quick match's room waits for its guest from another node, and for nobody else.
+    if (!room.awaitedGuest.empty()) {
+        if (peer.userId != room.awaitedGuest)
+            return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
+        room.awaitedGuest.clear();
+        quickMatch_.GuestCame(room.name);
+    }
     // A held seat keeps the room closed to anyone else.
     if (!room.open || room.HasHeldSeat()) return Refuse(peer, wire::Op::JoinRoom, wire::Reason::RoomClosed);
     if (room.members.size() >= room.maxMembers)
@@ -556,6 +805,8 @@ void RoomServer::EnterRoom(Peer& peer, Room& room) {
         if (room.members.empty()) RemoveRoom(room);
         return;
     }
+    // In a room, a player waits in the quick match's queue no more.
+    LeaveQueue(peer);
     Room::Member self{room.nextNumber++, peer.id};
     peer.room = &room;
     peer.number = self.number;
@@ -602,16 +853,20 @@ void RoomServer::LeaveRoom(Peer& peer, bool lost, bool tellPeer) {
         SendBuilt(peer.id);
     }
     lobbyDirty_ = true;
+    Peer* rival = nullptr;  // the one a quick match's rival left before their match
     if (room.LiveMembers() == 0) {
         RemoveRoom(room);  // a seat held for nobody left to play with goes with it
     } else {
         MemberGone(room, number, lost);
         Log("room " + Quoted(room.name) + ": member " + std::to_string(number) + (lost ? " lost" : " left"));
+        if (room.quickMatch && room.scene < 0 && room.members.size() == 1)
+            rival = FindPeer(room.members.front().peer);
     }
     if (tellPeer && peer.inLobby) {
         const PeerId one[] = {peer.id};
         SendRoomList(one);
     }
+    if (rival) RivalLeft(*rival);
 }
 
 void RoomServer::MemberGone(Room& room, int32_t number, bool lost) {
@@ -1000,9 +1255,11 @@ void RoomServer::OnBodyStates(Peer& peer, const wire::BodyStates& message) {
 }
 
 void RoomServer::Tick(double now) {
+    now_ = now;
     if (directory_) {
         directory_->Tick();
         TakeDirectoryAnswers();
+        TakeQuickMatchNews();
         // Another node's room came, went or changed: the lobby is pushed again.
         if (directory_->changes() != directoryChanges_) {
             directoryChanges_ = directory_->changes();
@@ -1030,7 +1287,10 @@ void RoomServer::Tick(double now) {
         peers_.at(id).timedOut = true;
         Close(peers_.at(id), wire::Reason::Timeout);
     }
-    if (sweep) FreeExpiredSeats(now);
+    if (sweep) {
+        FreeExpiredSeats(now);
+        ExpireQuickMatchWaits(now);
+    }
     if (lobbyDirty_) {
         std::sort(lobby.begin(), lobby.end());  // the same order every run
         SendRoomList(lobby);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Peer.h"
+#include "QuickMatchQueue.h"
 #include "Room.h"
 #include "RoomDirectory.h"
 #include "ServerConfig.h"
@@ -79,6 +81,7 @@ class RoomServer {
         std::unique_ptr<Room> room;
         bool automaticName = false;
         int attempt = 1;
+        uint64_t quickPair = 0;  // the quick match's pairing it is the room of (0: none)
     };
 
     void Log(std::string_view line);
@@ -154,6 +157,34 @@ class RoomServer {
     // Notes the nickname of the room's host, as the lobby lists it.
     void NoteHost(Room& room);
 
+    // ---- quick match
+    void OnQueueQuickMatch(Peer& peer, double now);
+    void OnLeaveQuickMatch(Peer& peer, double now);
+    bool SharedQueue() const { return directory_ && directory_->SharesQuickMatch(); }
+    void SendQuickMatchQueued(Peer& peer, bool again);
+    void SendQuickMatchLeft(Peer& peer, wire::Reason reason);
+    void SendQuickMatchFound(Peer& peer, std::string_view room, bool host);
+    // Pairs the two who waited longest in this node's own queue, as long as two are waiting.
+    void PairQueued();
+    // A pairing of the queue that involves this node: the host's node opens the room, the guest's waits
+    // for it (`host`, `guest`: their entries here, taken out of the queue).
+    void StartQuickMatch(const RoomDirectory::QuickMatchPairing& pairing,
+                         std::optional<QuickMatchQueue::Entry> host,
+                         std::optional<QuickMatchQueue::Entry> guest);
+    void OpenQuickMatchRoom(Peer& host, std::unique_ptr<Room> room, uint64_t pair);
+    void AnswerQuickMatchRoom(PendingRoom pending, RoomDirectory::Claim claim);
+    // The pairing will have no room: its guest goes back to the head of the queue.
+    void CancelQuickMatch(const QuickMatchQueue::Game& game);
+    // Back into the queue at the place it had.
+    void Requeue(Peer& peer, uint64_t order);
+    void TakeQuickMatchNews();
+    void ExpireQuickMatchWaits(double now);
+    // The rival of a quick match left before their match: the one left goes back to the queue.
+    void RivalLeft(Peer& peer);
+    Peer* FindPeer(PeerId id);
+    // Takes `peer` out of the queue (and of a wait for its pairing's room); false when it was in neither.
+    bool LeaveQueue(Peer& peer);
+
     ServerConfig config_;
     ServerOutput& output_;
     LogFn log_;
@@ -173,6 +204,8 @@ class RoomServer {
     std::unordered_map<uint64_t, double> spentTokens_;  // by the token's hash
     std::unordered_map<std::string, size_t> peersPerHost_;
     std::map<uint64_t, PendingRoom> pendingRooms_;  // by the directory's ticket
+    QuickMatchQueue quickMatch_;
+    double now_ = 0.0;  // of the last message or tick
     size_t bufferedBytes_ = 0;
     size_t freedSinceTrim_ = 0;
     double lastTrim_ = 0.0;

@@ -38,6 +38,13 @@ struct ServerConfig {
     // Invite codes a member may try per second, and the burst above that rate.
     double codeRate = 1.0;
     double codeBurst = 5.0;
+    // Quick match queueings and leavings a member may send per second, and their burst.
+    double queueRate = 1.0;
+    double queueBurst = 5.0;
+    // How long a quick match's room waits for its guest from another node, and how long a guest waits
+    // for the other node's room, before each goes back to the head of the queue.
+    double quickMatchGuestWait = 8.0;
+    double quickMatchRoomWait = 5.0;
     // A connection that has not said hello after helloTimeout, or has sent nothing for idleTimeout
     // seconds, is closed.
     double helloTimeout = 5.0;

@@ -24,10 +24,11 @@ struct ServerStats {
     uint64_t relayedCalls = 0;
     uint64_t relayedBodies = 0;
     uint64_t bufferFullRefusals = 0;
-    uint64_t unbufferedCalls = 0;
-    uint64_t badCodes = 0;     // an invite code that is no live room's (mistyped, forged, expired)
-    uint64_t codeFlooded = 0;  // invite codes beyond the member's rate  // relayed but not kept: the room's
-                               // or the service's buffer was full
+    uint64_t unbufferedCalls = 0;  // relayed but not kept: the room's or the service's buffer was full
+    uint64_t badCodes = 0;         // an invite code that is no live room's (mistyped, forged, expired)
+    uint64_t codeFlooded = 0;      // invite codes beyond the member's rate
+    uint64_t queueFlooded = 0;     // quick match queueing or leaving beyond the member's rate
+    uint64_t quickMatches = 0;     // pairs of the quick match whose room opened on this node
 };
 
 }  // namespace tg::server

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClients.h"
 #include "EnetLibrary.h"
 #include "RedisProcess.h"
 #include "protocol/Protocol.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace tg;
+using bench::NodeOfAddress;
+using bench::Percentile;
 using Clock = std::chrono::steady_clock;
 
 double Seconds() {
@@ -148,43 +151,24 @@ struct Player {
 
 enum Phase : int { kConnect = 0, kJoin = 1, kTraffic = 2, kDrain = 3, kStop = 4 };
 
-// The node a RoomElsewhere address names ("127.0.0.1:PORT"), -1 when none.
-int NodeOfAddress(const std::string& address, const std::vector<uint16_t>& ports) {
-    const size_t colon = address.rfind(':');
-    if (colon == std::string::npos) return -1;
-    const int port = std::atoi(address.c_str() + colon + 1);
-    for (size_t i = 0; i < ports.size(); ++i) {
-        if (ports[i] == port) return int(i);
-    }
-    return -1;
-}
-
 // One ENet host carrying up to kPlayersPerHost players, on a thread of its own.
 class ClientHost {
   public:
     ClientHost(std::vector<Player*> players, const std::vector<uint16_t>& ports,
                const std::atomic<int>& phase, const Options& options)
         : players_(std::move(players)), ports_(ports), phase_(phase), options_(options) {
-        host_ = enet_host_create(nullptr, 4095, net::kChannelCount, 0, 0);
-        host_->maximumPacketSize = 1 << 20;
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+        host_ = bench::OpenClientHost();
         thread_ = std::thread([this] { Run(); });
     }
     ~ClientHost() {
         if (thread_.joinable()) thread_.join();
-        for (Player* p : players_) {
-            if (p->peer) enet_peer_disconnect_now(p->peer, net::kLeaveCode);
-        }
-        enet_host_flush(host_);
-        enet_host_destroy(host_);
+        bench::CloseClientHost(host_, players_);
     }
     void Join() { thread_.join(); }
 
   private:
     void Send(Player& p, std::span<const uint8_t> bytes) {
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(p.peer, net::kReliableChannel, packet) != 0) enet_packet_destroy(packet);
+        bench::SendReliable(p.peer, bytes);
         p.lastSent = Seconds();
     }
     void Dial(Player& p, int node) {
@@ -482,12 +466,6 @@ class Prober {
     std::string probe_;
     flatbuffers::FlatBufferBuilder fbb_;
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
-}
 
 template <class Done>
 bool WaitFor(Done&& done, double seconds, Prober& prober) {

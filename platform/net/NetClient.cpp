@@ -26,6 +26,7 @@ static_assert(uint8_t(NetReason::DirectoryUnavailable) == uint8_t(wire::Reason::
 static_assert(uint8_t(wire::Reason::MAX) < uint8_t(NetReason::ConnectFailed));
 static_assert(uint8_t(NetReason::RoomBufferFull) == uint8_t(wire::Reason::RoomBufferFull));
 static_assert(uint8_t(NetOp::JoinRoomByCode) == uint8_t(wire::Op::JoinRoomByCode));
+static_assert(uint8_t(NetOp::QueueQuickMatch) == uint8_t(wire::Op::QueueQuickMatch));
 static_assert(uint8_t(NetReason::NoSuchCode) == uint8_t(wire::Reason::NoSuchCode));
 
 NetReason FromWire(wire::Reason r) {
@@ -203,6 +204,8 @@ void NetClient::Disconnect() {
     movingTo_.clear();
     ClearRoom();
     inLobby_ = false;
+    quickMatch_ = false;
+    quickMatchRoom_.clear();
     if (wasConnected) Log("disconnected");
 }
 
@@ -259,6 +262,8 @@ void NetClient::ConnectFailed(NetReason reason) {
 
 void NetClient::ConnectionEnded(NetReason reason) {
     state_ = State::Disconnected;
+    quickMatch_ = false;
+    quickMatchRoom_.clear();
     const bool wasInRoom = room_.has_value();
     ClearRoom();
     inLobby_ = false;
@@ -354,6 +359,9 @@ void NetClient::JoinRoomByCode(std::string_view code) {
 bool NetClient::AskedFor(const wire::RoomElsewhere& elsewhere) const {
     const std::string_view code = View(elsewhere.code());
     if (!code.empty()) return code == askedCode_;
+    // The room of this client's quick match, on another node.
+    if (!quickMatchRoom_.empty() && !quickMatchDropped_ && View(elsewhere.name()) == quickMatchRoom_)
+        return true;
     return !askedToJoin_.empty() && View(elsewhere.name()) == askedToJoin_;
 }
 
@@ -379,6 +387,28 @@ void NetClient::LeaveRoom() {
     if (!CanSend() || !room_) return;
     flatbuffers::FlatBufferBuilder fbb;
     SendReliable(Seal(fbb, wire::CreateLeaveRoom(fbb)));
+}
+
+void NetClient::QueueQuickMatch() {
+    if (!CanSend()) {
+        Notify([](NetListener& l) { l.OnQuickMatchLeft(NetReason::NotConnected); });
+        return;
+    }
+    if (room_ || !movingTo_.empty()) {
+        Notify([](NetListener& l) { l.OnQuickMatchLeft(NetReason::AlreadyInRoom); });
+        return;
+    }
+    quickMatch_ = true;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateQueueQuickMatch(fbb)));
+}
+
+void NetClient::LeaveQuickMatch() {
+    if (!quickMatch_) return;
+    quickMatch_ = false;
+    if (!CanSend()) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateLeaveQuickMatch(fbb)));
 }
 
 void NetClient::SetRoomFlags(std::optional<bool> open, std::optional<bool> visible) {
@@ -597,6 +627,12 @@ void NetClient::Dispatch(const wire::Envelope& envelope) {
             return OnRoomElsewhere(*envelope.message_as_RoomElsewhere());
         case M::RoomJoined:
             return OnRoomJoined(*envelope.message_as_RoomJoined());
+        case M::QuickMatchQueued:
+            return OnQuickMatchQueued(*envelope.message_as_QuickMatchQueued());
+        case M::QuickMatchLeft:
+            return OnQuickMatchLeft(*envelope.message_as_QuickMatchLeft());
+        case M::QuickMatchFound:
+            return OnQuickMatchFound(*envelope.message_as_QuickMatchFound());
         default:
             break;
     }
@@ -687,6 +723,9 @@ void NetClient::OnRefusal(const wire::Refusal& r) {
     } else if (op == NetOp::JoinRoom || op == NetOp::JoinRoomByCode) {
         movingTo_.clear();
         Notify([&](NetListener& l) { l.OnJoinRoomFailed(reason); });
+    } else if (op == NetOp::QueueQuickMatch) {
+        quickMatch_ = false;
+        Notify([&](NetListener& l) { l.OnQuickMatchLeft(reason); });
     }
 }
 
@@ -734,6 +773,39 @@ void NetClient::OnRoomElsewhere(const wire::RoomElsewhere& e) {
     MoveTo(View(e.name()), View(e.address()));
 }
 
+void NetClient::OnQuickMatchQueued(const wire::QuickMatchQueued& queued) {
+    if (room_) {
+        ++stats_.badMessages;
+        return;
+    }
+    // The answer to a queueing the player has withdrawn since is old news; being put back after a
+    // pairing that could not go on is not.
+    if (!queued.again() && !quickMatch_) return;
+    quickMatch_ = true;
+    Notify([](NetListener& l) { l.OnQuickMatchQueued(); });
+}
+
+void NetClient::OnQuickMatchLeft(const wire::QuickMatchLeft& left) {
+    quickMatch_ = false;
+    const NetReason reason = FromWire(left.reason());
+    Notify([&](NetListener& l) { l.OnQuickMatchLeft(reason); });
+}
+
+void NetClient::OnQuickMatchFound(const wire::QuickMatchFound& found) {
+    const std::string_view name = View(found.room());
+    if (room_ || name.empty() || !IsBoundedUtf8(name, kMaxRoomNameBytes)) {
+        ++stats_.badMessages;
+        return;
+    }
+    // A pairing the service made before it read this client's leave: the room is left at once.
+    quickMatchDropped_ = !quickMatch_;
+    quickMatch_ = false;
+    quickMatchRoom_ = name;
+    if (quickMatchDropped_) return;
+    Log(std::string("quick match found; ") + (found.host() ? "hosting" : "joining") + " its room");
+    Notify([&](NetListener& l) { l.OnQuickMatchFound(found.host()); });
+}
+
 void NetClient::OnRoomJoined(const wire::RoomJoined& j) {
     if (rejoining_ && room_ && j.rejoined()) {
         // The same room, number and objects: the scene stays, what is held stays.
@@ -767,6 +839,15 @@ void NetClient::OnRoomJoined(const wire::RoomJoined& j) {
     room_ = std::move(room);
     nextObjectId_ = j.first_object_id();
     endObjectId_ = j.first_object_id() + std::max(0, j.object_id_count());
+    const bool dropped = quickMatchDropped_ && room_->name == quickMatchRoom_;
+    quickMatchRoom_.clear();
+    quickMatchDropped_ = false;
+    quickMatch_ = false;
+    if (dropped) {
+        // The player had left the queue: out of the pairing's room before anyone sees it.
+        Log("left the quick match's room: the player had left the queue");
+        return LeaveRoom();
+    }
     Log("joined room as member " + std::to_string(room_->myNumber));
     Notify([](NetListener& l) { l.OnJoinedRoom(); });
 }

@@ -51,6 +51,9 @@ struct MemberBack;
 struct MemberJoined;
 struct MemberLeft;
 struct NicknameSet;
+struct QuickMatchFound;
+struct QuickMatchLeft;
+struct QuickMatchQueued;
 struct Refusal;
 struct RoomElsewhere;
 struct RoomFlags;
@@ -141,6 +144,13 @@ class NetClient {
     // Host only (the service refuses a guest). A flag left empty is unchanged.
     void SetRoomFlags(std::optional<bool> open, std::optional<bool> visible);
 
+    // ---- quick match
+    // Waits in the service's queue for any other player; the two are put in one new room.
+    void QueueQuickMatch();
+    void LeaveQuickMatch();
+    // Waiting in the queue (from the request until the pairing, a leave or the connection's end).
+    bool inQuickMatch() const { return quickMatch_; }
+
     // ---- scenes
     // Host only: every member loads the scene (this one too, through OnLoadScene).
     void LoadScene(int scene);
@@ -190,6 +200,9 @@ class NetClient {
     void OnLobbyLeft();
     void OnRoomList(const wire::RoomList& message);
     void OnRoomElsewhere(const wire::RoomElsewhere& message);
+    void OnQuickMatchQueued(const wire::QuickMatchQueued& message);
+    void OnQuickMatchLeft(const wire::QuickMatchLeft& message);
+    void OnQuickMatchFound(const wire::QuickMatchFound& message);
     void OnRoomJoined(const wire::RoomJoined& message);
     void OnRoomLeft();
     void OnMemberJoined(const wire::MemberJoined& message);
@@ -242,6 +255,9 @@ class NetClient {
     std::string movingTo_;
     std::string askedToJoin_;  // the room of the last JoinRoom, until the service sends it elsewhere
     std::string askedCode_;    // the code of the last JoinRoomByCode, likewise
+    bool quickMatch_ = false;
+    std::string quickMatchRoom_;      // the room of the last pairing, until the client is in it
+    bool quickMatchDropped_ = false;  // that pairing came after the player left the queue
     double lastSent_ = 0.0;
     bool rejoining_ = false;
     bool rejoinCollecting_ = false;  // between the RoomJoined of a rejoin and its RejoinDone

@@ -23,6 +23,13 @@ class NetListener {
     virtual void OnLeftLobby() {}
     virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
 
+    // Quick match: this client waits in the queue; it is out of it (`reason` None: it asked to leave);
+    // it was paired with another player (`host`: it hosts the new room), and OnJoinedRoom follows once it
+    // is in the room, on whichever node the room is.
+    virtual void OnQuickMatchQueued() {}
+    virtual void OnQuickMatchLeft(NetReason /*reason*/) {}
+    virtual void OnQuickMatchFound(bool /*host*/) {}
+
     virtual void OnJoinedRoom() {}
     virtual void OnCreateRoomFailed(NetReason /*reason*/) {}
     virtual void OnJoinRoomFailed(NetReason /*reason*/) {}

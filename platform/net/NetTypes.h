@@ -53,7 +53,8 @@ enum class NetOp : uint8_t {
     SetRoomFlags,
     LoadScene,
     CreateObject,
-    JoinRoomByCode
+    JoinRoomByCode,
+    QueueQuickMatch
 };
 
 struct RoomOptions {

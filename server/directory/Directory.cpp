@@ -493,6 +493,14 @@ void Directory::ReleaseRoom(std::string_view name) {
     Check(commands_->Run(kRelease, ReleaseCommand(name)));
 }
 
+std::optional<RedisReply> Directory::RunScript(const RedisScript& script, std::span<const std::string> keys,
+                                               std::span<const std::string> args) {
+    if (!connected_) return std::nullopt;
+    auto reply = commands_->Run(script, script.Command(keys, args));
+    if (!Check(reply)) return std::nullopt;
+    return reply;
+}
+
 void Directory::Tick(double now) {
     if (!connected_) {
         if (connecting_.valid()) {

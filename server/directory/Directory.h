@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ namespace tg::directory {
 
 class RedisConnection;
 struct RedisReply;
+struct RedisScript;
 
 class Directory {
   public:
@@ -64,6 +66,14 @@ class Directory {
 
     bool available() const { return connected_; }
     const std::string& nodeId() const { return nodeId_; }
+    // Where this node's keys live and what it tells clients, for the other parts of the node that keep
+    // their state in the same Redis (the quick match's queue).
+    const std::string& prefix() const { return config_.prefix; }
+    const std::string& advertise() const { return config_.advertise; }
+    // Runs a script of such a part on this node's connection: nullopt while Redis cannot be reached or
+    // refused it (a lost connection is noted as any command's loss is, and found again by Tick).
+    std::optional<RedisReply> RunScript(const RedisScript& script, std::span<const std::string> keys,
+                                        std::span<const std::string> args);
     // Every node's rooms, by name.
     const std::map<std::string, DirectoryRoom, std::less<>>& rooms() const { return lobby_; }
     const DirectoryRoom* FindRoom(std::string_view name) const;

@@ -95,6 +95,29 @@ std::optional<server::RoomDirectory::Place> DirectoryNode::ElsewhereByCode(std::
     return std::nullopt;
 }
 
+void DirectoryNode::QueueQuickMatch(std::string_view userId, uint64_t order) {
+    // A new place is the moment the node heard the player ask, in microseconds of the calendar, which
+    // every node shares: the worker may reach Redis later than another node's, and the earlier asker
+    // still hosts.
+    if (order == 0) {
+        using namespace std::chrono;
+        order = uint64_t(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    }
+    worker_.QueueQuickMatch(std::string(userId), order);
+}
+
+void DirectoryNode::LeaveQuickMatch(std::string_view userId) {
+    worker_.LeaveQuickMatch(std::string(userId));
+}
+
+void DirectoryNode::AnswerQuickMatch(const QuickMatchPairing& pairing, std::string_view room) {
+    worker_.AnswerQuickMatch(pairing, std::string(room));
+}
+
+std::vector<server::RoomDirectory::QuickMatchNews> DirectoryNode::TakeQuickMatchNews() {
+    return worker_.TakeQuickMatchNews();
+}
+
 std::string DirectoryNode::UserPrefix() const {
     // Twelve hex digits of the node's random identity: users of two nodes never share an identity.
     return worker_.nodeId().substr(0, 12) + "-";

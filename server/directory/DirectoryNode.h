@@ -30,6 +30,12 @@ class DirectoryNode final : public server::RoomDirectory {
     void VisitOtherRooms(const std::function<bool(const Listing&)>& visit) const override;
     std::optional<std::string> Elsewhere(std::string_view name) const override;
     std::optional<Place> ElsewhereByCode(std::string_view code) const override;
+    bool SharesQuickMatch() const override { return true; }
+    bool QuickMatchReachable() const override { return worker_.reachable(); }
+    void QueueQuickMatch(std::string_view userId, uint64_t order) override;
+    void LeaveQuickMatch(std::string_view userId) override;
+    void AnswerQuickMatch(const QuickMatchPairing& pairing, std::string_view room) override;
+    std::vector<QuickMatchNews> TakeQuickMatchNews() override;
     std::string UserPrefix() const override;
     std::string SignSession(const Identity& identity) const override;
     std::optional<Identity> CheckSession(std::string_view token) const override;

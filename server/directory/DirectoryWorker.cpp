@@ -16,10 +16,12 @@ constexpr double kCopyEvery = 0.02;
 
 DirectoryWorker::DirectoryWorker(std::unique_ptr<Directory> directory, std::function<double()> clock)
     : directory_(std::move(directory)),
+      quickMatch_(*directory_),
       clock_(std::move(clock)),
       nodeId_(directory_->nodeId()),
       lobby_(std::make_shared<Lobby>(directory_->rooms())),
       sharedChanges_(directory_->changes()) {
+    reachable_ = directory_->available();
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -61,6 +63,31 @@ void DirectoryWorker::Release(std::string name) {
     Queue({Job::Kind::Release, 0, std::move(room)});
 }
 
+void DirectoryWorker::QueueQuickMatch(std::string userId, uint64_t order) {
+    Job job{Job::Kind::Queue};
+    job.user = std::move(userId);
+    job.order = order;
+    Queue(std::move(job));
+}
+
+void DirectoryWorker::LeaveQuickMatch(std::string userId) {
+    Job job{Job::Kind::Leave};
+    job.user = std::move(userId);
+    Queue(std::move(job));
+}
+
+void DirectoryWorker::AnswerQuickMatch(server::RoomDirectory::QuickMatchPairing pairing, std::string room) {
+    Job job{Job::Kind::Answer};
+    job.pairing = std::move(pairing);
+    job.room.name = std::move(room);
+    Queue(std::move(job));
+}
+
+std::vector<server::RoomDirectory::QuickMatchNews> DirectoryWorker::TakeQuickMatchNews() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(news_, {});
+}
+
 std::vector<DirectoryWorker::Answer> DirectoryWorker::TakeAnswers() {
     std::lock_guard lock(mutex_);
     return std::exchange(answers_, {});
@@ -89,6 +116,15 @@ void DirectoryWorker::Carry(const Job& job) {
             break;
         case Job::Kind::Release:
             directory_->ReleaseRoom(job.room.name);
+            break;
+        case Job::Kind::Queue:
+            quickMatch_.Queue(job.user, job.order);
+            break;
+        case Job::Kind::Leave:
+            quickMatch_.Leave(job.user);
+            break;
+        case Job::Kind::Answer:
+            quickMatch_.Answer(job.pairing, job.room.name);
             break;
     }
 }
@@ -126,6 +162,12 @@ void DirectoryWorker::Run() {
         jobs.clear();
         directory_->Tick(clock_());
         ShareLobby(reserved);
+        std::vector<server::RoomDirectory::QuickMatchNews> news = quickMatch_.Tick(clock_());
+        reachable_ = directory_->available();
+        if (!news.empty()) {
+            std::lock_guard lock(mutex_);
+            for (auto& one : news) news_.push_back(std::move(one));
+        }
     }
     ShareLobby(true);
 }

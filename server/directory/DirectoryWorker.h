@@ -5,6 +5,7 @@
 // as soon as the directory has found Redis lost.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Directory.h"
+#include "QuickMatchDirectory.h"
 
 namespace tg::directory {
 
@@ -39,6 +41,13 @@ class DirectoryWorker {
     void Update(DirectoryRoom room);
     void Release(std::string name);
     std::vector<Answer> TakeAnswers();
+    // The quick match's shared queue, carried out in order with the rest.
+    void QueueQuickMatch(std::string userId, uint64_t order);
+    void LeaveQuickMatch(std::string userId);
+    void AnswerQuickMatch(server::RoomDirectory::QuickMatchPairing pairing, std::string room);
+    std::vector<server::RoomDirectory::QuickMatchNews> TakeQuickMatchNews();
+    // Redis answered the last time the worker looked.
+    bool reachable() const { return reachable_.load(); }
 
     // Every node's rooms as last copied, and the directory's count of changes at that copy.
     std::shared_ptr<const Lobby> lobby() const;
@@ -47,9 +56,13 @@ class DirectoryWorker {
 
   private:
     struct Job {
-        enum class Kind { Reserve, Update, Release } kind;
+        enum class Kind { Reserve, Update, Release, Queue, Leave, Answer } kind;
         uint64_t ticket = 0;
         DirectoryRoom room;
+        // Of the quick match: the user and its place, or the pairing answered with the room's name.
+        std::string user;
+        uint64_t order = 0;
+        server::RoomDirectory::QuickMatchPairing pairing;
     };
     void Run();
     void Carry(const Job& job);
@@ -58,12 +71,15 @@ class DirectoryWorker {
     void Queue(Job job);
 
     std::unique_ptr<Directory> directory_;
+    QuickMatchDirectory quickMatch_;
     std::function<double()> clock_;
     const std::string nodeId_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Job> jobs_;
     std::vector<Answer> answers_;
+    std::vector<server::RoomDirectory::QuickMatchNews> news_;
+    std::atomic<bool> reachable_{false};
     std::shared_ptr<const Lobby> lobby_;
     uint64_t sharedChanges_ = 0;
     uint64_t nextTicket_ = 1;

@@ -43,6 +43,9 @@ class EventLog : public NetListener {
         Add(line);
     }
     void OnJoinedRoom() override { Add("joined"); }
+    void OnQuickMatchQueued() override { Add("queued"); }
+    void OnQuickMatchLeft(NetReason r) override { Add("queue-left: " + std::string(ReasonText(r))); }
+    void OnQuickMatchFound(bool host) override { Add(host ? "found: host" : "found: guest"); }
     void OnCreateRoomFailed(NetReason r) override { Add("create-failed: " + std::string(ReasonText(r))); }
     void OnJoinRoomFailed(NetReason r) override { Add("join-failed: " + std::string(ReasonText(r))); }
     void OnLeftRoom() override { Add("left-room"); }

@@ -2,7 +2,9 @@
 // of 127.0.0.1 share a small directory of the test's own, and the client, told RoomElsewhere by one,
 // moves to the other with its nickname and signed identity and joins the room there, with nothing of
 // the move shown to the game. An address that is not HOST:PORT is refused without dialling it, and a
-// move that cannot be carried out reports that the join failed.
+// move that cannot be carried out reports that the join failed. The quick match's queue, shared by the
+// two nodes through the same small directory, sends the later of two players to the earlier one's node;
+// a pairing whose other node went silent puts the player who is left back at its place in the queue.
 #include <deque>
 #include <map>
 #include <optional>
@@ -30,6 +32,35 @@ struct SharedRooms {
     uint64_t changes = 0;
     // When set, every node gives this address for another node's room.
     std::optional<std::string> forcedAddress;
+
+    // The quick match's queue: users by place, with the port of their node; and each node's news.
+    std::map<uint64_t, std::pair<std::string, uint16_t>> queue;
+    std::map<uint16_t, std::vector<server::RoomDirectory::QuickMatchNews>> news;
+    uint64_t nextPlace = 1;
+    uint64_t pairs = 0;
+
+    // Pairs the two who waited longest, as long as two wait, and tells both nodes.
+    void Pair() {
+        while (queue.size() >= 2) {
+            auto host = *queue.begin();
+            queue.erase(queue.begin());
+            auto guest = *queue.begin();
+            queue.erase(queue.begin());
+            server::RoomDirectory::QuickMatchPairing p{.pair = ++pairs,
+                                                       .hostUser = host.second.first,
+                                                       .hostOrder = host.first,
+                                                       .hostAddress = AddressOf(host.second.second),
+                                                       .guestUser = guest.second.first,
+                                                       .guestOrder = guest.first,
+                                                       .guestNode = std::to_string(guest.second.second)};
+            for (uint16_t port : {host.second.second, guest.second.second}) {
+                if (port == guest.second.second && port == host.second.second && p.hostHere) break;
+                p.hostHere = port == host.second.second;
+                p.guestHere = port == guest.second.second;
+                news[port].push_back({p});
+            }
+        }
+    }
 };
 
 class NodeDirectory final : public server::RoomDirectory {
@@ -66,6 +97,23 @@ class NodeDirectory final : public server::RoomDirectory {
         auto it = shared_.owners.find(name);
         if (it == shared_.owners.end() || it->second == port_) return std::nullopt;
         return shared_.forcedAddress ? *shared_.forcedAddress : AddressOf(it->second);
+    }
+    bool SharesQuickMatch() const override { return true; }
+    void QueueQuickMatch(std::string_view userId, uint64_t order) override {
+        shared_.queue[order ? order : shared_.nextPlace++] = {std::string(userId), port_};
+        shared_.Pair();
+    }
+    void LeaveQuickMatch(std::string_view userId) override {
+        std::erase_if(shared_.queue, [&](const auto& e) { return e.second.first == userId; });
+    }
+    void AnswerQuickMatch(const QuickMatchPairing& pairing, std::string_view room) override {
+        QuickMatchPairing p = pairing;
+        p.hostHere = false;
+        p.guestHere = true;
+        shared_.news[uint16_t(std::stoi(pairing.guestNode))].push_back({p, true, std::string(room)});
+    }
+    std::vector<QuickMatchNews> TakeQuickMatchNews() override {
+        return std::exchange(shared_.news[port_], {});
     }
     std::string UserPrefix() const override { return std::to_string(port_) + "-"; }
     // Each token signed is new (a serial after the claims), as a real signer's are.
@@ -166,11 +214,14 @@ class NodeMove : public ::testing::Test {
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.02) {
-            nodeA_.Step(0.02);
-            nodeB_.Step(0.02);
+            if (aliveA_) nodeA_.Step(0.02);
+            if (aliveB_) nodeB_.Step(0.02);
             for (auto& p : players_) p->client->Poll();
         }
     }
+    // A node that died: it handles nothing any more (its players hear nothing from it).
+    bool aliveA_ = true;
+    bool aliveB_ = true;
     size_t Count(const Player& p, const std::string& line) const {
         return size_t(std::count(p.events.lines.begin(), p.events.lines.end(), line));
     }
@@ -306,6 +357,70 @@ TEST_F(NodeMove, AMoveThatFailsReportsThatTheJoinFailed) {
     EXPECT_TRUE(late.events.Has("join-failed: the room is closed")) << late.events.All();
     EXPECT_FALSE(late.client->inRoom());
     EXPECT_EQ(late.dialled.back(), AddressOf(kPortA));
+}
+
+TEST_F(NodeMove, TwoPlayersQueuedOnTwoNodesMeetOnTheEarlierOnesNode) {
+    Player& ana = Connect(kPortA, "Ana");
+    Player& bea = Connect(kPortB, "Bea");
+    ana.client->QueueQuickMatch();
+    Run(0.1);
+    bea.client->QueueQuickMatch();
+    Run(0.3);
+    ASSERT_TRUE(ana.client->inRoom() && bea.client->inRoom()) << ana.events.All() << bea.events.All();
+    EXPECT_TRUE(ana.client->isHost());
+    EXPECT_EQ(ana.client->room()->members.size(), 2u);
+    EXPECT_EQ(bea.dialled, (std::vector<std::string>{AddressOf(kPortB), AddressOf(kPortA)}));
+    EXPECT_EQ(nodeB_.server().peerCount(), 0u);
+    EXPECT_TRUE(nodeA_.server().Consistent());
+}
+
+TEST_F(NodeMove, AHostWhoseGuestNeverComesGoesBackToItsPlaceInTheQueue) {
+    Player& ana = Connect(kPortA, "Ana");
+    Player& bea = Connect(kPortB, "Bea");
+    ana.client->QueueQuickMatch();
+    Run(0.1);
+    bea.client->QueueQuickMatch();
+    Run(0.02);
+    aliveB_ = false;  // Bea's node dies with her, before it hears where the room is
+    Run(1.0);
+    ASSERT_TRUE(ana.client->inRoom()) << ana.events.All();
+    EXPECT_EQ(ana.client->room()->members.size(), 1u);
+    // Nobody else may take the seat the room keeps for its guest meanwhile.
+    Player& eva = Connect(kPortA, "Eva");
+    eva.client->JoinRoom(ana.client->room()->name);
+    Run(0.1);
+    EXPECT_TRUE(eva.events.Has("join-failed: the room is closed")) << eva.events.All();
+
+    Run(server::ServerConfig{}.quickMatchGuestWait);
+    EXPECT_FALSE(ana.client->inRoom()) << ana.events.All();
+    EXPECT_TRUE(ana.client->inQuickMatch());
+    EXPECT_EQ(nodeA_.server().roomCount(), 0u);
+    Player& ceci = Connect(kPortA, "Ceci");
+    ceci.client->QueueQuickMatch();
+    Run(0.3);
+    ASSERT_TRUE(ana.client->inRoom() && ceci.client->inRoom()) << ana.events.All();
+    EXPECT_TRUE(ana.client->isHost()) << "back at the head of the queue, ahead of the later one";
+    EXPECT_TRUE(nodeA_.server().Consistent());
+}
+
+TEST_F(NodeMove, AGuestWhoseRoomNeverComesGoesBackToItsPlaceInTheQueue) {
+    Player& ana = Connect(kPortA, "Ana");
+    Player& bea = Connect(kPortB, "Bea");
+    ana.client->QueueQuickMatch();
+    Run(0.1);
+    aliveA_ = false;  // Ana's node dies, and its queued player is still in the shared queue
+    bea.client->QueueQuickMatch();
+    Run(1.0);
+    EXPECT_FALSE(bea.client->inRoom());
+    EXPECT_TRUE(bea.client->inQuickMatch());
+    Run(server::ServerConfig{}.quickMatchRoomWait);
+    Player& dani = Connect(kPortB, "Dani");
+    dani.client->QueueQuickMatch();
+    Run(0.3);
+    ASSERT_TRUE(bea.client->inRoom() && dani.client->inRoom()) << bea.events.All() << dani.events.All();
+    EXPECT_TRUE(bea.client->isHost()) << "back at its place, ahead of the later one";
+    EXPECT_EQ(bea.dialled, std::vector<std::string>{AddressOf(kPortB)});
+    EXPECT_TRUE(nodeB_.server().Consistent());
 }
 
 }  // namespace

@@ -154,6 +154,26 @@ std::vector<RoundTrip> Cases() {
              ASSERT_TRUE(e.message_as_Refusal());
              EXPECT_EQ(e.message_as_Refusal()->reason(), Reason::RoomFull);
          }},
+        {"quick match queueing",
+         [] { return Build<QueueQuickMatch>([](auto& b) { return CreateQueueQuickMatch(b); }); },
+         [](const Envelope& e) { EXPECT_TRUE(e.message_as_QueueQuickMatch()); }},
+        {"quick match put back in the queue",
+         [] { return Build<QuickMatchQueued>([](auto& b) { return CreateQuickMatchQueued(b, true); }); },
+         [](const Envelope& e) {
+             ASSERT_TRUE(e.message_as_QuickMatchQueued());
+             EXPECT_TRUE(e.message_as_QuickMatchQueued()->again());
+         }},
+        {"quick match found, with its room",
+         [] {
+             return Build<QuickMatchFound>(
+                 [](auto& b) { return CreateQuickMatchFoundDirect(b, "Rápida 7", true); });
+         },
+         [](const Envelope& e) {
+             auto* m = e.message_as_QuickMatchFound();
+             ASSERT_TRUE(m);
+             EXPECT_EQ(View(m->room()), "Rápida 7");
+             EXPECT_TRUE(m->host());
+         }},
     };
 }
 
