@@ -2,23 +2,11 @@
 // shot's side spin from the active player's joystick.
 #pragma once
 
-#include "match/BolaPartido.h"
+#include "ControladorPartidoEntrenamiento.h"
+#include "PlayerCtrlEntrenamiento.h"
+#include "match/BolaDeModo.h"
 
-class ControladorPartidoEntrenamiento;
-class PlayerCtrlEntrenamiento;
-
-class BolaEntrenamiento : public BolaPartido {
-  public:
-    tg::Ref<PlayerCtrlEntrenamiento> playerCtrl;
-    tg::Ref<ControladorPartidoEntrenamiento> CtrlPartido;
-
-    void Awake() override;
-    void FixedUpdate() override;
-
-    LadoPartido* Dueno() const override;
-    void AsignarDueno(LadoPartido& lado) override;
-    ControladorPartidoBase* Controlador() const override;
-
+class BolaEntrenamiento : public BolaDeModo<ControladorPartidoEntrenamiento, PlayerCtrlEntrenamiento> {
   protected:
     // "NAME toca bola contraria primero".
     std::string TextoBolaContraria(const LadoPartido& activo) const override;

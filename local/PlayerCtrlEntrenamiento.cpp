@@ -17,17 +17,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
-namespace {
-BolaEntrenamiento* BolaDe(const tg::ObjectRef& o) {
-    return o ? o->GetComponent<BolaEntrenamiento>() : nullptr;
-}
-
-using marcador::Mostrar;
-}  // namespace
-
-PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() {
-    Method("invokeEfectoBola", &PlayerCtrlEntrenamiento::invokeEfectoBola);
-}
+PlayerCtrlEntrenamiento::PlayerCtrlEntrenamiento() = default;
 
 void PlayerCtrlEntrenamiento::Awake() {
     if (tg::GameObject* c = Find("ControladorPartido"))
@@ -46,41 +36,8 @@ void PlayerCtrlEntrenamiento::Update(float) {
 }
 
 void PlayerCtrlEntrenamiento::PosicionarBola() {
-    if (PlayerBolasPosicionadas || !CtrlPartido) return;
-    if (CtrlPartido->BolaFutbol) CtrlPartido->BolaFutbol->SetActive(false);
-    if (!BolaSeleccionada) return;
-    BolaSeleccionada->SetActive(true);
-    if (auto* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
-    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    if (!SacarBolaSeleccionada()) return;
     if (_HandlerTouch) _HandlerTouch->posicionarBola(*BolaSeleccionada);
-}
-
-void PlayerCtrlEntrenamiento::SoltarBola() {
-    if (!CtrlPartido) return;
-    if (BolaEntrenamiento* bola = BolaDe(BolaSeleccionada)) {
-        bola->SetEnabled(true);
-        bola->PosInicial = BolaSeleccionada->position();
-        bola->Posicionada = true;
-    }
-    if (FaltaAFavor) {
-        PlayerBolasPosicionadas = true;
-        FaltaAFavor = false;
-        CtrlPartido->playerActivo = this;
-        CtrlPartido->ConservarTurno();
-    } else if (!PlayerBolasPosicionadas) {
-        CtrlPartido->PasarTurno();
-        CambiarBola();
-    }
-}
-
-void PlayerCtrlEntrenamiento::CambiarBola() {
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
-    if (CtrlPartido && CtrlPartido->BolasPosicionadas) PrepararTiro();
 }
 
 void PlayerCtrlEntrenamiento::ListaParaTiro() {
@@ -92,23 +49,12 @@ void PlayerCtrlEntrenamiento::ListaParaTiro() {
 }
 
 void PlayerCtrlEntrenamiento::PrepararTiro() {
-    if (!EmpezarTiro()) return;
-    MarcarTiro();
-    efectoBolaY = efectoBolaX = 0.f;
-    MostrarControlesDeTiro(SliderPot.get());
-    Log("Preparar Tiro");
+    if (PrepararTiroAMano(SliderPot.get())) Log("Preparar Tiro");
 }
 
 void PlayerCtrlEntrenamiento::GolpearBola(int potencia) {
-    ControladorPartidoEntrenamiento* c = CtrlPartido.get();
-    if (!c || !BolaSeleccionada) return;
-    Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
-    OcultarControlesDeTiro();
-}
-
-void PlayerCtrlEntrenamiento::invokeEfectoBola() {
-    if (auto* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
-    efectoBolaY = efectoBolaX = 0.f;
+    if (!CtrlPartido || !BolaSeleccionada) return;
+    GolpearConEfecto(potencia);
 }
 
 ControladorPartidoBase* PlayerCtrlEntrenamiento::Controlador() const {

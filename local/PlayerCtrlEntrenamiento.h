@@ -17,19 +17,14 @@ class PlayerCtrlEntrenamiento : public LadoPartido {
 
     tg::Ref<HandlerTouchEntrenamiento> _HandlerTouch;
     tg::Ref<SliderPotenciaEntrenamiento> SliderPot;
-    float efectoBolaY = 0.f;
-    float efectoBolaX = 0.f;
 
     void Awake() override;
     void Start() override;
     void Update(float dt) override;
 
     void PosicionarBola();
-    void SoltarBola() override;
     void PrepararTiro() override;
-    void CambiarBola();
     void GolpearBola(int potencia);
-    void invokeEfectoBola();
 
     ControladorPartidoEntrenamiento* controlador() const { return CtrlPartido.get(); }
     ControladorPartidoBase* Controlador() const override;

@@ -13,7 +13,13 @@
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
+#include "settings/IdiomaMensajes.h"
 #include "ui/Text.h"
+
+void ArcoPartido::Awake() {
+    if (tg::GameObject* c = Find("ControladorPartido"))
+        controlador_ = c->GetComponent<ControladorPartidoBase>();
+}
 
 tg::GameObject& ArcoPartido::Arco() const {
     tg::GameObject& o = gameObject();
@@ -84,7 +90,7 @@ void ArcoPartido::AnotarGol(LadoPartido& activo) {
     ControladorPartidoBase* c = Controlador();
     if (!c) return;
     ++activo.GolesActuales;
-    if (tg::Text* texto = TextoGol()) texto->SetText("Goal of " + activo.NombrePlayer);
+    if (tg::Text* texto = c->GolPlayerText.get()) texto->SetText("Goal of " + activo.NombrePlayer);
     c->MostrarGol();
     c->Sonar(c->GolClip, 1.f);
 }
@@ -92,7 +98,7 @@ void ArcoPartido::AnotarGol(LadoPartido& activo) {
 void ArcoPartido::AnotarGolPropio(LadoPartido& activo) {
     ControladorPartidoBase* c = Controlador();
     if (!c) return;
-    if (tg::Text* texto = TextoGol()) texto->SetText(PrefijoGolEnContra() + activo.NombrePlayer);
+    if (tg::Text* texto = c->GolPlayerText.get()) texto->SetText(PrefijoGolEnContra() + activo.NombrePlayer);
     c->MostrarGol();
     c->Sonar(c->GolClip, 0.7f);
     if (LadoPartido* rival = c->Rival(activo)) {
@@ -114,6 +120,40 @@ void ArcoPartido::GolPropio(LadoPartido& activo) {
     Controlador()->ComprobarGanador();
     Log("Gol en Contra");
     Arco().SetActive(false);
+}
+
+void ArcoPartido::BolaEnArco(tg::GameObject& ball) {
+    if (LadoPartido* activo = Controlador()->LadoActivo()) CobrarFalta(ball, *activo);
+}
+
+void ArcoPartido::CobrarFalta(tg::GameObject& ball, LadoPartido& activo) {
+    activo.GolInvalido = true;
+    DetenerAlCobrar();
+    auto* bola = ball.GetComponent<BolaPartido>();
+    LadoPartido* dueno = bola ? bola->Dueno() : nullptr;
+    if (!dueno || dueno == &activo) {
+        QuitarBolaPropia(ball);
+        Log("Falta Propia");
+    } else {
+        DevolverAlDueno(ball, *bola, *dueno);
+        TrasDevolver(ball, *dueno);
+        Log(LineaFaltaAlRival(*dueno));
+    }
+    SenalDeFalta(activo);
+}
+
+void ArcoPartido::DetenerAlCobrar() {
+    Controlador()->DetenerMesa();
+}
+
+void ArcoPartido::TrasDevolver(tg::GameObject& ball, LadoPartido& dueno) {
+    dueno.bolaIndice = 0;
+    ball.SetActive(true);
+    Arco().SetActive(false);
+}
+
+void ArcoPartido::SenalDeFalta(const LadoPartido& activo) {
+    Controlador()->MostrarFalta(Mensaje(world(), "Falta de ", "Falta de ", "Foul of ") + activo.NombrePlayer);
 }
 
 void ArcoPartido::DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno) {

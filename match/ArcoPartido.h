@@ -7,6 +7,8 @@
 // a kick-off brings it back to its spot, and a foul judges it before the turn passes.
 #pragma once
 
+#include <string>
+
 #include "runtime/Behaviour.h"
 #include "runtime/Ref.h"
 
@@ -19,11 +21,15 @@ class Text;
 
 class ArcoPartido : public tg::Behaviour {
   public:
+    tg::Ref<LadoPartido> ArcoPlayer;  // the side that defends this goal
+
+    // The match controller is the one on "ControladorPartido".
+    void Awake() override;
     void OnTriggerEnter(tg::GameObject& other) override;
 
-    virtual ControladorPartidoBase* Controlador() const = 0;
+    ControladorPartidoBase* Controlador() const { return controlador_.get(); }
     // The side that defends this goal.
-    virtual LadoPartido* Defensor() const = 0;
+    LadoPartido* Defensor() const { return ArcoPlayer.get(); }
     // The rival's ball goes back to its owner to be placed again: unplaced, a trigger again, waiting
     // beside the pitch, the owner's only ball to place, with the match back in placement.
     void DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoPartido& dueno);
@@ -36,6 +42,10 @@ class ArcoPartido : public tg::Behaviour {
     // is the caller's (online, every client applies this when the striker's call comes).
     void AnotarGol(LadoPartido& activo);
     void AnotarGolPropio(LadoPartido& activo);
+    // A player ball in a goal on the shot of `activo`: the shot is a foul; the striker's own ball (or
+    // one with no owner) leaves the match, a rival's goes back to its owner to be placed again; then the
+    // mode's whistle. Online every client applies it when the striker's call comes.
+    void CobrarFalta(tg::GameObject& ball, LadoPartido& activo);
 
   protected:
     // Whether this device judges what enters the goal (every device offline).
@@ -43,11 +53,21 @@ class ArcoPartido : public tg::Behaviour {
     // Whether a player ball found while no shot is under way goes back to the pitch (SacarSinTiro) rather
     // than being judged: the offline modes, which hold the whole table on one device.
     virtual bool SacaSinTiro() const { return false; }
-    // A player ball entered while this goal is live.
-    virtual void BolaEnArco(tg::GameObject& ball) = 0;
-    // The label that names who scored, and the words before the name of an own goal's shooter.
-    virtual tg::Text* TextoGol() const = 0;
-    virtual const char* PrefijoGolEnContra() const = 0;
+    // A player ball entered while this goal is live: the foul of the side to move (CobrarFalta).
+    virtual void BolaEnArco(tg::GameObject& ball);
+    // The words before the name of an own goal's shooter on the goal sign.
+    virtual const char* PrefijoGolEnContra() const { return "goal against of "; }
+    // --- the steps of a foul that a mode's rules give differently ---
+    // The table as the foul is called: every body stops.
+    virtual void DetenerAlCobrar();
+    // The striker's own ball leaves the match.
+    virtual void QuitarBolaPropia(tg::GameObject& ball) { Destroy(ball); }
+    // After a rival's ball went back to its owner: the owner places from its first ball, the ball is
+    // shown beside the pitch and this goal switches off.
+    virtual void TrasDevolver(tg::GameObject& ball, LadoPartido& dueno);
+    virtual std::string LineaFaltaAlRival(const LadoPartido& /*dueno*/) const { return "Falta Al rival"; }
+    // The whistle sign with the striker's name.
+    virtual void SenalDeFalta(const LadoPartido& activo);
     // The football went in: a goal for the side to move, or an own goal (the rival scores), each with
     // its sign, sound and winner check; then the goal switches itself off.
     virtual void GolAFavor(LadoPartido& activo);
@@ -62,4 +82,6 @@ class ArcoPartido : public tg::Behaviour {
     bool SacarSinTiro(tg::GameObject& ball);
     // Whether `ball`'s sphere overlaps this goal's trigger volume.
     bool Contiene(const tg::GameObject& ball) const;
+
+    tg::Ref<ControladorPartidoBase> controlador_;
 };

@@ -35,6 +35,17 @@ bool BolaPartido::EsSeleccionada() const {
     return dueno && dueno->BolaSeleccionada.get() == &gameObject();
 }
 
+void BolaPartido::FixedUpdate() {
+    const ControladorPartidoBase* c = Controlador();
+    const LadoPartido* activo = c ? c->LadoActivo() : nullptr;
+    if (!Efecto || !rb || !activo) return;
+    rb->SetAngularVelocity(Giro(activo->efectoBolaY));
+}
+
+tg::Vec3 BolaPartido::Giro(float efecto) const {
+    return gameObject().up() * efecto * 1000.f;
+}
+
 void BolaPartido::Update(float) {
     const ControladorPartidoBase* c = Controlador();
     if (!c || c->BolasPosicionadas || Posicionada || c->partidoTerminado()) return;

@@ -41,6 +41,8 @@ class BolaPartido : public tg::Behaviour {
 
     void Awake() override;
     void Update(float dt) override;
+    // For 1.5 s after a strike with spin, the side to move's spin turns the struck ball (Giro).
+    void FixedUpdate() override;
     void OnTriggerStay(tg::GameObject& other) override;
     void OnTriggerExit(tg::GameObject& other) override;
     void OnCollisionEnter(tg::GameObject& other) override;
@@ -56,6 +58,9 @@ class BolaPartido : public tg::Behaviour {
     // The place-ball button says whether this spot is valid: a tick and "place ball" in green, or a
     // cross and "invalid position" in red (and it cannot be pressed).
     void MostrarValidezEnBoton();
+    // The ball's spin after one physics step of a strike with spin `efecto` (by default the spin about
+    // its up axis, whatever it had).
+    virtual tg::Vec3 Giro(float efecto) const;
     // Whether this ball drives the place-ball button while it is its owner's selection.
     virtual bool LlevaBotonColocar() const { return true; }
     // The whistle text when the struck ball of `activo` touches a rival ball first.

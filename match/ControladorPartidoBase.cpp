@@ -39,6 +39,226 @@ ControladorPartidoBase::ControladorPartidoBase() {
     Method("InputGirarPaloIzqOff", &ControladorPartidoBase::InputGirarPaloIzqOff);
     Method("InputGirarPaloDrchOn", &ControladorPartidoBase::InputGirarPaloDrchOn);
     Method("InputGirarPaloDrchOff", &ControladorPartidoBase::InputGirarPaloDrchOff);
+    Method("InvokeComenzarPartido", &ControladorPartidoBase::InvokeComenzarPartido);
+    Method("SoltarBola", &ControladorPartidoBase::SoltarBola);
+    Method("CambiarCamara", &ControladorPartidoBase::CambiarCamara);
+    Method("PasarTurno", &ControladorPartidoBase::PasarTurno);
+}
+
+void ControladorPartidoBase::Awake() {
+    PublicarEstado();
+    if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
+    if (!PrepararLados()) return;
+    PrepararMesa();
+    // Then an interstitial over the match start, and the banner.
+    if (CtrlJuego)
+        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) {
+            ads->ShowInterstitialAd();
+            ads->LoadAd();
+        }
+    // The screen blocker covers the table while it is set up.
+    Invoke("destruirBloqueo", 4.0);
+}
+
+void ControladorPartidoBase::PrepararMesaOffline() {
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (!CtrlJuego) {
+        // The scene opened on its own: the first stadium and 5 + 5 plain balls.
+        for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], i == 0);
+        for (int i = 0; i < 10; ++i) CrearBola(i < 5 ? *uno : *dos, nullptr, false, nullptr);
+        return;
+    }
+    const int estadio = CtrlJuego->EstadioValido(int(EstadiosList.size()));
+    for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], int(i) == estadio);
+    GolesParaGanar = CtrlJuego->GolesParaGanar;
+    const int color1 = CtrlJuego->ColorP1, color2 = CtrlJuego->ColorP2;
+    const bool rayada = color1 == color2;
+    const tg::Material m1 = CtrlJuego->MaterialBola(color1);
+    const tg::Material m2 = CtrlJuego->MaterialBola(color2);
+    if (!CtrlJuego->CargarPartida) {
+        // A setting outside what a match can hold is brought back into it.
+        const int n = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
+        for (int i = 0; i < 2 * n; ++i) {
+            if (i < n)
+                CrearBola(*uno, &m1, false, nullptr);
+            else
+                CrearBola(*dos, &m2, rayada, nullptr);
+        }
+    } else if (const claves::ClavesRegistro* claves = RegistroDelModo()) {
+        RestaurarBolas(*claves, color1, color2, rayada);
+        uno->PlayerBolasPosicionadas = true;
+        dos->PlayerBolasPosicionadas = true;
+    }
+    if (TacoRenderer && TacoDelColor()) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(color1));
+    if (CtrlJuego->CargarPartida) AlRestaurarBolas();
+    ColorearBanderas(m1, m2);
+}
+
+void ControladorPartidoBase::ColorearBanderas(const tg::Material& lado1, const tg::Material& lado2) {
+    for (const char* flag : {"BanderaP1", "Bandera2P1", "BanderaP2", "Bandera2P2"}) {
+        tg::GameObject* f = Find(flag);
+        tg::MeshRenderer* r = f ? f->GetComponentInChildren<tg::MeshRenderer>() : nullptr;
+        if (!r) continue;
+        const tg::Material& lado = std::string_view(flag).ends_with("P1") ? lado1 : lado2;
+        if (BanderasConMaterial()) {
+            r->SetMaterial(lado);
+            continue;
+        }
+        tg::Material m = r->material();
+        m.color = lado.color;
+        r->SetMaterial(m);
+    }
+}
+
+void ControladorPartidoBase::Start() {
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (!uno || !dos) return;
+    marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
+    marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
+    const bool cargada = CtrlJuego && CtrlJuego->CargarPartida;
+    if (cargada) {
+        Activar(registro_.activo == 1 ? *dos : *uno);
+        RestaurarMarcador();
+        Invoke("InvokeComenzarPartido", 5.0);
+        Log("playerActivoCargado");
+        // A saved match starts by itself after 5 s: nothing is put down meanwhile.
+        Mostrar(ColocarBolaBtn, false);
+    } else {
+        Activar(*uno);
+    }
+    ActualizarUI();
+}
+
+void ControladorPartidoBase::InvokeComenzarPartido() {
+    ComenzarCon(LadoActivo());
+}
+
+void ControladorPartidoBase::ComenzarCon(LadoPartido* primero, bool primerTiro) {
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (!uno || !dos) return;
+    EmpezarJuego();
+    uno->gameObject().SetActive(false);
+    dos->gameObject().SetActive(false);
+    if (primero) Activar(*primero);
+    if (LadoPartido* lado = LadoActivo(); lado && JuegaEnEstaPantalla(*lado)) {
+        lado->gameObject().SetActive(true);
+        if (primerTiro)
+            lado->PrepararPrimerTiro();
+        else
+            lado->PrepararTiro();
+    }
+    ActualizarUI();
+}
+
+void ControladorPartidoBase::PasarTurno() {
+    Mostrar(GolCartel, false);
+    Mostrar(SilbatoCartel, false);
+    Mostrar(Arco1, false);
+    Mostrar(Arco2, false);
+    DetenerMesa();
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    LadoPartido* activo = LadoActivo();
+    if (!uno || !dos || !activo || terminado_) return;
+    LadoPartido* siguiente = Rival(*activo);
+    if (!siguiente) return;
+    uno->gameObject().SetActive(false);
+    dos->gameObject().SetActive(false);
+    // The side to move is the next one before its object wakes: the computer's activation starts its
+    // placement from it.
+    Activar(*siguiente);
+    AlPasarTurno(*siguiente);
+    const bool aqui = JuegaEnEstaPantalla(*siguiente);
+    if (aqui) siguiente->gameObject().SetActive(true);
+    ActualizarUI();
+    if (!BolasPosicionadas) {
+        ColocacionAlPasar(*siguiente);
+    } else {
+        if (aqui) {
+            siguiente->PrepararTiro();
+            if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
+        } else {
+            // The other player turns the cue now: none of this screen's own last shot stays on it.
+            OcultarControlesDelPalo();
+        }
+        if (Vista3DAlPasar(*siguiente)) Mostrar(Vista3DBttn, true);
+    }
+    if (const char* linea = LineaCambioDeTurno()) Log(linea);
+}
+
+void ControladorPartidoBase::ConservarTurno() {
+    DetenerMesa();
+    ActualizarUI();
+    LadoPartido* lado = LadoActivo();
+    if (!lado || !JuegaEnEstaPantalla(*lado)) return;
+    lado->gameObject().SetActive(true);
+    BotonesAlConservar();
+    lado->PrepararTiro();
+}
+
+void ControladorPartidoBase::BotonesAlConservar() {
+    Mostrar(Vista3DBttn, true);
+}
+
+bool ControladorPartidoBase::NombresEnMarcador(std::string& uno, std::string& dos) const {
+    uno = CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1";
+    dos = CtrlJuego ? CtrlJuego->NombrePlayer2 : "Player2";
+    return true;
+}
+
+void ControladorPartidoBase::ActualizarUI() {
+    LadoPartido* uno = Lado1();
+    LadoPartido* dos = Lado2();
+    if (!uno || !dos) return;
+    if (std::string n1, n2; NombresEnMarcador(n1, n2)) {
+        if (player1Text) player1Text->SetText(n1);
+        if (player2Text) player2Text->SetText(n2);
+    }
+    const LadoPartido* activo = LadoActivo();
+    const tg::Color turno = ColorDelTurno();
+    if (player1Text) player1Text->SetColor(activo == uno ? turno : Blanco);
+    if (player2Text) player2Text->SetColor(activo == dos ? turno : Blanco);
+    marcador::ColorearMarcadores(player1Text.get(), uno->GolesActuales, Blanco);
+    marcador::ColorearMarcadores(player2Text.get(), dos->GolesActuales, Blanco);
+}
+
+bool ControladorPartidoBase::PuedeSoltarBola() const {
+    return !IsInvoking("InvokeComenzarPartido");
+}
+
+void ControladorPartidoBase::SoltarBola() {
+    LadoPartido* lado = LadoActivo();
+    if (!lado || !Lado1() || !Lado2()) return;
+    // Only in a placement turn: not while play runs, nor after the final whistle.
+    if (BolasPosicionadas || terminado_ || !PuedeSoltarBola()) return;
+    lado->SoltarBola();
+    Sonar(ChoqueBorde);
+    TrasSoltarBola();
+}
+
+void ControladorPartidoBase::TrasSoltarBola() {
+    if (Lado1()->PlayerBolasPosicionadas && Lado2()->PlayerBolasPosicionadas) {
+        BolasPosicionadas = true;
+        ComenzarCon(PrimeroTrasColocar());
+    }
+}
+
+void ControladorPartidoBase::CambiarCamara() {
+    if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
+    if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
+    AlCambiarCamara();
+}
+
+void ControladorPartidoBase::AsignarEfectoBola(float x, float y) {
+    if (!PuedeGirarPalo()) return;
+    if (LadoPartido* lado = LadoActivo()) {
+        lado->efectoBolaX = x;
+        lado->efectoBolaY = y;
+    }
+    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
 }
 
 LadoPartido* ControladorPartidoBase::Rival(const LadoPartido& lado) const {
@@ -190,8 +410,8 @@ bool ControladorPartidoBase::TurnoDeColocacion(const LadoPartido& siguiente) {
     return true;
 }
 
-void ControladorPartidoBase::TurnoDeColocacionPorMitades(const LadoPartido& siguiente) {
-    if (!TurnoDeColocacion(siguiente)) {
+void ControladorPartidoBase::ColocacionAlPasar(const LadoPartido& siguiente) {
+    if (!TurnoDeColocacion(siguiente) && CierraMitades()) {
         const bool dos = &siguiente == Lado2();
         Mostrar(dos ? Pl2ColliderPosicion : Pl1ColliderPosicion, false);
         Mostrar(dos ? Pl1ColliderPosicion : Pl2ColliderPosicion, true);

@@ -63,6 +63,14 @@ class ControladorPartidoBase : public tg::Behaviour {
     float VelGirarPalo = 90.f;  // degrees per second
     bool InputGirarPaloIzq = false, InputGirarPaloDrch = false;
 
+    // The set-up (a template: PrepararLados, PrepararMesa): the dump follows this controller, the game
+    // controller is found, the sides and the table are made, then the ads and, 4 s later, the screen
+    // blocker's removal. Nothing of the two last when a side is missing.
+    void Awake() override;
+    // Scene start of the offline modes: the goal markers in use and the side to move (the saved one of
+    // a resumed match, which starts by itself 5 s later with nothing put down meanwhile; otherwise
+    // side 1, which places first).
+    void Start() override;
     void Update(float dt) override;
 
     // --- the sides, whatever their mode's classes ---
@@ -71,11 +79,33 @@ class ControladorPartidoBase : public tg::Behaviour {
     virtual LadoPartido* LadoActivo() const = 0;
     LadoPartido* Rival(const LadoPartido& lado) const;
 
-    // --- what the sides, balls and goals call; the mode gives the steps its rules differ in ---
-    virtual void PasarTurno() = 0;
-    virtual void ConservarTurno() = 0;
+    // The side to move becomes `lado` (each mode keeps it in a field of its own type).
+    virtual void Activar(LadoPartido& lado) = 0;
+
+    // --- the turn flow, the same in every mode; the hooks below give the steps a mode's rules change ---
+    // The turn passes to the rival: the signs go, the goals are hidden and the table stops; the next
+    // side wakes on the screen that plays it, then places (a placement turn) or prepares its shot, and
+    // a screen that does not play it hides its cue controls. Nothing more after the final whistle.
+    void PasarTurno();
+    // The side to move keeps the turn: the table stops and, on the screen that plays it, it prepares
+    // its next shot.
+    void ConservarTurno();
     // The names and score on screen, the side to move highlighted.
-    virtual void ActualizarUI() = 0;
+    void ActualizarUI();
+    // Play starts with `primero` to move (null: the side to move stays): every side's object off, the
+    // side to move on and preparing its shot on the screen that plays it (the first shot of a resumed
+    // match when `primerTiro`).
+    void ComenzarCon(LadoPartido* primero, bool primerTiro = false);
+    // The delayed start of a resumed match, with the side to move.
+    void InvokeComenzarPartido();
+    // The place button: in a placement turn of a running match the side to move puts its ball down
+    // where it stands, with the knock of the cushion; then the mode's next step (TrasSoltarBola).
+    void SoltarBola();
+    // The 3D-view button: the top and the 3D cameras swap.
+    void CambiarCamara();
+    // The spin joystick: the spin of the next shot of the side to move, on the screen that aims it,
+    // and the spin indicator.
+    void AsignarEfectoBola(float x, float y);
     // The scoreboard is refreshed, and the first side at GolesParaGanar wins at once.
     void ComprobarGanador();
     // The side to move has no ball left on the table: the rival plays on 2 s later (as after a foul);
@@ -147,6 +177,9 @@ class ControladorPartidoBase : public tg::Behaviour {
     RegistroPartido EstadoGuardable() const;
 
   protected:
+    // The placement turn of `siguiente` as the turn passes: TurnoDeColocacion, the halves closed
+    // (CierraMitades) for a first placement, and the drag handle back at its rest spot.
+    void ColocacionAlPasar(const LadoPartido& siguiente);
     RegistroPartido registro_;
     // Play starts: the placement zones go, every ball turns solid and the football comes on.
     void EmpezarJuego();
@@ -154,10 +187,6 @@ class ControladorPartidoBase : public tg::Behaviour {
     // may go on either half but not in the centre circle (true then; the first placement's zones are
     // the mode's).
     bool TurnoDeColocacion(const LadoPartido& siguiente);
-    // The same in the modes whose halves close (local and online): a first placement opens the half of
-    // `siguiente` and closes the rival's, a ball placed again after a foul keeps both open; then the
-    // drag handle goes back to its rest spot.
-    void TurnoDeColocacionPorMitades(const LadoPartido& siguiente);
     // Nothing to turn or spin on this screen: the cue-turn buttons, the spin line and its arrows hidden,
     // no turn held.
     void OcultarControlesDelPalo();
@@ -180,6 +209,53 @@ class ControladorPartidoBase : public tg::Behaviour {
     void PublicarEstado();
     // Whether balls turned solid at the start of play become targets of ray casts.
     virtual bool BolasVisiblesParaRayos() const { return false; }
+
+    // --- the hooks of the set-up ---
+    // The sides are found on their scene objects (and named); false, with its line, when one is missing.
+    virtual bool PrepararLados() = 0;
+    // The table of the match: by default the offline one (PrepararMesaOffline).
+    virtual void PrepararMesa() { PrepararMesaOffline(); }
+    // The offline table: with a game controller the stadium, the goals to win and every ball (new ones
+    // from the settings, or the mode's saved match), the cue and the flags in the sides' colours;
+    // without one (the scene opened on its own) the first stadium and 5 + 5 plain balls.
+    void PrepararMesaOffline();
+    // The mode's saved match (the offline modes).
+    virtual const claves::ClavesRegistro* RegistroDelModo() const { return nullptr; }
+    // Whether the cue takes side 1's colour (always, but a new single-player match keeps the scene's).
+    virtual bool TacoDelColor() const { return true; }
+    // What else the mode does once a saved match's balls are on the table.
+    virtual void AlRestaurarBolas() {}
+    // The four flags in the sides' materials; by default only their colour, over the flag's own look.
+    void ColorearBanderas(const tg::Material& lado1, const tg::Material& lado2);
+    virtual bool BanderasConMaterial() const { return false; }
+
+    // --- the hooks of the turn flow ---
+    // Whether the side's turn is played on this screen (every side offline; online only this
+    // client's, while it is connected and the match runs).
+    virtual bool JuegaEnEstaPantalla(const LadoPartido& /*lado*/) const { return true; }
+    // What else the mode does as the turn passes to `siguiente`, before it wakes.
+    virtual void AlPasarTurno(LadoPartido& /*siguiente*/) {}
+    // Whether a first placement closes the half of the side that does not place (the other zones are
+    // the scene's otherwise).
+    virtual bool CierraMitades() const { return true; }
+    // Whether the 3D-view button comes up as the turn passes to `siguiente` in play.
+    virtual bool Vista3DAlPasar(const LadoPartido& /*siguiente*/) const { return true; }
+    // The buttons that come up as a kept turn's shot is prepared.
+    virtual void BotonesAlConservar();
+    // The line written once the turn has passed (null: none).
+    virtual const char* LineaCambioDeTurno() const { return "Cambio de player"; }
+    // The names the scoreboard shows; false keeps its labels as they are. By default the settings'
+    // names ("Player1", "Player2" without them).
+    virtual bool NombresEnMarcador(std::string& uno, std::string& dos) const;
+    // The colour of the name of the side to move.
+    virtual tg::Color ColorDelTurno() const { return Amarillo; }
+    // Whether the place button acts now, in a placement turn: not while a saved match waits to start.
+    virtual bool PuedeSoltarBola() const;
+    // After a ball is put down: once both sides have placed, play starts with PrimeroTrasColocar.
+    virtual void TrasSoltarBola();
+    virtual LadoPartido* PrimeroTrasColocar() const { return Lado1(); }
+    // What else a camera swap does.
+    virtual void AlCambiarCamara() {}
 
     bool terminado_ = false;
     bool comenzado_ = false;

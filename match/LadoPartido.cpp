@@ -21,6 +21,82 @@ LadoPartido::LadoPartido() {
     Method("ComprobarTurno", &LadoPartido::ComprobarTurno);
     Method("invokeGolInvalido", &LadoPartido::invokeGolInvalido);
     Method("invokeGolValido", &LadoPartido::invokeGolValido);
+    Method("invokeEfectoBola", &LadoPartido::invokeEfectoBola);
+}
+
+void LadoPartido::invokeEfectoBola() {
+    if (BolaPartido* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
+    efectoBolaY = efectoBolaX = 0.f;
+}
+
+bool LadoPartido::SacarBolaSeleccionada() {
+    ControladorPartidoBase* c = Controlador();
+    if (PlayerBolasPosicionadas || !c) return false;
+    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
+    if (!BolaSeleccionada) return false;
+    BolaSeleccionada->SetActive(true);
+    if (BolaPartido* bola = BolaDe(BolaSeleccionada)) bola->SetEnabled(true);
+    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
+    return true;
+}
+
+void LadoPartido::DejarBolaSeleccionada() {
+    if (BolaPartido* bola = BolaDe(BolaSeleccionada)) {
+        bola->SetEnabled(true);
+        bola->PosInicial = BolaSeleccionada->position();
+        bola->Posicionada = true;
+    }
+}
+
+void LadoPartido::SoltarBola() {
+    ControladorPartidoBase* c = Controlador();
+    if (!c) return;
+    DejarBolaSeleccionada();
+    if (FaltaAFavor) {
+        PlayerBolasPosicionadas = true;
+        FaltaAFavor = false;
+        TrasRecolocar();
+    } else if (!PlayerBolasPosicionadas) {
+        c->PasarTurno();
+        CambiarBola();
+    }
+}
+
+void LadoPartido::TrasRecolocar() {
+    ControladorPartidoBase* c = Controlador();
+    c->Activar(*this);
+    c->ConservarTurno();
+}
+
+void LadoPartido::AvanzarBola() {
+    ++bolaIndice;
+    if (bolaIndice > int(BolasList.size()) - 1) {
+        bolaIndice = 0;
+        PlayerBolasPosicionadas = true;
+    }
+    AjustarIndice();
+}
+
+void LadoPartido::CambiarBola() {
+    AvanzarBola();
+    if (ControladorPartidoBase* c = Controlador(); c && c->BolasPosicionadas) PrepararTiro();
+}
+
+bool LadoPartido::PrepararTiroAMano(SliderPotenciaPartido* slider) {
+    if (!EmpezarTiro()) return false;
+    AbrirTiro(slider);
+    return true;
+}
+
+void LadoPartido::AbrirTiro(SliderPotenciaPartido* slider) {
+    MarcarTiro();
+    efectoBolaY = efectoBolaX = 0.f;
+    MostrarControlesDeTiro(slider);
+}
+
+void LadoPartido::GolpearConEfecto(int potencia, const tg::ObjectRef& extra) {
+    Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
+    OcultarControlesDeTiro(extra);
 }
 
 void LadoPartido::Awake() {

@@ -39,11 +39,24 @@ class LadoPartido : public tg::Behaviour {
     tg::ObjectRef IndicadorFutbol;
     tg::Ref<tg::AudioSource> AudioSource1;
     std::string TacoClip = "Taco";
+    float efectoBolaY = 0.f;  // side spin of the next shot, -1..1 (the joystick's horizontal axis)
+    float efectoBolaX = 0.f;  // the joystick's vertical axis (stored, not played)
 
     void Awake() override;
 
     virtual void PrepararTiro() = 0;
-    virtual void SoltarBola() = 0;
+    // The first shot of a resumed match (online the ball list is the one the side made as it loaded).
+    virtual void PrepararPrimerTiro() { PrepararTiro(); }
+    // The ball being placed by hand is put down where it stands. A ball placed again after a foul
+    // keeps the turn with this side; otherwise the turn passes and the next ball of the list is
+    // selected.
+    virtual void SoltarBola();
+    // The next ball of the list (AvanzarBola); in play, its shot is prepared.
+    virtual void CambiarBola();
+    // A ball placed again after a foul is down: by default the turn is kept with this side.
+    virtual void TrasRecolocar();
+    // 1.5 s after a strike with spin: the ball's spin ends and the next shot starts with none.
+    void invokeEfectoBola();
 
     // The shot is judged six seconds after the strike; a foul or a goal is resolved two seconds later.
     void ComprobarTurno();
@@ -78,6 +91,23 @@ class LadoPartido : public tg::Behaviour {
     bool EmpezarTiro();
     // The aim arrow on the selected ball and the marker on the football.
     void MarcarTiro();
+    // A shot prepared on this screen by a player's hand: EmpezarTiro, then AbrirTiro. False when there
+    // was nothing to strike.
+    bool PrepararTiroAMano(SliderPotenciaPartido* slider);
+    // The marks of the shot, no spin yet, and the shot controls up.
+    void AbrirTiro(SliderPotenciaPartido* slider);
+    // The strike with the slider's power and the spin set on the joystick, then the shot controls go
+    // (and `extra`, the mode's own overlay).
+    void GolpearConEfecto(int potencia, const tg::ObjectRef& extra = {});
+    // The common start of placing a ball: the football leaves the table and the selected ball shows,
+    // its behaviour running, with the arrow on it. False when there is no ball to place (or no
+    // controller).
+    bool SacarBolaSeleccionada();
+    // The selected ball is put down where it stands: its behaviour runs and it remembers the spot.
+    void DejarBolaSeleccionada();
+    // The next ball of the list; past the last one, back to the first and this side's balls are all
+    // placed.
+    void AvanzarBola();
     // How the mode makes the ball list for a shot; by default rebuilt from the ball container.
     virtual void ListaParaTiro() { ConstruirLista(); }
     void OcultarControlesDeTiro(const tg::ObjectRef& extra = {});

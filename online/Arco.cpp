@@ -1,31 +1,19 @@
 #include "Arco.h"
 
-#include "Bola.h"
 #include "ControladorPartido.h"
-#include "IdentidadesRed.h"
+#include "EnlaceRed.h"
 #include "LlamadasPartido.h"
 #include "PlayerCtrl.h"
 #include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
 #include "runtime/World.h"
-#include "ui/Text.h"
 
-void Arco::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartido>();
-}
-
-ControladorPartidoBase* Arco::Controlador() const {
-    return CtrlPartido.get();
-}
-LadoPartido* Arco::Defensor() const {
-    return ArcoPlayer.get();
-}
-tg::Text* Arco::TextoGol() const {
-    return CtrlPartido ? CtrlPartido->GolPlayerText.get() : nullptr;
+ControladorPartido* Arco::partido() const {
+    return static_cast<ControladorPartido*>(Controlador());
 }
 
 bool Arco::Juzga() const {
-    return CtrlPartido && CtrlPartido->Activo();
+    return partido() && partido()->Activo();
 }
 
 void Arco::Abrir(bool abierto) {
@@ -33,11 +21,27 @@ void Arco::Abrir(bool abierto) {
 }
 
 void Arco::BolaEnArco(tg::GameObject& ball) {
-    if (!CtrlPartido) return;
+    ControladorPartido* c = partido();
+    if (!c) return;
     // The striker holds the table: it stops the moment the ball is in, as on one device, and not a
     // round trip later when the foul comes back, so where the bodies rest does not hang on the line.
-    CtrlPartido->DetenerMesa();
-    CtrlPartido->Enviar(llamadas::kFalta, int32_t(ball.networkId()));
+    c->DetenerMesa();
+    c->Enviar(llamadas::kFalta, int32_t(ball.networkId()));
+}
+
+void Arco::QuitarBolaPropia(tg::GameObject& ball) {
+    // A ball leaves the room through its owner, who has it removed on both clients.
+    ControladorPartido* c = partido();
+    EnlaceRed* e = c->enlace();
+    if (e && c->LadoDe(ball) == c->playerCtrlID.get()) e->DestruirBola(int(ball.networkId()));
+}
+
+void Arco::TrasDevolver(tg::GameObject& ball, LadoPartido&) {
+    ball.SetActive(true);
+}
+
+void Arco::SenalDeFalta(const LadoPartido& activo) {
+    Controlador()->MostrarFalta("Foul of " + activo.NombrePlayer);
 }
 
 namespace {
@@ -50,14 +54,14 @@ void CerrarTrasGol(Arco& arco, ControladorPartido& c) {
 }  // namespace
 
 void Arco::GolAFavor(LadoPartido&) {
-    CtrlPartido->Enviar(llamadas::kGol);
-    CerrarTrasGol(*this, *CtrlPartido);
+    partido()->Enviar(llamadas::kGol);
+    CerrarTrasGol(*this, *partido());
     Log("Gol A FAVOR");
 }
 
 void Arco::GolPropio(LadoPartido& activo) {
-    CtrlPartido->Enviar(llamadas::kGolEnContra);
+    partido()->Enviar(llamadas::kGolEnContra);
     activo.GolEnContra = true;
-    CerrarTrasGol(*this, *CtrlPartido);
+    CerrarTrasGol(*this, *partido());
     Log("Gol en Contra");
 }

@@ -3,23 +3,16 @@
 // a player ball is Falta(its identity), the football in the rival's goal is Gol, in one's own goal
 // GolEnContra (the own-goal flag is raised at once). After a goal the goal object stays on: this goal's
 // trigger and the football's collider are switched off on the judging client, and the kick-off
-// switches them on again on both.
+// switches them on again on both. Both clients carry out the foul by the core's rule (CobrarFalta):
+// the owner removes its own ball from the room, a rival's ball shows beside the pitch.
 #pragma once
 
 #include "match/ArcoPartido.h"
 
 class ControladorPartido;
-class PlayerCtrl;
 
 class Arco : public ArcoPartido {
   public:
-    tg::Ref<ControladorPartido> CtrlPartido;
-    tg::Ref<PlayerCtrl> ArcoPlayer;
-
-    void Awake() override;
-
-    ControladorPartidoBase* Controlador() const override;
-    LadoPartido* Defensor() const override;
     // Switches this goal's trigger on or off.
     void Abrir(bool abierto);
 
@@ -28,6 +21,10 @@ class Arco : public ArcoPartido {
     void BolaEnArco(tg::GameObject& ball) override;
     void GolAFavor(LadoPartido& activo) override;
     void GolPropio(LadoPartido& activo) override;
-    tg::Text* TextoGol() const override;
-    const char* PrefijoGolEnContra() const override { return "goal against of "; }
+    void QuitarBolaPropia(tg::GameObject& ball) override;
+    void TrasDevolver(tg::GameObject& ball, LadoPartido& dueno) override;
+    void SenalDeFalta(const LadoPartido& activo) override;
+
+  private:
+    ControladorPartido* partido() const;
 };

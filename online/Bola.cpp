@@ -14,8 +14,7 @@
 #include "ui/Text.h"
 
 void Bola::Awake() {
-    if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartido>();
-    BolaPartido::Awake();
+    BolaDeModo::Awake();
     // The place-ball button is the match controller's (the local twin looks it up by name).
     if (CtrlPartido && CtrlPartido->ColocarBolaBtn) {
         ColocarBolaBttn = CtrlPartido->ColocarBolaBtn->GetComponent<tg::Button>();
@@ -26,18 +25,6 @@ void Bola::Awake() {
 void Bola::OnDestroy() {
     if (tg::net::NetClient* c = EnlaceRed::Cliente(world()))
         if (const uint32_t id = gameObject().networkId()) c->objects().Unbind(int32_t(id), this);
-}
-
-LadoPartido* Bola::Dueno() const {
-    return playerCtrl.get();
-}
-
-void Bola::AsignarDueno(LadoPartido& lado) {
-    playerCtrl = dynamic_cast<PlayerCtrl*>(&lado);
-}
-
-ControladorPartidoBase* Bola::Controlador() const {
-    return CtrlPartido.get();
 }
 
 void Bola::EstablecerPlayer(int playerID, bool trigger) {
@@ -66,11 +53,6 @@ void Bola::EstablecerPosicion(const tg::net::NetVec3& newPos) {
 
 bool Bola::LlevaBotonColocar() const {
     return CtrlPartido && CtrlPartido->Activo();
-}
-
-void Bola::FixedUpdate() {
-    if (!Efecto || !rb || !CtrlPartido || !CtrlPartido->playerActivo) return;
-    rb->SetAngularVelocity(gameObject().up() * CtrlPartido->playerActivo->efectoBolaY * 1000.f);
 }
 
 std::string Bola::TextoBolaContraria(const LadoPartido& activo) const {

@@ -5,28 +5,20 @@
 // football is not stopped; the place-ball label is driven only on the client that is placing.
 #pragma once
 
-#include "match/BolaPartido.h"
+#include "ControladorPartido.h"
+#include "PlayerCtrl.h"
+#include "match/BolaDeModo.h"
 #include "net/protocol/NetValue.h"
 
-class ControladorPartido;
-class PlayerCtrl;
-
-class Bola : public BolaPartido {
+class Bola : public BolaDeModo<ControladorPartido, PlayerCtrl> {
   public:
-    tg::Ref<PlayerCtrl> playerCtrl;
-    tg::Ref<ControladorPartido> CtrlPartido;
-
+    // The place-ball button is the match controller's.
     void Awake() override;
-    void FixedUpdate() override;
     void OnDestroy() override;
 
     // Remote calls from the ball's creator.
     void EstablecerPlayer(int playerID, bool trigger);
     void EstablecerPosicion(const tg::net::NetVec3& newPos);
-
-    LadoPartido* Dueno() const override;
-    void AsignarDueno(LadoPartido& lado) override;
-    ControladorPartidoBase* Controlador() const override;
 
   protected:
     bool LlevaBotonColocar() const override;

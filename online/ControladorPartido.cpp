@@ -47,12 +47,10 @@ float CoordenadaGuardada(const tg::PreferencesStore& prefs, const std::string& c
 }  // namespace
 
 ControladorPartido::ControladorPartido() {
-    Method("SoltarBola", &ControladorPartido::SoltarBola);
     Method("ComprobarInicio", &ControladorPartido::ComprobarInicio);
     Method("invokeMaterials", &ControladorPartido::invokeMaterials);
     Method("AbandonarPartidaOnline", &ControladorPartido::AbandonarPartidaOnline);
     Method("InvokeLoadScene", &ControladorPartido::InvokeLoadScene);
-    Method("CambiarCamara", &ControladorPartido::CambiarCamara);
     Method("TomarVictoria", &ControladorPartido::TomarVictoria);
     Method("FinDeEspera", &ControladorPartido::FinDeEspera);
     // A side with no ball left passes its turn by this delayed call (TurnoSinBolas): as a remote call.
@@ -78,31 +76,37 @@ bool ControladorPartido::ColocaEsteCliente() const {
     return Activo() && !sinLado_ && !playerActivo->PlayerBolasPosicionadas;
 }
 
-LadoPartido* ControladorPartido::Lado1() const {
-    return player1.get();
-}
-LadoPartido* ControladorPartido::Lado2() const {
-    return player2.get();
-}
-LadoPartido* ControladorPartido::LadoActivo() const {
-    return playerActivo.get();
-}
-
 PlayerCtrl* ControladorPartido::LadoDe(const tg::GameObject& ball) const {
     const auto* bola = ball.GetComponent<Bola>();
     return bola ? bola->playerCtrl.get() : nullptr;
 }
 
-void ControladorPartido::Awake() {
-    PublicarEstado();
-    if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
+bool ControladorPartido::JuegaEnEstaPantalla(const LadoPartido& lado) const {
+    // While its line is down (or the snapshot has not come) this client moves nothing.
+    return !reconectando_ && !terminado_ && playerCtrlID && &lado == playerCtrlID.get();
+}
+
+void ControladorPartido::AlPasarTurno(LadoPartido& siguiente) {
+    Mostrar(CambiarBolaBtn, false);
+    Mostrar(Vista3DBttn, false);
+    static_cast<PlayerCtrl&>(siguiente).PuedoPosicionar = true;
+}
+
+void ControladorPartido::BotonesAlConservar() {
+    Mostrar(Vista3DBttn, true);
+    Mostrar(CambiarBolaBtn, true);
+}
+
+bool ControladorPartido::PrepararLados() {
     if (tg::GameObject* p1 = Find("Player1")) player1 = p1->GetComponent<PlayerCtrl>();
     if (tg::GameObject* p2 = Find("Player2")) player2 = p2->GetComponent<PlayerCtrl>();
     // The scene starts with side 1 to move: the side that places first.
     playerActivo = player1;
     if (EnlaceRed* e = enlace()) e->Enlazar();
-    if (!player1 || !player2) return;
+    return player1 && player2;
+}
 
+void ControladorPartido::PrepararMesa() {
     const int g = CtrlJuego ? CtrlJuego->PlayerGanador : 0;
     if (!ElegirLado(g)) {
         // Nobody in the room holds the toss winner's number (no saved toss, or the members changed):
@@ -113,12 +117,6 @@ void ControladorPartido::Awake() {
     } else if (enlace() && enlace()->EsAnfitrion()) {
         EnviarAjustesDelAnfitrion();
     }
-    if (CtrlJuego)
-        if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) {
-            ads->ShowInterstitialAd();
-            ads->LoadAd();
-        }
-    Invoke("destruirBloqueo", 4.0);
 }
 
 bool ControladorPartido::ElegirLado(int g) {
@@ -270,25 +268,19 @@ void ControladorPartido::SetMaterials(int i, int e) {
             if (lado == player2.get() && i == e) m.mainTexture = BolaRayada;
             r->SetMaterial(m);
         }
-        for (const char* flag : {"BanderaP1", "Bandera2P1", "BanderaP2", "Bandera2P2"}) {
-            tg::GameObject* f = Find(flag);
-            tg::MeshRenderer* r = f ? f->GetComponentInChildren<tg::MeshRenderer>() : nullptr;
-            if (!r) continue;
-            tg::Material m = r->material();
-            m.color = (std::string_view(flag).ends_with("P1") ? ma : mb).color;
-            r->SetMaterial(m);
-        }
+        ColorearBanderas(ma, mb);
     }
     if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(CtrlJuego->ColorP1));
 }
 
 // ---------------------------------------------------------------- placement and play
 
-void ControladorPartido::SoltarBola() {
+bool ControladorPartido::PuedeSoltarBola() const {
     // A side with every ball down has nothing to place, and a press would pass the turn once more.
-    if (!ColocaEsteCliente() || BolasPosicionadas || terminado_ || IsInvoking("ComprobarInicio")) return;
-    playerActivo->SoltarBola();
-    Sonar(ChoqueBorde);
+    return ColocaEsteCliente() && !IsInvoking("ComprobarInicio");
+}
+
+void ControladorPartido::TrasSoltarBola() {
     Invoke("ComprobarInicio", 2.0);
 }
 
@@ -314,23 +306,11 @@ void ControladorPartido::ComenzarPartido(bool primerTiro) {
     // A resumed match starts with every ball on the table and no placed reports: both sides count as
     // placed, or a ball put down again later would wait for the other side's report for ever.
     if (primerTiro) Player1BolasPos = Player2BolasPos = true;
-    EmpezarJuego();
-    Mostrar(ColocarBolaBtn, false);
     if (ColocaJugadorText) ColocaJugadorText->gameObject().SetActive(false);
-    player1->gameObject().SetActive(false);
-    player2->gameObject().SetActive(false);
-    if (!PartidoIniciado) {
-        PartidoIniciado = true;
-        playerActivo = player1;
-    }
-    if (Activo()) {
-        playerActivo->gameObject().SetActive(true);
-        if (primerTiro)
-            playerActivo->PrepararPrimerTiro();
-        else
-            playerActivo->PrepararTiro();
-    }
-    ActualizarUI();
+    // Side 1 strikes first; a start sent again later keeps the side to move.
+    const bool primeraVez = !PartidoIniciado;
+    PartidoIniciado = true;
+    ComenzarCon(primeraVez ? player1.get() : nullptr, primerTiro);
 }
 
 void ControladorPartido::AbrirArcos() {
@@ -350,56 +330,6 @@ void ControladorPartido::SaqueDelMedio() {
         if (auto* bola = b->GetComponent<Bola>()) bola->Posicionada = true;
     if (BolaFutbol)
         if (auto* col = BolaFutbol->GetComponent<tg::SphereCollider>()) col->SetEnabled(true);
-}
-
-void ControladorPartido::PasarTurno() {
-    Mostrar(GolCartel, false);
-    Mostrar(SilbatoCartel, false);
-    Mostrar(Arco1, false);
-    Mostrar(Arco2, false);
-    DetenerMesa();
-    if (!player1 || !player2 || terminado_) return;
-    PlayerCtrl* siguiente;
-    if (playerActivo == player1)
-        siguiente = player2.get();
-    else if (playerActivo == player2)
-        siguiente = player1.get();
-    else
-        return;
-    player1->gameObject().SetActive(false);
-    player2->gameObject().SetActive(false);
-    Mostrar(CambiarBolaBtn, false);
-    Mostrar(Vista3DBttn, false);
-    playerActivo = siguiente;
-    siguiente->PuedoPosicionar = true;
-    ActualizarUI();
-    if (Activo()) siguiente->gameObject().SetActive(true);
-    if (!BolasPosicionadas) {
-        // As on one device: the first placement closes the rival's half, a ball placed again after a
-        // foul goes anywhere outside the centre circle.
-        TurnoDeColocacionPorMitades(*siguiente);
-        Log("Cambio de player");
-        return;
-    }
-    if (Activo()) {
-        playerCtrlID->PrepararTiro();
-        if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
-    } else {
-        // The other player turns the cue now: none of this screen's own last shot stays on it.
-        OcultarControlesDelPalo();
-    }
-    Log("Cambio de player");
-}
-
-void ControladorPartido::ConservarTurno() {
-    DetenerMesa();
-    if (Activo() && !terminado_) {
-        playerActivo->gameObject().SetActive(true);
-        playerActivo->PrepararTiro();
-        Mostrar(Vista3DBttn, true);
-        Mostrar(CambiarBolaBtn, true);
-    }
-    ActualizarUI();
 }
 
 Arco* ControladorPartido::ArcoDe(const LadoPartido* defensor) const {
@@ -441,23 +371,9 @@ void ControladorPartido::Falta(int other) {
         Log("Falta: identidad desconocida");
         return;
     }
-    playerActivo->GolInvalido = true;
-    DetenerMesa();
-    auto senal = [&] { MostrarFalta("Foul of " + playerActivo->Nombre); };
-    PlayerCtrl* dueno = bola->playerCtrl.get();
-    if (dueno == playerActivo.get()) {
-        // One's own ball in a goal leaves the match: its owner has it removed on both clients.
-        if (EnlaceRed* e = enlace(); e && dueno == playerCtrlID.get()) e->DestruirBola(other);
-        Log("Falta Propia");
-        senal();
-        return;
-    }
-    if (!dueno) return;
-    Log("Falta Al rival");
+    // The foul of every mode, carried out on both clients.
     if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
-        arco->DevolverAlDueno(*o, *bola, *dueno);
-    o->SetActive(true);
-    senal();
+        arco->CobrarFalta(*o, *playerActivo);
 }
 
 void ControladorPartido::Falta2(const std::string& faltaText) {
@@ -495,29 +411,6 @@ void ControladorPartido::EstadoReposo(int cuerpo, const tg::net::NetVec3& p) {
 }
 
 // ---------------------------------------------------------------- screen
-
-void ControladorPartido::ActualizarUI() {
-    if (!player1 || !player2) return;
-    const bool uno = playerActivo == player1;
-    if (player1Text) player1Text->SetColor(uno ? Amarillo : Blanco);
-    if (player2Text) player2Text->SetColor(uno ? Blanco : Amarillo);
-    marcador::ColorearMarcadores(player1Text.get(), 0, {0.f, 0.f, 0.f, 0.f});
-    marcador::ColorearMarcadores(player2Text.get(), 0, {0.f, 0.f, 0.f, 0.f});
-    marcador::ColorearMarcadores(player1Text.get(), player1->GolesActuales, Blanco);
-    marcador::ColorearMarcadores(player2Text.get(), player2->GolesActuales, Blanco);
-}
-
-void ControladorPartido::CambiarCamara() {
-    if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
-    if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
-}
-
-void ControladorPartido::AsignarEfectoBola(float x, float y) {
-    if (!Activo()) return;
-    playerActivo->efectoBolaX = x;
-    playerActivo->efectoBolaY = y;
-    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
-}
 
 void ControladorPartido::AbandonarPartidaOnline() {
     if (tg::net::NetClient* c = EnlaceRed::Cliente(world())) {

@@ -23,23 +23,22 @@
 
 #include <string>
 
-#include "match/ControladorPartidoBase.h"
+#include "PlayerCtrl.h"
+#include "match/ControladorConLados.h"
 #include "net/RemoteCall.h"
+#include "net/protocol/NetValue.h"
 
 class Arco;
 class EnlaceRed;
-class PlayerCtrl;
 namespace tg {
 class RectTransform;
 class Text;
 }  // namespace tg
 
-class ControladorPartido : public ControladorPartidoBase {
+class ControladorPartido : public ControladorConLados<PlayerCtrl> {
   public:
     ControladorPartido();
 
-    tg::Ref<PlayerCtrl> player1, player2;
-    tg::Ref<PlayerCtrl> playerActivo;
     tg::Ref<PlayerCtrl> playerCtrlID;  // the side this client plays
     int NumeroBolas = 0;
     bool PartidoIniciado = false;
@@ -58,7 +57,6 @@ class ControladorPartido : public ControladorPartidoBase {
     tg::ObjectRef AvisoEsperaBotones;     // take the win / back to the menu, after the grace period
     tg::ObjectRef AvisoReconexion;        // this client's own line dropped: it is coming back
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 
@@ -71,8 +69,9 @@ class ControladorPartido : public ControladorPartidoBase {
     void SetMaterials(int i, int e);
     void ComenzarPartido(bool primerTiro);
     void SaqueDelMedio();
-    void PasarTurno() override;
-    void ConservarTurno() override;
+    // PasarTurno and ConservarTurno as the striker's calls come: the core's turn change and keep.
+    void PasarTurnoRecibido() { PasarTurno(); }
+    void ConservarTurnoRecibido() { ConservarTurno(); }
     void Gol();
     void AnularGol();
     void GolEnContra();
@@ -96,14 +95,10 @@ class ControladorPartido : public ControladorPartidoBase {
     void FinEstado(int bolas);
 
     // --- local operations ---
-    void SoltarBola();
     void ComprobarInicio();
     void invokeMaterials();
-    void ActualizarUI() override;
     void AbandonarPartidaOnline();
     void InvokeLoadScene();
-    void CambiarCamara();
-    void AsignarEfectoBola(float x, float y);
     // After the grace period, the remaining player takes the match.
     void TomarVictoria();
 
@@ -122,10 +117,6 @@ class ControladorPartido : public ControladorPartidoBase {
     PlayerCtrl* LadoDe(const tg::GameObject& ball) const;
     // Both goals' triggers judge again (a goal switches its own off on the judging client).
     void AbrirArcos();
-
-    LadoPartido* Lado1() const override;
-    LadoPartido* Lado2() const override;
-    LadoPartido* LadoActivo() const override;
 
     // The other member left or lost its connection, and came back.
     void MiembroFuera(const std::string& nombre);
@@ -147,6 +138,24 @@ class ControladorPartido : public ControladorPartidoBase {
     bool PuedeGirarPalo() const override { return Activo(); }
     // The other client goes on: the leave menu pauses nothing.
     bool PausaDetieneElPartido() const override { return false; }
+
+    // The sides on "Player1" and "Player2" (side 1 to move, the side that places first) and the link
+    // to the room; then the side this client plays, from the coin toss.
+    bool PrepararLados() override;
+    // The table comes from the host: the toss winner's client sends the match settings.
+    void PrepararMesa() override;
+    // Only this client's side, while its line is up and the match runs.
+    bool JuegaEnEstaPantalla(const LadoPartido& lado) const override;
+    // The change-ball and 3D buttons go with the turn; the next side may place its ball.
+    void AlPasarTurno(LadoPartido& siguiente) override;
+    bool Vista3DAlPasar(const LadoPartido&) const override { return false; }
+    void BotonesAlConservar() override;
+    // The names come from the room's members (ElegirLado).
+    bool NombresEnMarcador(std::string&, std::string&) const override { return false; }
+    // A ball is put down only by this client's side, with a ball to place, once the last one's turn
+    // has been checked; the end of placement is tested 2 s later (ComprobarInicio).
+    bool PuedeSoltarBola() const override;
+    void TrasSoltarBola() override;
 
   private:
     // This client's side is to move and still has a ball to put down.

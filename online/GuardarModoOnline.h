@@ -1,23 +1,11 @@
-// The saver of the online mode: writes the online record (the toss winner, the settings, both scores
-// and ball counts, and every ball on the table under its side's prefix) in one transaction, on the
-// device where it is pressed.
+// The saver of the online mode: the online record (the toss winner, the settings, both scores and ball
+// counts, and every ball on the table under its side's prefix), on the device where it is pressed.
 #pragma once
 
-#include "runtime/Behaviour.h"
-#include "runtime/Ref.h"
+#include "match/GuardarPartido.h"
 
-class ControladorJuego;
-class ControladorPartido;
-class PlayerCtrl;
-
-class GuardarModoOnline : public tg::Behaviour {
-  public:
-    GuardarModoOnline();
-
-    tg::Ref<ControladorJuego> ctrlJuego;
-    tg::Ref<ControladorPartido> ctrlPartidoModoOnline;
-    tg::Ref<PlayerCtrl> playerCtrl1, playerCtrl2;
-
-    void Awake() override;
-    void GuardarDatos();
+class GuardarModoOnline : public GuardarPartido {
+  protected:
+    void Escribir(tg::RecordWriter& w, const ControladorJuego& ajustes,
+                  const ControladorPartidoBase& partido) const override;
 };

@@ -46,8 +46,8 @@ inline constexpr RemoteCall<&C::ComenzarPartido, kAnfitrion | kTirador> kComenza
 
 // ---- the side to move
 inline constexpr RemoteCall<&C::SaqueDelMedio, kTirador> kSaqueDelMedio{kPartido, "SaqueDelMedio"};
-inline constexpr RemoteCall<&C::PasarTurno, kTirador> kPasarTurno{kPartido, "PasarTurno"};
-inline constexpr RemoteCall<&C::ConservarTurno, kTirador> kConservarTurno{kPartido, "ConservarTurno"};
+inline constexpr RemoteCall<&C::PasarTurnoRecibido, kTirador> kPasarTurno{kPartido, "PasarTurno"};
+inline constexpr RemoteCall<&C::ConservarTurnoRecibido, kTirador> kConservarTurno{kPartido, "ConservarTurno"};
 inline constexpr RemoteCall<&C::Gol, kTirador> kGol{kPartido, "Gol"};
 inline constexpr RemoteCall<&C::AnularGol, kTirador> kAnularGol{kPartido, "AnularGol"};
 inline constexpr RemoteCall<&C::GolEnContra, kTirador> kGolEnContra{kPartido, "GolEnContra"};

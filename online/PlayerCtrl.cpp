@@ -29,9 +29,7 @@ NetVec3 ARed(tg::Vec3 v) {
 constexpr tg::Vec3 kBajoLaMesa{0.f, -5.69f, 0.f};
 }  // namespace
 
-PlayerCtrl::PlayerCtrl() {
-    Method("invokeEfectoBola", &PlayerCtrl::invokeEfectoBola);
-}
+PlayerCtrl::PlayerCtrl() = default;
 
 void PlayerCtrl::Awake() {
     if (tg::GameObject* c = Find("ControladorPartido")) CtrlPartido = c->GetComponent<ControladorPartido>();
@@ -156,12 +154,7 @@ void PlayerCtrl::CambiarBola() {
     ControladorPartido* c = CtrlPartido.get();
     if (!c) return;
     ListaParaTiro();
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    BolaSeleccionada = BolasList.empty() ? tg::ObjectRef() : BolasList[size_t(bolaIndice)];
+    AvanzarBola();
     if (c->BolasPosicionadas && c->PartidoIniciado) PrepararTiro();
 }
 
@@ -200,9 +193,7 @@ void PlayerCtrl::Preparar(bool reconstruir) {
         }
         BolaSeleccionada = BolasList[0];
     }
-    MarcarTiro();
-    efectoBolaY = efectoBolaX = 0.f;
-    MostrarControlesDeTiro(SliderPot.get());
+    AbrirTiro(SliderPot.get());
     Log("Preparar Tiro");
 }
 
@@ -210,8 +201,7 @@ void PlayerCtrl::GolpearBola(int potencia) {
     ControladorPartido* c = CtrlPartido.get();
     if (!c || !c->Activo() || c->playerActivo.get() != this || !BolaSeleccionada) return;
     if (auto* cuerpos = c->gameObject().GetComponent<CuerposRed>()) cuerpos->EmpezarTiro();
-    Golpear(float(potencia), efectoBolaY != 0.f || efectoBolaX != 0.f);
-    OcultarControlesDeTiro(c->Hud3D);
+    GolpearConEfecto(potencia, c->Hud3D);
 }
 
 bool PlayerCtrl::AntesDeJuzgar() {
@@ -259,9 +249,4 @@ void PlayerCtrl::PasarTrasFalta() {
     c->Enviar(llamadas::kPasarTurno);
     if (c->player1.get() == this) c->Enviar(llamadas::kDarDobleTurnoAP2);
     if (c->player2.get() == this) c->Enviar(llamadas::kDarDobleTurnoAP1);
-}
-
-void PlayerCtrl::invokeEfectoBola() {
-    if (Bola* bola = BolaDe(BolaSeleccionada)) bola->Efecto = false;
-    efectoBolaY = efectoBolaX = 0.f;
 }

@@ -27,8 +27,6 @@ class PlayerCtrl : public LadoPartido {
     tg::Ref<HandlerTouch> _HandlerTouch;
     tg::Ref<SliderPotencia> SliderPot;
     tg::ObjectRef PosicionarBolaBttn;
-    float efectoBolaY = 0.f;
-    float efectoBolaX = 0.f;
 
     void Awake() override;
     void Update(float dt) override;
@@ -37,11 +35,11 @@ class PlayerCtrl : public LadoPartido {
     void CargarBola(float x, float z);
     void PosicionarBola();
     void SoltarBola() override;
-    void CambiarBola();
-    void PrepararPrimerTiro();
+    // The list is rebuilt from the table before the next ball is taken.
+    void CambiarBola() override;
+    void PrepararPrimerTiro() override;
     void PrepararTiro() override;
     void GolpearBola(int potencia);
-    void invokeEfectoBola();
 
     // The line dropped: the shot in flight is void (its judgement would reach nobody).
     void AnularTurno();

@@ -15,6 +15,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "ui/Button.h"
+#include "ui/Text.h"
 
 inline void CablearMesaYPantalla(ControladorPartidoBase& c, const Mesa& mesa, const PantallaPartido& p,
                                  tg::AudioSource& audio) {

@@ -1,10 +1,9 @@
 #include "EscenaLocal.h"
 
-#include "CableadoPartido.h"
+#include <array>
+
 #include "ConsejosPantalla.h"
-#include "Mesa.h"
-#include "PantallaPartido.h"
-#include "audio/AudioSource.h"
+#include "ConstruccionPartido.h"
 #include "local/ArcoEntrenamiento.h"
 #include "local/BolaEntrenamiento.h"
 #include "local/ButtonCambiarBolaEntrenamiento.h"
@@ -13,57 +12,40 @@
 #include "local/HandlerTouchEntrenamiento.h"
 #include "local/PlayerCtrlEntrenamiento.h"
 #include "local/SliderPotenciaEntrenamiento.h"
-#include "match/BolaFutbol.h"
-#include "render/MeshRenderer.h"
 #include "runtime/World.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"
-#include "ui/Text.h"
-
-using tg::GameObject;
 
 namespace {
 
-void ConstruirEscena(tg::World& w) {
-    Mesa mesa = ConstruirMesa(w);
-    mesa.futbol->AddComponent<tg::AudioSource>();
-    mesa.futbol->AddComponent<BolaFutbol>();
+// The local match: two players on one screen, nothing of its own beyond its classes.
+struct ModoLocal : PartesComunes {
+    using Controlador = ControladorPartidoEntrenamiento;
+    using Guardar = GuardarModoLocal;
+    using Potencia = SliderPotenciaEntrenamiento;
+    using Cambiar = ButtonCambiarBolaEntrenamiento;
+    using Touch = HandlerTouchEntrenamiento;
+    using Arco = ArcoEntrenamiento;
+    const char* Salir() const { return "SalirDeModoLocal"; }
 
-    PantallaPartido pantalla = IniciarPantallaPartido(w);
-
-    GameObject& controlador = w.CreateObject("ControladorPartido");
-    auto& audio = controlador.AddComponent<tg::AudioSource>();
-    auto& c = controlador.AddComponent<ControladorPartidoEntrenamiento>();
-    auto& guardar = controlador.AddComponent<GuardarModoLocal>();
-
-    CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModoLocal", LlamadasDe(c));
-    auto& potencia =
-        AnadirPotenciaYCambio<SliderPotenciaEntrenamiento, ButtonCambiarBolaEntrenamiento>(pantalla);
-
-    // The drag area's handler, the two players, then the wiring of the controller.
-    auto* touch = &pantalla.area->AddComponent<HandlerTouchEntrenamiento>();
-    touch->ctrlPartido = &c;
-    touch->Handler = pantalla.handler;
-    touch->PaloTransform = mesa.palo;
-    for (int i = 1; i <= 2; ++i) {
-        GameObject& p = w.CreateObject("Player" + std::to_string(i));
-        auto& pc = p.AddComponent<PlayerCtrlEntrenamiento>();
-        pc._HandlerTouch = touch;
-        pc.SliderPot = &potencia;
-        pc.FlechaBola = mesa.flechaBola;
-        pc.IndicadorFutbol = mesa.indicadorFutbol;
-        pc.AudioSource1 = &audio;
-        (i == 1 ? c.player1 : c.player2) = &pc;
+    std::array<PlayerCtrlEntrenamiento*, 2> CrearLados(tg::World& w, Controlador& c) {
+        std::array<PlayerCtrlEntrenamiento*, 2> lados{};
+        for (int i = 1; i <= 2; ++i) {
+            auto& pc = w.CreateObject("Player" + std::to_string(i)).AddComponent<PlayerCtrlEntrenamiento>();
+            (i == 1 ? c.player1 : c.player2) = &pc;
+            lados[size_t(i - 1)] = &pc;
+        }
+        return lados;
     }
 
-    CablearMesaYPantalla(c, mesa, pantalla, audio);
-    ConstruirConsejos(w, pantalla, c);  // a new player's first match teaches the game
+    void TrasCableado(Controlador& c, const Mesa&, const PantallaPartido& pantalla) {
+        ConstruirConsejos(c.world(), pantalla, c);  // a new player's first match teaches the game
+    }
+};
 
-    // The goals: goal 1 (-x) is player 1's, goal 2 (+x) player 2's.
-    auto& arco1 = mesa.redArco1->AddComponent<ArcoEntrenamiento>();
-    arco1.ArcoPlayer = c.player1;
-    auto& arco2 = mesa.redArco2->AddComponent<ArcoEntrenamiento>();
-    arco2.ArcoPlayer = c.player2;
+void ConstruirEscena(tg::World& w) {
+    ModoLocal modo;
+    ConstruirPartido(w, modo);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "EscenaOnline.h"
 
-#include "CableadoPartido.h"
+#include <array>
+
+#include "ConstruccionPartido.h"
 #include "Mesa.h"
 #include "PantallaPartido.h"
 #include "Traduccion.h"
@@ -64,107 +66,116 @@ void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha)
     seFue.gameObject().SetActive(false);
 }
 
-void ConstruirEscena(tg::World& w) {
-    Mesa mesa = ConstruirMesa(w);
-    mesa.futbol->AddComponent<tg::AudioSource>();
-    mesa.futbol->AddComponent<BolaFutbol>();
+// The online match: the link to the room and the body stream on the controller's object, the
+// placement prompt, the 3D badge, the save button in the leave menu, the notice while the other member
+// is away, and two networked sides.
+struct ModoOnline : PartesComunes {
+    using Controlador = ControladorPartido;
+    using Guardar = GuardarModoOnline;
+    using Potencia = SliderPotencia;
+    using Cambiar = ButtonCambiarBola;
+    using Touch = HandlerTouch;
+    using Arco = ::Arco;
+    const char* Salir() const { return "AbandonarPartidaOnline"; }
 
-    PantallaPartido pantalla = IniciarPantallaPartido(w);
+    tg::Text* prompt = nullptr;
+    tg::Image* hud = nullptr;
+    tg::Image* aviso = nullptr;
+    tg::Text* avisoTexto = nullptr;
+    tg::Text* avisoCuenta = nullptr;
+    GameObject* botones = nullptr;
+    GameObject* reconexion = nullptr;
 
-    GameObject& controlador = w.CreateObject("ControladorPartido");
-    auto& audio = controlador.AddComponent<tg::AudioSource>();
-    controlador.AddComponent<EnlaceRed>();
-    auto& c = controlador.AddComponent<ControladorPartido>();
-    controlador.AddComponent<CuerposRed>();
-    auto& guardar = controlador.AddComponent<GuardarModoOnline>();
-    auto& revancha = controlador.AddComponent<Revancha>();
+    Revancha* revancha = nullptr;
 
-    CompletarPantallaPartido(w, pantalla, c, guardar, "AbandonarPartidaOnline", LlamadasDe(c));
-    auto& potencia = AnadirPotenciaYCambio<SliderPotencia, ButtonCambiarBola>(pantalla);
-
-    // The placement prompt over the table, and the 3D overlay (hidden by every strike).
-    tg::Text& prompt = ui::Etiqueta(w, *pantalla.canvas, "ColocaJugadorText",
-                                    RectTransformDef::At({0.5f, 1.f}, {0.f, -110.f}, {700.f, 44.f}), "", 30.f,
-                                    ui::kAcento, true);
-    tg::Image& hud =
-        ui::Panel(w, *pantalla.canvas, "Hud3D",
-                  RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
-    hud.SetRaycastTarget(false);
-    ui::Etiqueta(w, hud.gameObject(), "Hud3DTexto", RectTransformDef::Fill(), "ONLINE", 22.f, ui::kAcento,
-                 true);
-
-    // The save button sits in the leave menu: the online match has none beside the shot controls.
-    ui::Boton(w, *pantalla.pausa, "GuardarOnlineBtn",
-              RectTransformDef::At({0.5f, 0.5f}, {0.f, 62.f}, {300.f, 56.f}), ui::kBotonOscuro, "icon_save",
-              "Save", &guardar, "GuardarDatos");
-
-    // The notice while the other member is away; after the grace period, take the win or leave.
-    tg::Image& aviso = ui::Panel(w, *pantalla.canvas, "AvisoEspera",
-                                 RectTransformDef::At({0.5f, 0.5f}, {0.f, -20.f}, {640.f, 220.f}),
-                                 {0.05f, 0.08f, 0.11f, 0.95f}, 24.f);
-    tg::Text& avisoTexto = ui::Etiqueta(w, aviso.gameObject(), "AvisoEsperaTexto",
-                                        RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}), "",
-                                        32.f, ui::kBlanco, true);
-    tg::Text& avisoCuenta = ui::Etiqueta(w, aviso.gameObject(), "AvisoEsperaCuenta",
-                                         RectTransformDef::At({0.5f, 1.f}, {0.f, -110.f}, {600.f, 44.f}), "",
-                                         30.f, ui::kAcento, true);
-    avisoCuenta.gameObject().SetActive(false);
-    GameObject& botones = ui::Nodo(w, aviso.gameObject(), "AvisoEsperaBotones",
-                                   RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {600.f, 70.f}));
-    ui::Boton(w, botones, "TomarVictoriaBtn",
-              RectTransformDef::At({0.5f, 0.5f}, {-150.f, 0.f}, {270.f, 60.f}), ui::kBoton, "icon_trophy",
-              "Take the win", &c, "TomarVictoria");
-    ui::Boton(w, botones, "VolverMenuBtn", RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {270.f, 60.f}),
-              {0.7f, 0.2f, 0.2f, 1.f}, "icon_home", "Menu", &c, "InvokeLoadScene");
-    botones.SetActive(false);
-    // This client's own line dropped: the notice while it comes back, in the interface language.
-    GameObject& reconexion = ui::Nodo(w, aviso.gameObject(), "AvisoReconexion",
-                                      RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}));
-    Traducido tr = Traducir(reconexion);
-    tr.Add(ui::Etiqueta(w, reconexion, "AvisoReconexionTexto", RectTransformDef::Fill(), "", 32.f,
-                        ui::kBlanco, true));
-    Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
-                                       [&w](std::string_view line) { w.console().Engine(line); }));
-    reconexion.SetActive(false);
-    aviso.gameObject().SetActive(false);
-
-    // The drag area's handler, the two sides, then the wiring of the controller.
-    auto* touch = &pantalla.area->AddComponent<HandlerTouch>();
-    touch->ctrlPartido = &c;
-    touch->Handler = pantalla.handler;
-    touch->PaloTransform = mesa.palo;
-    for (int i = 1; i <= 2; ++i) {
-        GameObject& p = w.CreateObject("Player" + std::to_string(i));
-        auto& pc = p.AddComponent<PlayerCtrl>();
-        pc.BolaPrefab = red::kPlantillaBola;
-        pc._HandlerTouch = touch;
-        pc.SliderPot = &potencia;
-        pc.FlechaBola = mesa.flechaBola;
-        pc.IndicadorFutbol = mesa.indicadorFutbol;
-        pc.AudioSource1 = &audio;
-        pc.PosicionarBolaBttn = &pantalla.colocar->gameObject();
-        (i == 1 ? c.player1 : c.player2) = &pc;
+    void AntesDelControlador(GameObject& o) { o.AddComponent<EnlaceRed>(); }
+    void TrasControlador(GameObject& o) {
+        o.AddComponent<CuerposRed>();
+        revancha = &o.AddComponent<Revancha>();
     }
 
-    CablearMesaYPantalla(c, mesa, pantalla, audio);
-    c.BotonGuardar = {};
-    c.CalificanosCartel = {};  // the online match shows no rate-us sign at the end
-    c.HandlerTouch = pantalla.area;
-    c.SliderEfectoBola = pantalla.efectoBola;
-    c.Hud3D = &hud.gameObject();
-    c.ColocaJugadorText = &prompt;
-    c.AvisoEspera = &aviso.gameObject();
-    c.AvisoEsperaText = &avisoTexto;
-    c.AvisoEsperaCuenta = &avisoCuenta;
-    c.AvisoEsperaBotones = &botones;
-    c.AvisoReconexion = &reconexion;
-    if (c.FinalPartidoCartel) ConstruirRevancha(w, *c.FinalPartidoCartel, revancha);
+    void Widgets(tg::World& w, const PantallaPartido& pantalla, Controlador& c, Guardar& guardar) {
+        // The placement prompt over the table, and the 3D overlay (hidden by every strike).
+        prompt = &ui::Etiqueta(w, *pantalla.canvas, "ColocaJugadorText",
+                               RectTransformDef::At({0.5f, 1.f}, {0.f, -110.f}, {700.f, 44.f}), "", 30.f,
+                               ui::kAcento, true);
+        hud = &ui::Panel(w, *pantalla.canvas, "Hud3D",
+                         RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
+        hud->SetRaycastTarget(false);
+        ui::Etiqueta(w, hud->gameObject(), "Hud3DTexto", RectTransformDef::Fill(), "ONLINE", 22.f,
+                     ui::kAcento, true);
 
-    // The goals: goal 1 (-x) is side 1's, goal 2 (+x) side 2's.
-    auto& arco1 = mesa.redArco1->AddComponent<Arco>();
-    arco1.ArcoPlayer = c.player1;
-    auto& arco2 = mesa.redArco2->AddComponent<Arco>();
-    arco2.ArcoPlayer = c.player2;
+        // The save button sits in the leave menu: the online match has none beside the shot controls.
+        ui::Boton(w, *pantalla.pausa, "GuardarOnlineBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {0.f, 62.f}, {300.f, 56.f}), ui::kBotonOscuro,
+                  "icon_save", "Save", &guardar, "GuardarDatos");
+
+        // The notice while the other member is away; after the grace period, take the win or leave.
+        aviso = &ui::Panel(w, *pantalla.canvas, "AvisoEspera",
+                           RectTransformDef::At({0.5f, 0.5f}, {0.f, -20.f}, {640.f, 220.f}),
+                           {0.05f, 0.08f, 0.11f, 0.95f}, 24.f);
+        avisoTexto = &ui::Etiqueta(w, aviso->gameObject(), "AvisoEsperaTexto",
+                                   RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}), "", 32.f,
+                                   ui::kBlanco, true);
+        avisoCuenta = &ui::Etiqueta(w, aviso->gameObject(), "AvisoEsperaCuenta",
+                                    RectTransformDef::At({0.5f, 1.f}, {0.f, -110.f}, {600.f, 44.f}), "", 30.f,
+                                    ui::kAcento, true);
+        avisoCuenta->gameObject().SetActive(false);
+        botones = &ui::Nodo(w, aviso->gameObject(), "AvisoEsperaBotones",
+                            RectTransformDef::At({0.5f, 0.f}, {0.f, 60.f}, {600.f, 70.f}));
+        ui::Boton(w, *botones, "TomarVictoriaBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {-150.f, 0.f}, {270.f, 60.f}), ui::kBoton, "icon_trophy",
+                  "Take the win", &c, "TomarVictoria");
+        ui::Boton(w, *botones, "VolverMenuBtn",
+                  RectTransformDef::At({0.5f, 0.5f}, {150.f, 0.f}, {270.f, 60.f}), {0.7f, 0.2f, 0.2f, 1.f},
+                  "icon_home", "Menu", &c, "InvokeLoadScene");
+        botones->SetActive(false);
+        // This client's own line dropped: the notice while it comes back, in the interface language.
+        reconexion = &ui::Nodo(w, aviso->gameObject(), "AvisoReconexion",
+                               RectTransformDef::At({0.5f, 1.f}, {0.f, -55.f}, {600.f, 60.f}));
+        Traducido tr = Traducir(*reconexion);
+        tr.Add(ui::Etiqueta(w, *reconexion, "AvisoReconexionTexto", RectTransformDef::Fill(), "", 32.f,
+                            ui::kBlanco, true));
+        Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                           [&w](std::string_view line) { w.console().Engine(line); }));
+        reconexion->SetActive(false);
+        aviso->gameObject().SetActive(false);
+    }
+
+    std::array<PlayerCtrl*, 2> CrearLados(tg::World& w, Controlador& c) {
+        std::array<PlayerCtrl*, 2> lados{};
+        for (int i = 1; i <= 2; ++i) {
+            auto& pc = w.CreateObject("Player" + std::to_string(i)).AddComponent<PlayerCtrl>();
+            pc.BolaPrefab = red::kPlantillaBola;
+            (i == 1 ? c.player1 : c.player2) = &pc;
+            lados[size_t(i - 1)] = &pc;
+        }
+        return lados;
+    }
+
+    void CablearLado(PlayerCtrl& lado, const PantallaPartido& pantalla) {
+        lado.PosicionarBolaBttn = &pantalla.colocar->gameObject();
+    }
+
+    void TrasCableado(Controlador& c, const Mesa&, const PantallaPartido& pantalla) {
+        c.BotonGuardar = {};
+        c.CalificanosCartel = {};  // the online match shows no rate-us sign at the end
+        c.HandlerTouch = pantalla.area;
+        c.SliderEfectoBola = pantalla.efectoBola;
+        c.Hud3D = &hud->gameObject();
+        c.ColocaJugadorText = prompt;
+        c.AvisoEspera = &aviso->gameObject();
+        c.AvisoEsperaText = avisoTexto;
+        c.AvisoEsperaCuenta = avisoCuenta;
+        c.AvisoEsperaBotones = botones;
+        c.AvisoReconexion = reconexion;
+        if (c.FinalPartidoCartel) ConstruirRevancha(c.world(), *c.FinalPartidoCartel, *revancha);
+    }
+};
+
+void ConstruirEscena(tg::World& w) {
+    ModoOnline modo;
+    ConstruirPartido(w, modo);
 }
 
 }  // namespace

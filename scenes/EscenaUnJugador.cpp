@@ -1,7 +1,9 @@
 #include "EscenaUnJugador.h"
 
-#include "CableadoPartido.h"
+#include <array>
+
 #include "ConsejosPantalla.h"
+#include "ConstruccionPartido.h"
 #include "Mesa.h"
 #include "MesaParaSimular.h"
 #include "PantallaPartido.h"
@@ -65,84 +67,80 @@ const std::vector<Vec3> kLayouts[3] = {
 constexpr Vec3 kPuntoFutbol{0.f, 0.f, -0.3f};
 constexpr Vec3 kPuntoFutbol2{0.f, 0.f, -1.2f};
 
+// The single-player match: the computer's reference frame on the football, its thinking sign, the 3D
+// badge, the human and the computer as the two sides.
+struct ModoUnJugador : PartesComunes {
+    using Controlador = CtrlPartidoUnJugador;
+    using Guardar = GuardarModoUnJugador;
+    using Potencia = SliderPotenciaUnJugador;
+    using Cambiar = BotonCambiarBolaUnJugador;
+    using Touch = HandlerTouchUnJugador;
+    using Arco = ArcoUnJugador;
+    const char* Salir() const { return "SalirDeModo1Jugador"; }
+
+    GameObject* punto = nullptr;
+    GameObject* punto2 = nullptr;
+    tg::Image* hud = nullptr;
+
+    void TrasMesa(tg::World& w, const Mesa& mesa) {
+        // The computer's reference frame rides on the football and turns toward goal 1 (-x) before
+        // each shot.
+        GameObject& referencia = w.CreateObject("ReferenciaFutbol", mesa.futbol);
+        referencia.AddComponent<ReferenciaFutbol>().arco = mesa.arco1;
+        punto = &w.CreateObject("PuntoFutbol", &referencia);
+        punto->SetLocalPosition(kPuntoFutbol);
+        punto2 = &w.CreateObject("PuntoFutbol2", &referencia);
+        punto2->SetLocalPosition(kPuntoFutbol2);
+    }
+
+    void TrasPantalla(tg::World& w, const PantallaPartido& pantalla) {
+        cartel_pensando::Construir(w, *pantalla.canvas);  // up while the computer thinks its shot
+    }
+
+    void Widgets(tg::World& w, const PantallaPartido& pantalla, tg::Behaviour&, tg::Behaviour&) {
+        // The 3D overlay: a small badge over the table while the human aims (hidden by every strike).
+        hud =
+            &ui::Panel(w, *pantalla.canvas, "Hud3D",
+                       tg::RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
+        hud->SetRaycastTarget(false);
+        // The badge's words follow the interface language.
+        Traducido badge = Traducir(hud->gameObject());
+        badge.Add(ui::Etiqueta(w, hud->gameObject(), "Hud3DTexto", tg::RectTransformDef::Fill(),
+                               "CONTRA LA IA", 22.f, ui::kAcento, true));
+        Rellenar(badge, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
+                                              [&w](std::string_view line) { w.console().Engine(line); }));
+    }
+
+    std::array<LadoUnJugador*, 2> CrearLados(tg::World& w, Controlador& c) {
+        auto& p1 = w.CreateObject("Player1").AddComponent<PlayerCtrlUnJugador>();
+        auto& bot = w.CreateObject("PlayerBot").AddComponent<PlayerBot>();
+        bot.NombrePlayer = "Player IA";  // the name the menu gives the computer in the toss
+        bot.PuntoFutbol = punto;
+        bot.PuntoFutbol2 = punto2;
+        bot.BolasPosList0 = kLayouts[0];
+        bot.BolasPosList1 = kLayouts[1];
+        bot.BolasPosList2 = kLayouts[2];
+        bot.ConstruirMesa = &ConstruirMesaParaSimular;  // the hard level thinks on a copy of this table
+        c.player1 = &p1;
+        c.playerBot = &bot;
+        return {&p1, &bot};
+    }
+
+    void TrasCableado(Controlador& c, const Mesa&, const PantallaPartido& pantalla) {
+        ConstruirConsejos(c.world(), pantalla, c);  // a new player's first match teaches the game
+        c.HandlerTouch = pantalla.area;
+        c.Hud3D = &hud->gameObject();
+    }
+
+    void TrasArcos(Arco& arco1, Arco& arco2, const Mesa& mesa) {
+        arco1.BolasEnMesaTransform = mesa.bolasEnMesa;
+        arco2.BolasEnMesaTransform = mesa.bolasEnMesa;
+    }
+};
+
 void ConstruirEscena(tg::World& w) {
-    Mesa mesa = ConstruirMesa(w);
-    mesa.futbol->AddComponent<tg::AudioSource>();
-    mesa.futbol->AddComponent<BolaFutbol>();
-
-    // The computer's reference frame rides on the football and turns toward goal 1 (-x) before each shot.
-    GameObject& referencia = w.CreateObject("ReferenciaFutbol", mesa.futbol);
-    referencia.AddComponent<ReferenciaFutbol>().arco = mesa.arco1;
-    GameObject& punto = w.CreateObject("PuntoFutbol", &referencia);
-    punto.SetLocalPosition(kPuntoFutbol);
-    GameObject& punto2 = w.CreateObject("PuntoFutbol2", &referencia);
-    punto2.SetLocalPosition(kPuntoFutbol2);
-
-    PantallaPartido pantalla = IniciarPantallaPartido(w);
-    cartel_pensando::Construir(w, *pantalla.canvas);  // up while the computer thinks its shot
-
-    GameObject& controlador = w.CreateObject("ControladorPartido");
-    auto& audio = controlador.AddComponent<tg::AudioSource>();
-    auto& c = controlador.AddComponent<CtrlPartidoUnJugador>();
-    auto& guardar = controlador.AddComponent<GuardarModoUnJugador>();
-
-    CompletarPantallaPartido(w, pantalla, c, guardar, "SalirDeModo1Jugador", LlamadasDe(c));
-    auto& potencia = AnadirPotenciaYCambio<SliderPotenciaUnJugador, BotonCambiarBolaUnJugador>(pantalla);
-
-    // The 3D overlay: a small badge over the table while the human aims (hidden by every strike).
-    tg::Image& hud =
-        ui::Panel(w, *pantalla.canvas, "Hud3D",
-                  tg::RectTransformDef::At({0.f, 1.f}, {420.f, -40.f}, {150.f, 40.f}), ui::kPanel, 12.f);
-    hud.SetRaycastTarget(false);
-    // The badge's words follow the interface language.
-    Traducido badge = Traducir(hud.gameObject());
-    badge.Add(ui::Etiqueta(w, hud.gameObject(), "Hud3DTexto", tg::RectTransformDef::Fill(), "CONTRA LA IA",
-                           22.f, ui::kAcento, true));
-    Rellenar(badge, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
-                                          [&w](std::string_view line) { w.console().Engine(line); }));
-
-    // The drag area's handler, the two sides, then the wiring of the controller.
-    auto* touch = &pantalla.area->AddComponent<HandlerTouchUnJugador>();
-    touch->ctrlPartido = &c;
-    touch->Handler = pantalla.handler;
-    touch->PaloTransform = mesa.palo;
-
-    GameObject& humano = w.CreateObject("Player1");
-    auto& p1 = humano.AddComponent<PlayerCtrlUnJugador>();
-    GameObject& botObj = w.CreateObject("PlayerBot");
-    auto& bot = botObj.AddComponent<PlayerBot>();
-    bot.NombrePlayer = "Player IA";  // the name the menu gives the computer in the toss
-    bot.PuntoFutbol = &punto;
-    bot.PuntoFutbol2 = &punto2;
-    bot.BolasPosList0 = kLayouts[0];
-    bot.BolasPosList1 = kLayouts[1];
-    bot.BolasPosList2 = kLayouts[2];
-    bot.ConstruirMesa = &ConstruirMesaParaSimular;  // the hard level thinks on a copy of this table
-    for (LadoUnJugador* lado : {static_cast<LadoUnJugador*>(&p1), static_cast<LadoUnJugador*>(&bot)}) {
-        lado->_HandlerTouch = touch;
-        lado->SliderPot = &potencia;
-        lado->FlechaBola = mesa.flechaBola;
-        lado->IndicadorFutbol = mesa.indicadorFutbol;
-        lado->AudioSource1 = &audio;
-    }
-    c.player1 = &p1;
-    c.playerBot = &bot;
-
-    CablearMesaYPantalla(c, mesa, pantalla, audio);
-    ConstruirConsejos(w, pantalla, c);  // a new player's first match teaches the game
-    c.HandlerTouch = pantalla.area;
-    c.Hud3D = &hud.gameObject();
-
-    // The goals: goal 1 (-x) is the human's, goal 2 (+x) the computer's; each shows its scorer on the
-    // goal sign's text.
-    auto& arco1 = mesa.redArco1->AddComponent<ArcoUnJugador>();
-    arco1.ArcoPlayer = &humano;
-    auto& arco2 = mesa.redArco2->AddComponent<ArcoUnJugador>();
-    arco2.ArcoPlayer = &botObj;
-    for (ArcoUnJugador* a : {&arco1, &arco2}) {
-        a->BolasEnMesaTransform = mesa.bolasEnMesa;
-        a->NombreGolText = pantalla.golText;
-    }
+    ModoUnJugador modo;
+    ConstruirPartido(w, modo);
 }
 
 }  // namespace

@@ -31,18 +31,8 @@ bool BolaUnJugador::LlevaBotonColocar() const {
     return c && c->player1 && playerCtrl.get() == &c->player1->gameObject() && c->HumanoActivo();
 }
 
-void BolaUnJugador::FixedUpdate() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!Efecto || !rb || !c || !c->playerActivo) return;
-    // The active side's spin: the human's joystick, or the hard computer's chosen spin (the other levels
-    // never play spin).
-    float valor = 0.f;
-    if (auto* humano = c->playerActivo->GetComponent<PlayerCtrlUnJugador>())
-        valor = humano->efectoBolaY;
-    else if (auto* bot = c->playerActivo->GetComponent<PlayerBot>())
-        valor = bot->EfectoDelTiro();
-    // Unlike the local ball, the current spin is doubled before the spin term is added.
-    rb->SetAngularVelocity(efecto::Giro(rb->angularVelocity(), gameObject().up(), valor));
+tg::Vec3 BolaUnJugador::Giro(float efecto) const {
+    return efecto::Giro(rb->angularVelocity(), gameObject().up(), efecto);
 }
 
 std::string BolaUnJugador::TextoBolaContraria(const LadoPartido& activo) const {

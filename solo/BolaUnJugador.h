@@ -14,7 +14,6 @@ class BolaUnJugador : public BolaPartido {
     tg::ObjectRef playerCtrl;  // the owning side's object ("Player1" or "PlayerBot")
 
     void Awake() override;
-    void FixedUpdate() override;
 
     // The side that owns this ball, if the controller knows it.
     LadoPartido* Dueno() const override;
@@ -22,6 +21,8 @@ class BolaUnJugador : public BolaPartido {
     ControladorPartidoBase* Controlador() const override;
 
   protected:
+    // Unlike the local ball, the current spin is doubled before the spin term is added.
+    tg::Vec3 Giro(float efecto) const override;
     bool LlevaBotonColocar() const override;
     // "Falta de NAME".
     std::string TextoBolaContraria(const LadoPartido& activo) const override;

@@ -37,11 +37,7 @@ using marcador::Mostrar;
 
 CtrlPartidoUnJugador::CtrlPartidoUnJugador() {
     BolaPrefab = "BolaUnJugador";
-    Method("InvokeComenzarPartido", &CtrlPartidoUnJugador::InvokeComenzarPartido);
-    Method("SoltarBola", &CtrlPartidoUnJugador::SoltarBola);
-    Method("CambiarCamara", &CtrlPartidoUnJugador::CambiarCamara);
     Method("SalirDeModo1Jugador", &CtrlPartidoUnJugador::SalirDeModo1Jugador);
-    Method("PasarTurno", &CtrlPartidoUnJugador::PasarTurno);
 }
 
 LadoUnJugador* CtrlPartidoUnJugador::Humano() const {
@@ -72,172 +68,43 @@ bool CtrlPartidoUnJugador::HumanoActivo() const {
     return player1 && playerActivo.get() == &player1->gameObject();
 }
 
-void CtrlPartidoUnJugador::Awake() {
-    PublicarEstado();
-    // 1. The game controller names the human.
-    if (tg::GameObject* gc = FindWithTag("GameController")) CtrlJuego = gc->GetComponent<ControladorJuego>();
+bool CtrlPartidoUnJugador::PrepararLados() {
     if (player1) player1->NombrePlayer = CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1";
-    // 2. The two sides; the computer's object sleeps until its first turn.
+    // The computer's object sleeps until its first turn.
     if (tg::GameObject* p1 = Find("Player1")) player1 = p1->GetComponent<PlayerCtrlUnJugador>();
     if (tg::GameObject* pb = Find("PlayerBot")) playerBot = pb->GetComponent<PlayerBot>();
     if (!player1 || !playerBot) {
         Log("ControladorPartido: Player1 o PlayerBot no encontrado");
-        return;
+        return false;
     }
     playerBot->gameObject().SetActive(false);
-
-    if (!CtrlJuego) {
-        // 4. The scene opened on its own: the first stadium and 5 + 5 plain balls.
-        for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], i == 0);
-        for (int i = 0; i < 10; ++i)
-            CrearBola(i < 5 ? static_cast<LadoUnJugador&>(*player1) : *playerBot, nullptr, false, nullptr);
-        // No flags or ads; the screen blocker still goes, so that the scene can be played on its own.
-        Invoke("destruirBloqueo", 4.0);
-        return;
-    }
-    // 3. From the match settings, or from the saved single-player match.
-    const int estadio = CtrlJuego->EstadioValido(int(EstadiosList.size()));
-    for (size_t i = 0; i < EstadiosList.size(); ++i) Mostrar(EstadiosList[i], int(i) == estadio);
-    GolesParaGanar = CtrlJuego->GolesParaGanar;
-    const int colorP1 = CtrlJuego->ColorP1, colorP2 = CtrlJuego->ColorP2;
-    const bool rayada = colorP1 == colorP2;
-    if (!CtrlJuego->CargarPartida) {
-        const tg::Material m1 = CtrlJuego->MaterialBola(colorP1);
-        const tg::Material m2 = CtrlJuego->MaterialBola(colorP2);
-        const int n = std::clamp(CtrlJuego->NumeroBolas, 0, kMaxBolasPorLado);
-        for (int i = 0; i < 2 * n; ++i) {
-            if (i < n)
-                CrearBola(*player1, &m1, false, nullptr);
-            else
-                CrearBola(*playerBot, &m2, rayada, nullptr);
-        }
-    } else {
-        RestaurarBolas(claves::kRegistroUnJugador, colorP1, colorP2, rayada);
-        player1->PlayerBolasPosicionadas = true;
-        playerBot->PlayerBolasPosicionadas = true;
-        if (TacoRenderer) TacoRenderer->SetMaterial(CtrlJuego->MaterialTaco(colorP1));
-        Log("Bolas Cargadas");
-    }
-    // 5. Flags in the sides' colours, the ads, and the screen blocker's removal.
-    for (const char* flag : {"BanderaP1", "Bandera2P1", "BanderaP2", "Bandera2P2"}) {
-        tg::GameObject* f = Find(flag);
-        tg::MeshRenderer* r = f ? f->GetComponentInChildren<tg::MeshRenderer>() : nullptr;
-        if (!r) continue;
-        const bool p1 = std::string_view(flag).ends_with("P1");
-        r->SetMaterial(CtrlJuego->MaterialBola(p1 ? colorP1 : colorP2));
-    }
-    if (auto* ads = CtrlJuego->gameObject().GetComponent<AdsManager>()) {
-        ads->ShowInterstitialAd();
-        ads->LoadAd();
-    }
-    Invoke("destruirBloqueo", 4.0);
+    return true;
 }
 
-void CtrlPartidoUnJugador::Start() {
-    if (!player1 || !playerBot) return;
-    marcador::ActivarMarcadores(player1Text.get(), GolesParaGanar);
-    marcador::ActivarMarcadores(player2Text.get(), GolesParaGanar);
-    if (CtrlJuego && CtrlJuego->CargarPartida) {
-        playerActivo = registro_.activo == 1 ? &playerBot->gameObject() : &player1->gameObject();
-        RestaurarMarcador();
-        Invoke("InvokeComenzarPartido", 5.0);
-        Log("playerActivoCargado");
-    } else {
-        playerActivo = &player1->gameObject();
-    }
-    // A saved match starts by itself after 5 s: nothing is put down meanwhile.
-    if (CtrlJuego && CtrlJuego->CargarPartida) Mostrar(ColocarBolaBtn, false);
-    ActualizarUI();
+const claves::ClavesRegistro* CtrlPartidoUnJugador::RegistroDelModo() const {
+    return &claves::kRegistroUnJugador;
 }
 
-void CtrlPartidoUnJugador::InvokeComenzarPartido() {
-    ComenzarPartido(playerActivo.get());
+bool CtrlPartidoUnJugador::TacoDelColor() const {
+    return CtrlJuego && CtrlJuego->CargarPartida;
 }
 
-void CtrlPartidoUnJugador::ComenzarPartido(tg::GameObject*) {
-    if (!player1 || !playerBot) return;
-    EmpezarJuego();
-    player1->gameObject().SetActive(false);
-    playerBot->gameObject().SetActive(false);
-    if (playerActivo) playerActivo->SetActive(true);
-    if (LadoUnJugador* activo = Activo()) activo->PrepararTiro();
-    ActualizarUI();
+void CtrlPartidoUnJugador::AlRestaurarBolas() {
+    Log("Bolas Cargadas");
 }
 
-void CtrlPartidoUnJugador::PasarTurno() {
-    Mostrar(GolCartel, false);
-    Mostrar(SilbatoCartel, false);
-    Mostrar(Arco1, false);
-    Mostrar(Arco2, false);
-    DetenerMesa();
-    if (!player1 || !playerBot || terminado_) return;
-    const bool humanoActivo = HumanoActivo();
-    if (!humanoActivo && playerActivo.get() != &playerBot->gameObject()) return;
-    player1->gameObject().SetActive(false);
-    playerBot->gameObject().SetActive(false);
-    // playerActivo names the next side before its object wakes: the computer's activation starts its
-    // placement step from it.
-    LadoUnJugador& siguiente = humanoActivo ? static_cast<LadoUnJugador&>(*playerBot) : *player1;
-    playerActivo = &siguiente.gameObject();
-    siguiente.gameObject().SetActive(true);
-    ActualizarUI();
-    if (!BolasPosicionadas) {
-        // The first placement keeps the scene's zones (the computer's half is closed to the human).
-        TurnoDeColocacion(siguiente);
-        if (Handler)
-            if (auto* rt = Handler->GetComponent<tg::RectTransform>()) rt->SetAnchoredPosition({0.f, -50.f});
-        return;
-    }
-    siguiente.PrepararTiro();
-    if (!Cam1 || !Cam1->activeSelf()) CambiarCamara();
-    if (!humanoActivo) Mostrar(Vista3DBttn, true);  // the human's turn comes
+void CtrlPartidoUnJugador::Activar(LadoPartido& lado) {
+    playerActivo = &lado.gameObject();
 }
 
-void CtrlPartidoUnJugador::ConservarTurno() {
-    DetenerMesa();
-    ActualizarUI();
-    if (LadoUnJugador* activo = Activo()) activo->PrepararTiro();
+bool CtrlPartidoUnJugador::Vista3DAlPasar(const LadoPartido& siguiente) const {
+    return &siguiente == Humano();
 }
 
-void CtrlPartidoUnJugador::SoltarBola() {
-    if (!player1 || !playerBot) return;
-    // Only in a placement turn: not while play runs, nor while a saved match waits to start.
-    if (BolasPosicionadas || terminado_ || IsInvoking("InvokeComenzarPartido")) return;
-    if (auto* humano = playerActivo ? playerActivo->GetComponent<PlayerCtrlUnJugador>() : nullptr)
-        humano->SoltarBola();
-    else if (auto* bot = playerActivo ? playerActivo->GetComponent<PlayerBot>() : nullptr)
-        bot->SoltarBola();
-    else
-        return;
-    Sonar(ChoqueBorde);
-    if (player1->PlayerBolasPosicionadas && playerBot->PlayerBolasPosicionadas) {
-        BolasPosicionadas = true;
-        ComenzarPartido(playerActivo.get());
-    }
-}
-
-void CtrlPartidoUnJugador::ActualizarUI() {
-    if (!player1 || !playerBot) return;
-    if (player1Text) player1Text->SetText(CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1");
-    if (player2Text) player2Text->SetText(CtrlJuego ? playerBot->NombrePlayer : "Jugador IA");
-    const bool humano = HumanoActivo();
-    const bool bot = playerActivo.get() == &playerBot->gameObject();
-    if (player1Text) player1Text->SetColor(humano ? Verde : Blanco);
-    if (player2Text) player2Text->SetColor(bot ? Verde : Blanco);
-    marcador::ColorearMarcadores(player1Text.get(), player1->GolesActuales, Blanco);
-    marcador::ColorearMarcadores(player2Text.get(), playerBot->GolesActuales, Blanco);
-}
-
-void CtrlPartidoUnJugador::CambiarCamara() {
-    if (Cam1) Cam1->SetActive(!Cam1->activeSelf());
-    if (Cam2) Cam2->SetActive(!Cam2->activeSelf());
-}
-
-void CtrlPartidoUnJugador::AsignarEfectoBola(float x, float y) {
-    if (!player1 || !HumanoActivo()) return;
-    player1->efectoBolaX = x;
-    player1->efectoBolaY = y;
-    marcador::IndicadorEfecto(LineaDePuntos.get(), FlechaEfectoIzq.get(), FlechaEfectoDrch.get(), y);
+bool CtrlPartidoUnJugador::NombresEnMarcador(std::string& uno, std::string& dos) const {
+    uno = CtrlJuego ? CtrlJuego->NombrePlayer1 : "Player1";
+    dos = CtrlJuego && playerBot ? playerBot->NombrePlayer : "Jugador IA";
+    return true;
 }
 
 void CtrlPartidoUnJugador::AlTerminar(LadoPartido& ganador, bool empate) {

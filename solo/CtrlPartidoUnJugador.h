@@ -1,9 +1,10 @@
 // The match controller of the single-player mode (scene 2), on the scene object "ControladorPartido":
-// the human (PlayerCtrlUnJugador on "Player1") against the computer (PlayerBot on "PlayerBot"). It lays
-// out the table from the match settings or the saved single-player match, runs the placement phase in
-// which the two sides put one ball down in turn, starts play, passes or keeps the turn, runs kick-offs,
-// keeps the scoreboard, declares the winner and serves the match screen's buttons (the shared part of
-// all this lives in ControladorPartidoBase).
+// the human (PlayerCtrlUnJugador on "Player1") against the computer (PlayerBot on "PlayerBot"). The turn
+// flow and the set-up are the core's (ControladorPartidoBase); what is this mode's own: the computer's
+// object asleep until its first turn, its name on the scoreboard, the highlight in green, halves that
+// stay as the scene has them during the first placement, the 3D-view button only for the human's turn,
+// the cue's colour only for a resumed match, flags in the sides' whole materials, balls that left the
+// table brought back before each shot, and who won.
 //
 // playerActivo is the scene object of the side to move; every test of the active side compares it with
 // the human's or the computer's object. Only the active side's object is on during play.
@@ -25,17 +26,6 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
     tg::ObjectRef HandlerTouch;
     tg::ObjectRef Hud3D;
 
-    void Awake() override;
-    void Start() override;
-
-    void ComenzarPartido(tg::GameObject* playerInicial);
-    void InvokeComenzarPartido();
-    void PasarTurno() override;
-    void ConservarTurno() override;
-    void SoltarBola();
-    void ActualizarUI() override;
-    void CambiarCamara();
-    void AsignarEfectoBola(float x, float y);
     void SalirDeModo1Jugador();
 
     // The two sides through their common interface, and the side a scene object carries (or null).
@@ -47,6 +37,7 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
     LadoPartido* Lado1() const override;
     LadoPartido* Lado2() const override;
     LadoPartido* LadoActivo() const override;
+    void Activar(LadoPartido& lado) override;
     // While the computer aims, nothing of the human's turns its cue: the turn buttons go and any held
     // turn is let go.
     void BloquearGiroPalo();
@@ -67,6 +58,24 @@ class CtrlPartidoUnJugador : public ControladorPartidoBase {
 
     // Who won, and the 3D badge goes.
     void AlTerminar(LadoPartido& ganador, bool empate) override;
+
+    // The human named by the settings on "Player1", the computer on "PlayerBot", asleep.
+    bool PrepararLados() override;
+    const claves::ClavesRegistro* RegistroDelModo() const override;
+    // A new match keeps the scene's cue; a resumed one takes the human's colour.
+    bool TacoDelColor() const override;
+    // "Bolas Cargadas".
+    void AlRestaurarBolas() override;
+    bool BanderasConMaterial() const override { return true; }
+    bool CierraMitades() const override { return false; }
+    // Only when the human's turn comes.
+    bool Vista3DAlPasar(const LadoPartido& siguiente) const override;
+    void BotonesAlConservar() override {}
+    const char* LineaCambioDeTurno() const override { return nullptr; }
+    bool NombresEnMarcador(std::string& uno, std::string& dos) const override;
+    tg::Color ColorDelTurno() const override { return Verde; }
+    // Play starts with the side that placed last.
+    LadoPartido* PrimeroTrasColocar() const override { return nullptr; }
 
   private:
     int ganador_ = 0;

@@ -19,38 +19,9 @@ LadoUnJugador* LadoUnJugador::Rival() const {
     return c ? static_cast<LadoUnJugador*>(c->Rival(*this)) : nullptr;
 }
 
-bool LadoUnJugador::SacarBolaSeleccionada() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (PlayerBolasPosicionadas || !c) return false;
-    if (c->BolaFutbol) c->BolaFutbol->SetActive(false);
-    if (!BolaSeleccionada) return false;
-    BolaSeleccionada->SetActive(true);
-    if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) bola->SetEnabled(true);
-    if (FlechaBola) FlechaBola->SetPosition(BolaSeleccionada->position());
-    return true;
-}
-
-void LadoUnJugador::DejarBolaSeleccionada() {
-    if (!BolaSeleccionada) return;
-    if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) {
-        bola->SetEnabled(true);
-        bola->PosInicial = BolaSeleccionada->position();
-        bola->Posicionada = true;
-    }
-}
-
 void LadoUnJugador::ListaParaTiro() {
     if (CtrlPartido) CtrlPartido->RecogerBolasFuera();
     ConstruirLista();
-}
-
-void LadoUnJugador::AvanzarBola() {
-    ++bolaIndice;
-    if (bolaIndice > int(BolasList.size()) - 1) {
-        bolaIndice = 0;
-        PlayerBolasPosicionadas = true;
-    }
-    AjustarIndice();
 }
 
 bool LadoUnJugador::AntesDeJuzgar() {

@@ -25,18 +25,9 @@ class LadoUnJugador : public LadoPartido {
     LadoUnJugador* Rival() const;
 
   protected:
-    // The common start of placing a ball: the football leaves the table and the selected ball shows,
-    // its behaviour running, with the arrow on it. False when there is no ball to place (or no
-    // controller).
-    bool SacarBolaSeleccionada();
-    // The selected ball is put down where it stands: its behaviour runs and it remembers the spot.
-    void DejarBolaSeleccionada();
     // Balls that left the table come back to their kick-off spots, then the list is rebuilt from the
     // ball container (inactive balls included).
     void ListaParaTiro() override;
-    // The next ball of the list; past the last one, back to the first and this side's balls are all
-    // placed.
-    void AvanzarBola();
     // Every judgement starts with the winner check; a finished match judges nothing more.
     bool AntesDeJuzgar() override;
     // After a foul the rival gets its double turn first, then the turn passes.

@@ -41,7 +41,6 @@ tg::Vec3 GirarEnMesa(tg::Vec3 v, float grados) {
 PlayerBot::PlayerBot() {
     Method("invokeSoltarBola", &PlayerBot::invokeSoltarBola);
     Method("GolpearBola", &PlayerBot::GolpearBola);
-    Method("invokeEfectoBola", &PlayerBot::invokeEfectoBola);
 }
 
 PlayerBot::~PlayerBot() = default;
@@ -138,21 +137,10 @@ bool PlayerBot::SitioDificil(tg::Vec3& sitio) const {
     return true;
 }
 
-void PlayerBot::SoltarBola() {
-    CtrlPartidoUnJugador* c = CtrlPartido.get();
-    if (!c) return;
-    DejarBolaSeleccionada();
-    if (FaltaAFavor) {
-        // Re-placement after a foul: the controller finds both sides placed and play restarts with us.
-        PlayerBolasPosicionadas = true;
-        FaltaAFavor = false;
-        if (BolaSeleccionada)
-            if (auto* col = BolaSeleccionada->GetComponent<tg::SphereCollider>()) col->SetTrigger(false);
-        if (c->BolaFutbol) c->BolaFutbol->SetActive(true);
-    } else if (!PlayerBolasPosicionadas) {
-        c->PasarTurno();
-        CambiarBola();
-    }
+void PlayerBot::TrasRecolocar() {
+    if (BolaSeleccionada)
+        if (auto* col = BolaSeleccionada->GetComponent<tg::SphereCollider>()) col->SetTrigger(false);
+    if (CtrlPartido->BolaFutbol) CtrlPartido->BolaFutbol->SetActive(true);
 }
 
 void PlayerBot::CambiarBola() {
@@ -169,7 +157,7 @@ void PlayerBot::PrepararTiro() {
         if (ref) ref->ApuntarAlArco();
     }
     fuerza_ = FuerzaEnJuego();
-    efecto_ = 0.f;
+    efectoBolaY = 0.f;
     if (Piensa())
         EmpezarBusqueda();
     else
@@ -253,7 +241,7 @@ void PlayerBot::AplicarEleccion() {
     for (size_t k = 0; k < BolasList.size(); ++k)
         if (BolasList[k].get() == bola) bolaIndice = int(k);
     fuerza_ = std::min(eleccion_.tiro.potencia * factorMano_, mesa::kPotenciaMaxima);
-    efecto_ = eleccion_.tiro.efecto;
+    efectoBolaY = eleccion_.tiro.efecto;
     MarcarTiro();
     tg::Vec3 direccion{eleccion_.tiro.direccion.x, 0.f, eleccion_.tiro.direccion.z};
     if (glm::length(direccion) <= 0.f) return;
@@ -266,13 +254,7 @@ void PlayerBot::AplicarEleccion() {
     }
     if (c)
         marcador::IndicadorEfecto(c->LineaDePuntos.get(), c->FlechaEfectoIzq.get(), c->FlechaEfectoDrch.get(),
-                                  efecto_);
-}
-
-void PlayerBot::invokeEfectoBola() {
-    if (BolaSeleccionada)
-        if (auto* bola = BolaSeleccionada->GetComponent<BolaUnJugador>()) bola->Efecto = false;
-    efecto_ = 0.f;
+                                  efectoBolaY);
 }
 
 void PlayerBot::CalcularBolaCercana() {
@@ -353,6 +335,6 @@ void PlayerBot::GolpearBola() {
         Log(linea.str());
     }
     // Only a thinking level plays spin or another force than 300.
-    Golpear(fuerza_, efecto_ != 0.f);
+    Golpear(fuerza_, efectoBolaY != 0.f);
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->Hud3D, c->BotonGuardar}, false);
 }

@@ -75,16 +75,17 @@ class PlayerBot : public LadoUnJugador {
 
     void invokeSoltarBola();
     void PosicionarBola();
-    void SoltarBola() override;
-    void CambiarBola();
+    // Re-placement after a foul: the controller finds both sides placed and play restarts with us.
+    void TrasRecolocar() override;
+    // The next ball of the list; nothing is prepared (the computer prepares when its turn comes).
+    void CambiarBola() override;
     void PrepararTiro() override;
     void CalcularBolaCercana();
     void GolpearBola();
-    void invokeEfectoBola();
     void Update(float dt) override;
     bool EsBot() const override { return true; }
     // The spin of the current strike (only a thinking level plays spin).
-    float EfectoDelTiro() const { return efecto_; }
+    float EfectoDelTiro() const { return efectoBolaY; }
     // The force of the current strike.
     float FuerzaDelTiro() const { return fuerza_; }
 
@@ -120,7 +121,6 @@ class PlayerBot : public LadoUnJugador {
     uint64_t semillaPensada_ = 0;
     bool pendiente_ = false;  // a search is under way whose choice is not on the table yet
     float fuerza_ = kFuerza;
-    float efecto_ = 0.f;
     // The stray of the thinking level's hand for the current turn, drawn when its thinking starts.
     float giroMano_ = 0.f;
     float factorMano_ = 1.f;
