@@ -139,6 +139,7 @@ void RunLoop::StartOpening() {
         StartupTrace::Mark("window opening");
         m.opened = m.window.Open(wo);
         if (!m.opened) return;
+        StartupTrace::Mark("window open");
         std::unique_lock lock(m.showMutex);
         m.showDecided.wait(lock, [&m] { return m.show.has_value(); });
         if (*m.show) m.window.Show();
