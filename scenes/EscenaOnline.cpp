@@ -53,17 +53,24 @@ void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha)
     tg::Text& seFue = tr.Add(ui::Etiqueta(
         w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
         "Tu rival se fue: no hay revancha", 24.f, {1.f, 0.45f, 0.4f, 1.f}, true));
+    // Over the button, while the rival who asked first waits for this player's press.
+    tg::Text& pide = tr.Add(ui::Etiqueta(w, panel, "RevanchaRivalPideTexto",
+                                         RectTransformDef::At({0.5f, 0.f}, {130.f, 92.f}, {300.f, 34.f}),
+                                         "Tu rival quiere la revancha", 22.f, ui::kAcento, true));
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
                                        [&w](std::string_view line) { w.console().Engine(line); }));
     // Long words in some languages shrink to the place of the button rather than run into the menu's.
     espera.SetBestFit(true, 14.f, 26.f);
     seFue.SetBestFit(true, 14.f, 24.f);
+    pide.SetBestFit(true, 12.f, 22.f);
     revancha.Boton = &boton.gameObject();
     revancha.Espera = &espera.gameObject();
     revancha.RivalSeFue = &seFue.gameObject();
+    revancha.RivalPide = &pide.gameObject();
     boton.gameObject().SetActive(false);
     espera.gameObject().SetActive(false);
     seFue.gameObject().SetActive(false);
+    pide.gameObject().SetActive(false);
 }
 
 // The online match: the link to the room and the body stream on the controller's object, the
