@@ -3,7 +3,7 @@
 // rival; once both have asked, the service starts it (RematchStart) and loads the match scene again:
 // the same two players in the same room, the sides swapped (the player who played side 2, second,
 // plays side 1 and starts; colours and names follow their players), no new toss, a fresh score.
-// A rival who asks first is shown above the button ("Tu rival quiere la revancha"), so the player knows
+// A rival who asks first is shown under the button ("Tu rival quiere la revancha"), so the player knows
 // one press starts it. A rival who leaves the room, or goes back to the menu, takes the offer away: the
 // button goes and a notice says why.
 #pragma once
