@@ -294,6 +294,21 @@ void NetManager::Update(float) {
     // The lobby's texts take the player's language when its panel first shows, which can be after the
     // list came; and the player may change the language later.
     if (!salas_.empty() && FormatoSala() != formatoMostrado_) MostrarSalas();
+    AvisarOpcionesSala();
+}
+
+std::pair<int, int> NetManager::OpcionesPartido() const {
+    if (!CtrlJuego) return {0, 0};
+    return {std::clamp(CtrlJuego->GolesParaGanar, 0, 255), std::clamp(CtrlJuego->NumeroBolas, 0, 255)};
+}
+
+void NetManager::AvisarOpcionesSala() {
+    tg::net::NetClient* c = Red();
+    if (!c || c != cliente_ || !c->isHost() || c->room()->scene >= 0 || !CtrlJuego) return;
+    const std::pair<int, int> opciones = OpcionesPartido();
+    if (opciones == opcionesAvisadas_) return;
+    opcionesAvisadas_ = opciones;
+    c->SetRoomOptions(uint8_t(opciones.first), uint8_t(opciones.second));
 }
 
 void NetManager::OnRoomListUpdate(const std::vector<tg::net::RoomInfo>& rooms) {
@@ -338,8 +353,8 @@ void NetManager::CrearSala() {
         opciones.publishUserIds = true;
         opciones.maxMembers = kMiembrosSala;
         if (CtrlJuego) {
-            opciones.goals = uint8_t(std::clamp(CtrlJuego->GolesParaGanar, 0, 255));
-            opciones.balls = uint8_t(std::clamp(CtrlJuego->NumeroBolas, 0, 255));
+            opciones.goals = uint8_t(OpcionesPartido().first);
+            opciones.balls = uint8_t(OpcionesPartido().second);
         }
         c->CreateRoom(nombre, opciones);
     } else if (CtrlJuego) {
@@ -457,6 +472,9 @@ void NetManager::OnJoinedRoom() {
     tg::net::NetClient* c = Cliente();
     if (!c || !c->room() || !CtrlJuego) return;
     ControladorJuego& juego = *CtrlJuego;
+    // A room this client created holds its match already; a room it joins as a guest tells it
+    // nothing, so that on becoming the host it tells its own.
+    opcionesAvisadas_ = c->isHost() && !rivalEncontrado_ ? OpcionesPartido() : std::pair<int, int>{-1, -1};
     MostrarAviso(juego.LobbyGO, kAvisoLobby, nullptr);
     Mostrar(juego.LobbyGO.get(), false);
     Mostrar(juego.SalaGO.get(), true);

@@ -171,11 +171,17 @@ class NetManager : public tg::Behaviour, public SalaOnline, public tg::net::NetL
     void MostrarEsperaRapida(bool mostrar);
     // The host of a quick match's room starts the match once its rival is in, as the start button does.
     void EmpezarPartidaRapida();
+    // The match this client has set up, as the lobby's list shows it.
+    std::pair<int, int> OpcionesPartido() const;
+    // On the room's host, before the match: tells the service the goals and balls the room panel now
+    // shows, when they differ from what it last told, so every lobby's entry follows them.
+    void AvisarOpcionesSala();
 
     tg::net::NetClient* cliente_ = nullptr;
-    bool lobbyPedido_ = false;              // the online button was pressed while not connected
-    std::vector<tg::net::RoomInfo> salas_;  // the list as last shown
-    std::string formatoMostrado_;           // the pattern its entries were written with
-    bool anfitrionRapida_ = false;          // hosts a quick match's room whose match has not started
-    bool rivalEncontrado_ = false;          // the room it is entering comes from the quick match
+    bool lobbyPedido_ = false;                      // the online button was pressed while not connected
+    std::vector<tg::net::RoomInfo> salas_;          // the list as last shown
+    std::string formatoMostrado_;                   // the pattern its entries were written with
+    bool anfitrionRapida_ = false;                  // hosts a quick match's room whose match has not started
+    bool rivalEncontrado_ = false;                  // the room it is entering comes from the quick match
+    std::pair<int, int> opcionesAvisadas_{-1, -1};  // the goals and balls the service last heard
 };

@@ -43,6 +43,7 @@ void Revancha::MostrarEstado() {
     marcador::Mostrar(Boton, ofrecida && !pedida_);
     marcador::Mostrar(Espera, ofrecida && pedida_);
     marcador::Mostrar(RivalSeFue, rivalFuera_);
+    marcador::Mostrar(RivalPide, ofrecida && rivalPidio_ && !pedida_);
 }
 
 void Revancha::PedirRevancha() {
@@ -66,12 +67,19 @@ void Revancha::OnRefused(tg::net::NetOp op, tg::net::NetReason) {
 void Revancha::OnMemberLeft(const tg::net::NetMember&, bool) {
     // The rival left the room (or its held seat was freed): nobody is left to play again with.
     rivalFuera_ = true;
-    pedida_ = false;
+    pedida_ = rivalPidio_ = false;
     Log("Revancha: el rival se fue");
     MostrarEstado();
 }
 
+void Revancha::OnRematchAsked(const tg::net::NetMember&) {
+    rivalPidio_ = true;
+    Log("Revancha: el rival la pide");
+    MostrarEstado();
+}
+
 void Revancha::OnRematchStart() {
+    pedida_ = rivalPidio_ = false;
     const tg::net::NetClient* c = EnlaceRed::Cliente(world());
     const tg::net::RoomState* sala = c ? c->room() : nullptr;
     ControladorJuego* juego = ControladorJuego::instancia(world());

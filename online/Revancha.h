@@ -3,8 +3,9 @@
 // rival; once both have asked, the service starts it (RematchStart) and loads the match scene again:
 // the same two players in the same room, the sides swapped (the player who played side 2, second,
 // plays side 1 and starts; colours and names follow their players), no new toss, a fresh score.
-// A rival who leaves the room, or goes back to the menu, takes the offer away: the button goes and a
-// notice says why.
+// A rival who asks first is shown under the button ("Tu rival quiere la revancha"), so the player knows
+// one press starts it. A rival who leaves the room, or goes back to the menu, takes the offer away: the
+// button goes and a notice says why.
 #pragma once
 
 #include "net/NetListener.h"
@@ -21,6 +22,7 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     tg::ObjectRef Boton;
     tg::ObjectRef Espera;
     tg::ObjectRef RivalSeFue;
+    tg::ObjectRef RivalPide;
 
     void Awake() override;
     void Update(float dt) override;
@@ -30,11 +32,13 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     void PedirRevancha();
 
     void OnRematchStart() override;
+    void OnRematchAsked(const tg::net::NetMember& member) override;
     void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
     void OnRefused(tg::net::NetOp op, tg::net::NetReason reason) override;
 
     bool pedida() const { return pedida_; }
     bool rivalFuera() const { return rivalFuera_; }
+    bool rivalPidio() const { return rivalPidio_; }
 
   private:
     // The room still holds this player and one rival, in its seat.
@@ -43,4 +47,5 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     bool escuchando_ = false;
     bool pedida_ = false;
     bool rivalFuera_ = false;
+    bool rivalPidio_ = false;
 };

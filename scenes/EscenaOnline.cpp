@@ -35,12 +35,13 @@ namespace {
 
 // The rematch on the final board, beside its menu button (moved to the left for it): the button, then
 // in its place the wait for the rival or the notice that the rival left, in the interface language.
-// The board grows a little so that the two buttons stay clear of the goal counts.
+// The board grows a little so that the two buttons stay clear of the goal counts, with the rival's ask
+// under them.
 void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha) {
-    if (auto* rect = finalBoard.GetComponent<tg::RectTransform>()) rect->SetSizeDelta({720.f, 440.f});
+    if (auto* rect = finalBoard.GetComponent<tg::RectTransform>()) rect->SetSizeDelta({720.f, 500.f});
     if (GameObject* salir = finalBoard.FindDescendant("SalirFinalBtn"))
-        if (auto* rect = salir->GetComponent<tg::RectTransform>()) rect->SetAnchoredPosition({-130.f, 40.f});
-    const RectTransformDef sitio = RectTransformDef::At({0.5f, 0.f}, {130.f, 40.f}, {240.f, 60.f});
+        if (auto* rect = salir->GetComponent<tg::RectTransform>()) rect->SetAnchoredPosition({-130.f, 70.f});
+    const RectTransformDef sitio = RectTransformDef::At({0.5f, 0.f}, {130.f, 70.f}, {240.f, 60.f});
     GameObject& panel = ui::Nodo(w, finalBoard, "Revancha", RectTransformDef::Fill());
     Traducido tr = Traducir(panel);
     tg::Button& boton = ui::Boton(w, panel, "RevanchaBtn", sitio, ui::kAcento, "icon_play", "Revancha",
@@ -48,22 +49,29 @@ void ConstruirRevancha(tg::World& w, GameObject& finalBoard, Revancha& revancha)
     if (GameObject* texto = boton.gameObject().FindDescendant("RevanchaBtnTexto"))
         if (auto* t = texto->GetComponent<tg::Text>()) tr.Add(*t);
     tg::Text& espera = tr.Add(ui::Etiqueta(w, panel, "RevanchaEsperaTexto",
-                                           RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
+                                           RectTransformDef::At({0.5f, 0.f}, {140.f, 70.f}, {250.f, 60.f}),
                                            "Esperando al rival…", 26.f, ui::kAcento, true));
     tg::Text& seFue = tr.Add(ui::Etiqueta(
-        w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {140.f, 40.f}, {250.f, 60.f}),
+        w, panel, "RevanchaRivalSeFueTexto", RectTransformDef::At({0.5f, 0.f}, {140.f, 70.f}, {250.f, 60.f}),
         "Tu rival se fue: no hay revancha", 24.f, {1.f, 0.45f, 0.4f, 1.f}, true));
+    // Under the button, while the rival who asked first waits for this player's press.
+    tg::Text& pide = tr.Add(ui::Etiqueta(w, panel, "RevanchaRivalPideTexto",
+                                         RectTransformDef::At({0.5f, 0.f}, {130.f, 24.f}, {300.f, 30.f}),
+                                         "Tu rival quiere la revancha", 20.f, ui::kAcento, true));
     Rellenar(tr, TextosIdiomas::Cargar(TextosIdiomas::CarpetaPorDefecto(),
                                        [&w](std::string_view line) { w.console().Engine(line); }));
     // Long words in some languages shrink to the place of the button rather than run into the menu's.
     espera.SetBestFit(true, 14.f, 26.f);
     seFue.SetBestFit(true, 14.f, 24.f);
+    pide.SetBestFit(true, 12.f, 20.f);
     revancha.Boton = &boton.gameObject();
     revancha.Espera = &espera.gameObject();
     revancha.RivalSeFue = &seFue.gameObject();
+    revancha.RivalPide = &pide.gameObject();
     boton.gameObject().SetActive(false);
     espera.gameObject().SetActive(false);
     seFue.gameObject().SetActive(false);
+    pide.gameObject().SetActive(false);
 }
 
 // The online match: the link to the room and the body stream on the controller's object, the

@@ -41,7 +41,9 @@ struct Room {
     std::string name;
     // The invite code that joins this room, hidden or not; unique across the service while it lives.
     std::string code;
-    // The match the host set up, for the lobby's list (0: not told).
+    // The match the host set up, for the lobby's list (0: not told). A host's later change is kept
+    // within the game's ranges: goals to win kMinGoals..kMaxGoals, balls a side kMinBalls..kMaxBalls.
+    static constexpr uint8_t kMinGoals = 1, kMaxGoals = 5, kMinBalls = 3, kMaxBalls = 7;
     uint8_t goals = 0;
     uint8_t balls = 0;
     std::string hostNickname;  // kept as the host or its nickname changes

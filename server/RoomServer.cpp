@@ -258,6 +258,8 @@ void RoomServer::Dispatch(Peer& peer, const wire::Envelope& envelope, double now
             return OnLeaveQuickMatch(peer, now);
         case M::RequestRematch:
             return OnRequestRematch(peer);
+        case M::SetRoomOptions:
+            return OnSetRoomOptions(peer, *envelope.message_as_SetRoomOptions());
         default:
             // A message only the service sends.
             ++stats_.badMessages;
@@ -1073,6 +1075,19 @@ void RoomServer::OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message) {
     if (directory_) directory_->Publish(room);
 }
 
+void RoomServer::OnSetRoomOptions(Peer& peer, const wire::SetRoomOptions& message) {
+    Room* hosted = HostedRoom(peer, wire::Op::SetRoomOptions);
+    if (!hosted) return;
+    Room& room = *hosted;
+    const uint8_t goals = std::clamp<uint8_t>(message.goals(), Room::kMinGoals, Room::kMaxGoals);
+    const uint8_t balls = std::clamp<uint8_t>(message.balls(), Room::kMinBalls, Room::kMaxBalls);
+    if (goals == room.goals && balls == room.balls) return;
+    room.goals = goals;
+    room.balls = balls;
+    lobbyDirty_ = true;
+    if (directory_) directory_->Publish(room);
+}
+
 void RoomServer::OnLoadScene(Peer& peer, const wire::LoadScene& message) {
     Room* hosted = HostedRoom(peer, wire::Op::LoadScene);
     if (!hosted) return;
@@ -1161,7 +1176,11 @@ void RoomServer::OnRequestRematch(Peer& peer) {
     }
     Room& room = *peer.room;
     Log("room " + Quoted(room.name) + ": member " + std::to_string(peer.number) + " asks for a rematch");
-    if (rematch::Ask(room, peer.number)) StartRematch(room);
+    if (rematch::Ask(room, peer.number)) return StartRematch(room);
+    // The others learn that the rematch waits for them.
+    fbb_.Clear();
+    net::Seal(fbb_, wire::CreateRematchAsked(fbb_, peer.number));
+    SendToRoom(room, {fbb_.GetBufferPointer(), fbb_.GetSize()}, 0, peer.id);
 }
 
 void RoomServer::StartRematch(Room& room) {

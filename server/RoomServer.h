@@ -104,6 +104,8 @@ class RoomServer {
     void SendRoomElsewhere(Peer& peer, std::string_view name, std::string_view address,
                            std::string_view code);
     void OnSetRoomFlags(Peer& peer, const wire::SetRoomFlags& message);
+    // The host changed the match it sets up: the lobby's list (and the directory) show the new one.
+    void OnSetRoomOptions(Peer& peer, const wire::SetRoomOptions& message);
     void OnLoadScene(Peer& peer, const wire::LoadScene& message);
     void OnCreateObject(Peer& peer, const wire::CreateObject& message);
     void OnDestroyObject(Peer& peer, const wire::DestroyObject& message);

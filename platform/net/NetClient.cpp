@@ -29,6 +29,7 @@ static_assert(uint8_t(NetOp::JoinRoomByCode) == uint8_t(wire::Op::JoinRoomByCode
 static_assert(uint8_t(NetOp::QueueQuickMatch) == uint8_t(wire::Op::QueueQuickMatch));
 static_assert(uint8_t(NetReason::NoSuchCode) == uint8_t(wire::Reason::NoSuchCode));
 static_assert(uint8_t(NetOp::RequestRematch) == uint8_t(wire::Op::RequestRematch));
+static_assert(uint8_t(NetOp::SetRoomOptions) == uint8_t(wire::Op::SetRoomOptions));
 static_assert(uint8_t(NetReason::NoMatch) == uint8_t(wire::Reason::NoMatch));
 
 NetReason FromWire(wire::Reason r) {
@@ -430,6 +431,12 @@ void NetClient::SetRoomFlags(std::optional<bool> open, std::optional<bool> visib
     SendReliable(Seal(fbb, b.Finish()));
 }
 
+void NetClient::SetRoomOptions(uint8_t goals, uint8_t balls) {
+    if (!CanSend() || !room_) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    SendReliable(Seal(fbb, wire::CreateSetRoomOptions(fbb, goals, balls)));
+}
+
 void NetClient::LoadScene(int scene) {
     if (!CanSend() || !room_) return;
     flatbuffers::FlatBufferBuilder fbb;
@@ -667,6 +674,8 @@ void NetClient::Dispatch(const wire::Envelope& envelope) {
             return OnSceneLoad(*envelope.message_as_SceneLoad());
         case M::RematchStart:
             return OnRematchStart();
+        case M::RematchAsked:
+            return OnRematchAsked(*envelope.message_as_RematchAsked());
         case M::CreateObject:
             return OnCreateObject(*envelope.message_as_CreateObject());
         case M::DestroyObject:
@@ -958,6 +967,17 @@ void NetClient::OnRematchStart() {
     nextObjectId_ = firstObjectId_;
     Log("rematch: the match starts again");
     Notify([](NetListener& l) { l.OnRematchStart(); });
+}
+
+void NetClient::OnRematchAsked(const wire::RematchAsked& r) {
+    if (!room_) return;
+    // Only a member of this room, other than this client, can be waiting for an answer.
+    for (const NetMember& m : room_->members) {
+        if (m.number != r.number() || m.number == room_->myNumber) continue;
+        const NetMember member = m;
+        Notify([&](NetListener& l) { l.OnRematchAsked(member); });
+        return;
+    }
 }
 
 void NetClient::OnCreateObject(const wire::CreateObject& c) {

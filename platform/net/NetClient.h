@@ -54,6 +54,7 @@ struct NicknameSet;
 struct QuickMatchFound;
 struct QuickMatchLeft;
 struct QuickMatchQueued;
+struct RematchAsked;
 struct Refusal;
 struct RoomElsewhere;
 struct RoomFlags;
@@ -147,6 +148,9 @@ class NetClient {
     void RequestRematch();
     // Host only (the service refuses a guest). A flag left empty is unchanged.
     void SetRoomFlags(std::optional<bool> open, std::optional<bool> visible);
+    // Host only: the match the host sets up now, for the lobby's list of every player (the service
+    // keeps it within the game's ranges).
+    void SetRoomOptions(uint8_t goals, uint8_t balls);
 
     // ---- quick match
     // Waits in the service's queue for any other player; the two are put in one new room.
@@ -216,6 +220,7 @@ class NetClient {
     void OnRoomFlags(const wire::RoomFlags& message);
     void OnSceneLoad(const wire::SceneLoad& message);
     void OnRematchStart();
+    void OnRematchAsked(const wire::RematchAsked& message);
     void OnCreateObject(const wire::CreateObject& message);
     void OnDestroyObject(const wire::DestroyObject& message);
     void OnCall(const wire::Call& message);

@@ -58,6 +58,8 @@ class NetListener {
     // Every member of the room asked for a rematch: the ended match's objects are gone, and the room's
     // scene loads again next (OnLoadScene).
     virtual void OnRematchStart() {}
+    // Another member asked for a rematch: it starts once this client asks too.
+    virtual void OnRematchAsked(const NetMember& /*member*/) {}
     // Another member created a networked object: make it from its template with this identity.
     virtual void OnObjectCreated(const NetObjectInfo& /*object*/) {}
     // The owner destroyed a networked object (on every member, the owner included).

@@ -56,7 +56,8 @@ enum class NetOp : uint8_t {
     CreateObject,
     JoinRoomByCode,
     QueueQuickMatch,
-    RequestRematch
+    RequestRematch,
+    SetRoomOptions
 };
 
 struct RoomOptions {

@@ -114,7 +114,7 @@ std::vector<uint8_t> Message(FuzzedDataProvider& in, int& channel) {
     flatbuffers::FlatBufferBuilder b;
     channel = net::kReliableChannel;
     std::span<const uint8_t> out;
-    switch (in.ConsumeIntegralInRange(0, 16)) {
+    switch (in.ConsumeIntegralInRange(0, 17)) {
         case 0:
             out = net::Seal(b, wire::CreateHelloDirect(b, in.ConsumeBool() ? "2" : "1", Text(in).c_str(),
                                                        Text(in).c_str()));
@@ -186,6 +186,10 @@ std::vector<uint8_t> Message(FuzzedDataProvider& in, int& channel) {
         }
         case 15:
             out = net::Seal(b, wire::CreateRequestRematch(b));
+            break;
+        case 16:
+            out = net::Seal(b, wire::CreateSetRoomOptions(b, in.ConsumeIntegral<uint8_t>(),
+                                                          in.ConsumeIntegral<uint8_t>()));
             break;
         default: {
             std::string raw = in.ConsumeRandomLengthString(5000);

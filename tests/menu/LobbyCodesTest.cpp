@@ -50,6 +50,39 @@ TEST_F(LobbyCodes, RoomEntriesTellHostMembersGoalsAndBallsAndAnEmptyLobbySaysSo)
     EXPECT_TRUE(b.Visible("SinSalasTexto"));
 }
 
+// The host sets the match up in the room panel after creating the room: every lobby's entry follows it,
+// a guest who joins sees it too, and the guest (who has no steppers) changes nothing.
+TEST_F(LobbyCodes, TheHostsChangesInTheRoomPanelReachEveryLobbysEntry) {
+    Jugador& b = Nuevo();
+    AlLobby(b, "Beto");
+    Jugador& a = Anfitrion();
+    Frames(5);
+    ASSERT_EQ(b.Texto("SalaSlotDetalle"), "Ana · 1/2 · 3 goles · 5 bolas");
+    Click(a, "RestarGolesSalaBtn");
+    Click(a, "RestarBolasSalaBtn");
+    Click(a, "RestarBolasSalaBtn");
+    Frames(5);
+    EXPECT_EQ(b.Texto("SalaSlotDetalle"), "Ana · 1/2 · 2 goles · 3 bolas");
+    // At the stepper's end nothing more changes: the room keeps the game's range.
+    Click(a, "RestarBolasSalaBtn");
+    Frames(5);
+    EXPECT_EQ(b.Texto("SalaSlotDetalle"), "Ana · 1/2 · 2 goles · 3 bolas");
+    EXPECT_EQ(a.juego().NumeroBolas, 3);
+
+    // A second watcher, and a guest in the room whose own settings differ: the host's match stays.
+    Jugador& c = Nuevo();
+    c.juego().GolesParaGanar = 5;
+    AlLobby(c, "Ceci");
+    Frames(5);
+    EXPECT_EQ(c.Texto("SalaSlotDetalle"), "Ana · 1/2 · 2 goles · 3 bolas");
+    Click(c, "SalaSlot");
+    Frames(5);
+    EXPECT_EQ(b.Texto("SalaSlotDetalle"), "Ana · 2/2 · 2 goles · 3 bolas");
+    Click(a, "SumarGolesSalaBtn");
+    Frames(5);
+    EXPECT_EQ(b.Texto("SalaSlotDetalle"), "Ana · 2/2 · 3 goles · 3 bolas");
+}
+
 TEST_F(LobbyCodes, TheNicknameIsRememberedAndThereOnTheNextVisit) {
     Jugador& a = Nuevo();
     AlLobby(a, "Ana");

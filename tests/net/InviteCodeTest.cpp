@@ -186,5 +186,44 @@ TEST_F(InviteCodes, TheLobbyListsEachRoomsHostMembersGoalsAndBalls) {
     EXPECT_EQ(watcher.client->roomList()[0].hostNickname, "Luis");
 }
 
+// The host changes the match after creating the room: the list follows, within the game's ranges; a
+// guest's change, or one from outside any room, is refused and changes nothing.
+TEST_F(InviteCodes, TheLobbyListFollowsTheHostsMatchAndOnlyTheHosts) {
+    TestClient& ana = AddClient("Ana");
+    TestClient& luis = AddClient("Luis");
+    TestClient& watcher = AddClient("Eva");
+    watcher.client->JoinLobby();
+    ana.client->CreateRoom("Sala", RoomOptions{.goals = 3, .balls = 5});
+    Run(0.06);
+    luis.client->JoinRoom("Sala");
+    Run(0.06);
+    struct Case {
+        uint8_t goals, balls;
+        int shownGoals, shownBalls;
+    };
+    for (const Case& k : {Case{2, 3, 2, 3}, Case{0, 0, 1, 3}, Case{200, 255, 5, 7}, Case{4, 6, 4, 6}}) {
+        SCOPED_TRACE(std::to_string(k.goals) + " goals, " + std::to_string(k.balls) + " balls");
+        ana.client->SetRoomOptions(k.goals, k.balls);
+        Run(0.06);
+        ASSERT_EQ(watcher.client->roomList().size(), 1u);
+        EXPECT_EQ(watcher.client->roomList()[0].goals, k.shownGoals);
+        EXPECT_EQ(watcher.client->roomList()[0].balls, k.shownBalls);
+    }
+    const uint64_t hostOnly = net_->server().stats().hostOnly;
+    luis.client->SetRoomOptions(1, 7);
+    flatbuffers::FlatBufferBuilder fbb;
+    watcher.SendRaw(Encode(fbb, wire::CreateSetRoomOptions(fbb, 1, 7)));
+    Run(0.06);
+    EXPECT_EQ(net_->server().stats().hostOnly, hostOnly + 1);
+    EXPECT_NE(luis.events.All().find("refused: only the room's host may do that"), std::string::npos)
+        << luis.events.All();
+    EXPECT_EQ(net_->server().FindRoom("Sala")->goals, 4);
+    EXPECT_EQ(net_->server().FindRoom("Sala")->balls, 6);
+    EXPECT_EQ(watcher.client->roomList()[0].goals, 4);
+    EXPECT_EQ(watcher.client->roomList()[0].balls, 6);
+    EXPECT_FALSE(watcher.client->inRoom());
+    EXPECT_TRUE(net_->server().Consistent());
+}
+
 }  // namespace
 }  // namespace tg::net::test

@@ -59,6 +59,13 @@ TEST_F(Revancha, BothPressAndTheSameTwoPlayAgainWithTheSidesSwappedToTheirOwnFin
     EXPECT_TRUE(Visible(*a, "RevanchaEsperaTexto"));
     EXPECT_EQ(a->w.Find("RevanchaEsperaTexto")->GetComponent<Text>()->text(), "Esperando al rival…");
     EXPECT_TRUE(Visible(*b, "RevanchaBtn"));
+    // The rival is told that the rematch waits for it; the one who asked is not.
+    ASSERT_TRUE(Visible(*b, "RevanchaRivalPideTexto"));
+    EXPECT_EQ(b->w.Find("RevanchaRivalPideTexto")->GetComponent<Text>()->text(),
+              "Tu rival quiere la revancha");
+    EXPECT_FALSE(Visible(*a, "RevanchaRivalPideTexto"));
+    EXPECT_EQ(b->Cuenta("Revancha: el rival la pide"), 1u);
+    EXPECT_EQ(a->Cuenta("Revancha: el rival la pide"), 0u);
     EXPECT_EQ(a->w.sceneIndex(), 1);
     EXPECT_EQ(a->Cuenta("Revancha: empieza"), 0u);
 
@@ -77,6 +84,7 @@ TEST_F(Revancha, BothPressAndTheSameTwoPlayAgainWithTheSidesSwappedToTheirOwnFin
         for (GameObject* o : k->Bolas(2)) EXPECT_EQ(ColorDe(*o), Color(1, 0, 0, 1)) << "Ana's red";
         for (GameObject* o : k->Bolas(1)) EXPECT_EQ(ColorDe(*o), Color(0, 0, 1, 1)) << "Beto's blue";
         EXPECT_FALSE(Visible(*k, "RevanchaBtn")) << "no final board yet";
+        EXPECT_FALSE(Visible(*k, "RevanchaRivalPideTexto"));
     }
     EXPECT_EQ(a->miLado(), 2);
     EXPECT_EQ(b->miLado(), 1);
@@ -123,6 +131,7 @@ TEST_F(Revancha, ARivalWhoGoesBackToTheMenuTakesTheOfferAwayAndTheOtherIsTold) {
     EXPECT_FALSE(Visible(*a, "RevanchaBtn"));
     EXPECT_FALSE(Visible(*a, "RevanchaEsperaTexto"));
     ASSERT_TRUE(Visible(*a, "RevanchaRivalSeFueTexto"));
+    EXPECT_FALSE(Visible(*a, "RevanchaRivalPideTexto"));
     EXPECT_EQ(a->w.Find("RevanchaRivalSeFueTexto")->GetComponent<Text>()->text(),
               "Your rival left: no rematch");
     EXPECT_EQ(a->Cuenta("Revancha: el rival se fue"), 1u);
@@ -132,6 +141,24 @@ TEST_F(Revancha, ARivalWhoGoesBackToTheMenuTakesTheOfferAwayAndTheOtherIsTold) {
     EXPECT_EQ(a->Cuenta("Revancha: empieza"), 0u);
     EXPECT_TRUE(a->c().partidoTerminado());
     EXPECT_EQ(b->w.sceneIndex(), 0) << "the one who left is on the menu";
+}
+
+TEST_F(Revancha, TheRivalWhoAskedFirstIsShownInThePlayersLanguageUntilItLeaves) {
+    Conectar();
+    a->prefs->SetString("Idioma", "Ingles");
+    Abrir();
+    Terminar();
+    Ok(Dedo(*b).Click("RevanchaBtn"));
+    Pasos(0.3);
+    ASSERT_TRUE(Visible(*a, "RevanchaRivalPideTexto"));
+    EXPECT_EQ(a->w.Find("RevanchaRivalPideTexto")->GetComponent<Text>()->text(),
+              "Your rival wants a rematch");
+    EXPECT_TRUE(Visible(*a, "RevanchaBtn")) << "one press starts it";
+    Ok(Dedo(*b).Click("SalirFinalBtn"));
+    Pasos(1.0);
+    EXPECT_FALSE(Visible(*a, "RevanchaRivalPideTexto"));
+    EXPECT_FALSE(Visible(*a, "RevanchaBtn"));
+    EXPECT_TRUE(Visible(*a, "RevanchaRivalSeFueTexto"));
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ class FakeDirectory final : public RoomDirectory {
     void Publish(const Room& room) override {
         events.push_back("publish " + room.name + " " + std::to_string(room.members.size()) + "/" +
                          std::to_string(room.maxMembers) + (room.open ? " open" : " closed"));
+        published = {room.goals, room.balls};
     }
+    std::pair<int, int> published{-1, -1};  // the goals and balls of the last change published
     void Release(std::string_view name) override { events.push_back("release " + std::string(name)); }
     void Tick() override {}
     uint64_t changes() const override { return changed; }
@@ -202,6 +204,29 @@ TEST_F(Wiring, EveryChangeOfARoomIsPublishedAndItsNameFreed) {
     EXPECT_EQ(directory.events, (std::vector<std::string>{"reserve Mesa", "publish Mesa 1/2 open",
                                                           "publish Mesa 2/2 open", "publish Mesa 2/2 closed",
                                                           "publish Mesa 1/2 closed", "release Mesa"}));
+}
+
+// The host's later match reaches the other nodes' lobbies; a guest's is refused and not published.
+TEST_F(Wiring, TheHostsMatchOptionsArePublishedAndAGuestsAreNot) {
+    Hello(1, "Ana");
+    Hello(2, "Bea");
+    Create(1, "Mesa");
+    Join(2, "Mesa");
+    const size_t before = directory.events.size();
+    fbb.Clear();
+    Deliver(2, net::Seal(fbb, wire::CreateSetRoomOptions(fbb, 5, 7)));
+    EXPECT_EQ(Refusal(2), wire::Reason::NotHost);
+    EXPECT_EQ(directory.events.size(), before);
+    fbb.Clear();
+    Deliver(1, net::Seal(fbb, wire::CreateSetRoomOptions(fbb, 2, 9)));
+    EXPECT_EQ(directory.events.size(), before + 1);
+    EXPECT_EQ(directory.published, (std::pair<int, int>{2, 7}));
+    EXPECT_EQ(server.FindRoom("Mesa")->goals, 2);
+    // The same match again is no change.
+    fbb.Clear();
+    Deliver(1, net::Seal(fbb, wire::CreateSetRoomOptions(fbb, 2, 7)));
+    EXPECT_EQ(directory.events.size(), before + 1);
+    EXPECT_TRUE(server.Consistent());
 }
 
 TEST_F(Wiring, TheLobbyListsOtherNodesAndSendsTheirJoinersThere) {
