@@ -57,6 +57,7 @@ ConsejosPartido::ConsejosPartido() {
 void ConsejosPartido::Start() {
     toques_ = world().GetSystem<tg::UISystem>().pointerDownCount();
     teclas_ = tg::DesktopInput::Of(world()).keyDownCount();
+    bloqueo_ = tg::ObjectRef(Find("BloqueoPantalla"));
     Mostrar(kNumeroConsejos);
     if (Vistos(tg::Services::Of(world()).prefs())) Terminar();
 }
@@ -105,7 +106,8 @@ bool ConsejosPartido::PrimeroPendiente(std::initializer_list<Consejo> orden, Con
 ConsejosPartido::Consejo ConsejosPartido::Elegir() const {
     const ControladorPartidoBase* c = Controlador.get();
     // Nothing under the set-up's blocker, the pause menu or the final board.
-    if (!c || c->pausa || c->partidoTerminado() || Find("BloqueoPantalla")) return kNumeroConsejos;
+    if (!c || c->pausa || c->partidoTerminado() || (bloqueo_ && bloqueo_->activeInHierarchy()))
+        return kNumeroConsejos;
     // Nor under an advertisement that fills the screen: it would be closed unread.
     if (const auto* ads = world().FindSystem<tg::AdService>(); ads && ads->showingInterstitial())
         return kNumeroConsejos;
@@ -121,6 +123,9 @@ void ConsejosPartido::SeguirPartido() {
     const ControladorPartidoBase* c = Controlador.get();
     if (!c) return;
     const LadoPartido* lados[2] = {c->Lado1(), c->Lado2()};
+    auto goles = [&lados] {
+        return (lados[0] ? lados[0]->GolesActuales : 0) + (lados[1] ? lados[1]->GolesActuales : 0);
+    };
     for (size_t i = 0; i < 2; ++i) {
         const LadoPartido* lado = lados[i];
         if (!lado) continue;
@@ -128,16 +133,13 @@ void ConsejosPartido::SeguirPartido() {
         if (pendiente && !pendiente_[i]) {
             // A strike: the striking hint is done when it was the player of this screen who struck.
             if (actual_ >= kApuntar && actual_ <= kGolpear) hechos_[kGolpear] = true;
-            golesAlGolpear_[i] =
-                (lados[0] ? lados[0]->GolesActuales : 0) + (lados[1] ? lados[1]->GolesActuales : 0);
+            golesAlGolpear_[i] = goles();
         }
         if (!pendiente && pendiente_[i] && !juzgado_) {
             // The first shot was judged. Its own outcome is explained first.
             juzgado_ = true;
             const bool falta = (lados[0] && lados[0]->DobleTurno) || (lados[1] && lados[1]->DobleTurno);
-            const int goles =
-                (lados[0] ? lados[0]->GolesActuales : 0) + (lados[1] ? lados[1]->GolesActuales : 0);
-            if (!falta && goles != golesAlGolpear_[i]) ordenJuicio_ = {kSaque, kFalta, kDobleTurno};
+            if (!falta && goles() != golesAlGolpear_[i]) ordenJuicio_ = {kSaque, kFalta, kDobleTurno};
         }
         pendiente_[i] = pendiente;
     }

@@ -91,4 +91,6 @@ class ConsejosPartido : public tg::Behaviour {
     tg::Vec3 palo_{0.f};
     float potencia_ = 0.f;
     uint64_t toques_ = 0, teclas_ = 0;
+    // The set-up's blocker, found once: no hint shows while it is up (the controller destroys it).
+    tg::ObjectRef bloqueo_;
 };
