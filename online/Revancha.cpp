@@ -33,8 +33,8 @@ bool Revancha::HayRival() const {
     return true;
 }
 
-void Revancha::Update(float) {
-    MostrarEstado();
+void Revancha::Start() {
+    MostrarEstado();  // the board's parts exist now
 }
 
 void Revancha::MostrarEstado() {

@@ -25,7 +25,7 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     tg::ObjectRef RivalPide;
 
     void Awake() override;
-    void Update(float dt) override;
+    void Start() override;
     void OnDestroy() override;
 
     // The player pressed the button.
@@ -35,6 +35,13 @@ class Revancha : public tg::Behaviour, public tg::net::NetListener {
     void OnRematchAsked(const tg::net::NetMember& member) override;
     void OnMemberLeft(const tg::net::NetMember& member, bool lost) override;
     void OnRefused(tg::net::NetOp op, tg::net::NetReason reason) override;
+    // The room or the line changed: whether a rival is there to play again is shown anew.
+    void OnMemberEntered(const tg::net::NetMember&) override { MostrarEstado(); }
+    void OnMemberAway(const tg::net::NetMember&) override { MostrarEstado(); }
+    void OnMemberBack(const tg::net::NetMember&) override { MostrarEstado(); }
+    void OnDisconnected(tg::net::NetReason) override { MostrarEstado(); }
+    void OnReconnecting() override { MostrarEstado(); }
+    void OnRejoined(std::span<const tg::net::NetObjectInfo>) override { MostrarEstado(); }
 
     bool pedida() const { return pedida_; }
     bool rivalFuera() const { return rivalFuera_; }

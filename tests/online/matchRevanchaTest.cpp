@@ -161,5 +161,20 @@ TEST_F(Revancha, TheRivalWhoAskedFirstIsShownInThePlayersLanguageUntilItLeaves) 
     EXPECT_TRUE(Visible(*a, "RevanchaRivalSeFueTexto"));
 }
 
+// While the rival's line is down the service would refuse the ask, so the offer waits for the rival's
+// seat to be taken again, and comes back with it.
+TEST_F(Revancha, TheOfferWaitsWhileTheRivalsLineIsDownAndComesBackWithIt) {
+    Conectar();
+    Abrir();
+    Terminar();
+    ASSERT_TRUE(Visible(*a, "RevanchaBtn"));
+    b->transporte->inner().SetCut(true);
+    Pasos(1.0);
+    EXPECT_FALSE(Visible(*a, "RevanchaBtn"));
+    b->transporte->inner().SetCut(false);
+    Pasos(net::NetClient::kRetrySeconds + 1.5);
+    EXPECT_TRUE(Visible(*a, "RevanchaBtn"));
+}
+
 }  // namespace
 }  // namespace tg::test
