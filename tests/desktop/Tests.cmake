@@ -32,8 +32,7 @@ endif()
 # The fresh root's archives are read from the machine's apt sources.
 add_test(NAME apt_sources_read COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_apt_sources)
 
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN AND TARGET tacogol)
+if(XVFB AND TARGET tacogol)
   add_test(NAME window_state_kept
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_window_state $<TARGET_FILE:tacogol>)
   set_tests_properties(window_state_kept PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
