@@ -9,7 +9,8 @@
 //            against the bare program's clear-and-swap frame measured just before and after
 //   launch   the game started with a fresh preferences file, from the spawn until its first menu frame
 //            is presented (its start-up trace, TACOGOL_STARTUP_TRACE, says so on standard error right
-//            after the swap), against the bare program's launch to its first presented frame; and
+//            after the swap), against the bare program's launch to its first presented frame (a clear),
+//            and against the same bare program drawing one picture with the smallest program; and
 //            until the answer to a script's first command after that frame (a dump), as before
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_pacing_window [idle|frames|launch]
@@ -332,9 +333,11 @@ void BenchLaunch(const fs::path& dir, int runs) {
     const std::vector<std::string> game = {TACOGOL_BINARY, "--script", (dir / "first-frame.txt").string(),
                                            "--prefs", (dir / "launch.db").string()};
     const std::vector<std::string> bare = {BARE_BINARY, "launch"};
+    const std::vector<std::string> barePicture = {BARE_BINARY, "picture"};
     TimeGameLaunch(game);  // the page cache and the driver's shader cache
     TimeToFirstOutput(bare);
-    std::vector<double> g, d, b;
+    TimeToFirstOutput(barePicture);
+    std::vector<double> g, d, b, p;
     for (int i = 0; i < runs; ++i) {  // taken in turns, so both see the same machine
         std::error_code ec;
         fs::remove(dir / "launch.db", ec);
@@ -342,18 +345,23 @@ void BenchLaunch(const fs::path& dir, int runs) {
         g.push_back(launch.firstFrame);
         d.push_back(launch.dump);
         b.push_back(TimeToFirstOutput(bare));
+        p.push_back(TimeToFirstOutput(barePicture));
     }
     auto failed = [](const std::vector<double>& v) { return std::find(v.begin(), v.end(), -1.0) != v.end(); };
-    if (failed(g) || failed(d) || failed(b)) {
+    if (failed(g) || failed(d) || failed(b) || failed(p)) {
         std::printf("launch failed (is there a display?)\n");
         return;
     }
-    const double gm = Median(g), dm = Median(d), bm = Median(b);
+    const double gm = Median(g), dm = Median(d), bm = Median(b), pm = Median(p);
     std::printf(
         "launch to the first menu frame  %6.1f ms  bare SDL2 and OpenGL %6.1f ms  %.2f x (goal: at most "
         "1.25; game %.1f-%.1f, bare %.1f-%.1f)\n",
         gm, bm, gm / bm, *std::min_element(g.begin(), g.end()), *std::max_element(g.begin(), g.end()),
         *std::min_element(b.begin(), b.end()), *std::max_element(b.begin(), b.end()));
+    std::printf(
+        "launch of a bare program that draws one picture %6.1f ms  %.2f x the bare one; the game %.2f x this "
+        "(%.1f-%.1f)\n",
+        pm, pm / bm, gm / pm, *std::min_element(p.begin(), p.end()), *std::max_element(p.begin(), p.end()));
     std::printf(
         "launch to a script's first dump %6.1f ms  %.2f x (the dump comes two display periods later)\n", dm,
         dm / bm);
