@@ -117,12 +117,17 @@ TEST(RealServer, AnInviteCodeJoinsAHiddenRoomAndAWrongOneIsRefusedWithNoLineNami
 
     stranger.client->JoinRoomByCode(code == "222222" ? "333333" : "222222");
     guest.client->JoinRoomByCode(code);
+    // The host hears of its new member a moment after the guest hears it is in.
     ASSERT_TRUE(PollUntil(
-        all, [&] { return guest.client->inRoom() && !stranger.events.lines.empty(); }, 3))
+        all,
+        [&] {
+            return guest.client->inRoom() && !stranger.events.lines.empty() &&
+                   host.client->room()->members.size() == 2;
+        },
+        3))
         << server.Log();
     EXPECT_EQ(guest.client->room()->name, "Secreta");
     EXPECT_TRUE(stranger.events.Has("join-failed: no room has that invite code")) << stranger.events.All();
-    EXPECT_EQ(host.client->room()->members.size(), 2u);
     // A code lets anyone into the room, hidden or not: the service's log never shows one.
     EXPECT_EQ(server.Log().find(code), std::string::npos) << server.Log();
     EXPECT_NE(server.Log().find("refused JoinRoomByCode"), std::string::npos) << server.Log();
