@@ -1,8 +1,11 @@
 // The advertising manager on the game-controller object: identifiers by mode, the build's settings, the
 // reloads that show requests schedule, removing the banner when the menu opens, and the ownership of the
 // advertising handles when answers arrive late.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "Anuncios.h"
 
@@ -45,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Ads, Identificadores,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Anuncios, BuildSettingsGiveUnitsKeywordAndFailingLoads) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "tacogol_ads_settings_test.json";
+    // A name of this process's own: two builds' suites may run side by side.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tacogol_ads_settings_test_" + std::to_string(getpid()) + ".json");
     std::ofstream(file)
         << R"({"ads": {"testMode": false, "interstitialId": "unit-i-7", "bannerId": "unit-b-7",
                                        "bannerKeyword": "futbolin", "failLoads": true, "loadDelay": 1.5}})";
