@@ -53,6 +53,7 @@ void LadoPartido::SoltarBola() {
     if (!c) return;
     DejarBolaSeleccionada();
     if (FaltaAFavor) {
+        if (SeleccionarOtraEnEspera()) return;  // put down next, in this same turn
         PlayerBolasPosicionadas = true;
         FaltaAFavor = false;
         TrasRecolocar();
@@ -66,6 +67,16 @@ void LadoPartido::TrasRecolocar() {
     ControladorPartidoBase* c = Controlador();
     c->Activar(*this);
     c->ConservarTurno();
+}
+
+bool LadoPartido::SeleccionarOtraEnEspera() {
+    for (size_t i = 0; i < BolasList.size(); ++i)
+        if (BolaPartido* bola = BolaDe(BolasList[i]); bola && !bola->Posicionada) {
+            bolaIndice = int(i);
+            AjustarIndice();
+            return true;
+        }
+    return false;
 }
 
 void LadoPartido::AvanzarBola() {

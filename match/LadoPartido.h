@@ -108,6 +108,9 @@ class LadoPartido : public tg::Behaviour {
     // The next ball of the list; past the last one, back to the first and this side's balls are all
     // placed.
     void AvanzarBola();
+    // In a re-placement after a foul, selects the next ball of the list that still waits to be put
+    // down (one shot can send two of this side's balls into the two goals); false when none waits.
+    bool SeleccionarOtraEnEspera();
     // How the mode makes the ball list for a shot; by default rebuilt from the ball container.
     virtual void ListaParaTiro() { ConstruirLista(); }
     void OcultarControlesDeTiro(const tg::ObjectRef& extra = {});

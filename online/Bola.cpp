@@ -47,6 +47,9 @@ void Bola::EstablecerPlayer(int playerID, bool trigger) {
 void Bola::EstablecerPosicion(const tg::net::NetVec3& newPos) {
     if (!std::isfinite(newPos.x) || !std::isfinite(newPos.y) || !std::isfinite(newPos.z)) return;
     PosInicial = {newPos.x, newPos.y, newPos.z};
+    // Its owner put it down here: the copy is a placed ball too (a match sent to a client that comes
+    // back says which balls still wait to be put down again).
+    Posicionada = true;
     // The other client's copy is put down where its owner put it.
     if (gameObject().position() != PosInicial) gameObject().SetPosition(PosInicial);
 }

@@ -281,6 +281,8 @@ bool ControladorPartido::PuedeSoltarBola() const {
 }
 
 void ControladorPartido::TrasSoltarBola() {
+    // Another ball handed back by the same shot is still to be put down, in this same turn.
+    if (playerCtrlID && playerCtrlID->FaltaAFavor) return;
     Invoke("ComprobarInicio", 2.0);
 }
 
@@ -658,7 +660,11 @@ void ControladorPartido::EstadoBola(int id, int lado, const tg::net::NetVec3& po
     }
     // This client's own ball: its placement is its own to know, except the ball a rival's foul handed
     // back while this client was away, which waits to be placed again.
-    if (favorPropio_ && !posicionada && !dueno->FaltaAFavor)
+    // One shot can have handed back two (one in each goal): each that is not waiting yet joins the list.
+    const bool yaEspera = dueno->FaltaAFavor && !bola->Posicionada &&
+                          std::find(dueno->BolasList.begin(), dueno->BolasList.end(), tg::ObjectRef(o)) !=
+                              dueno->BolasList.end();
+    if (favorPropio_ && !posicionada && !yaEspera)
         if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
             arco->DevolverAlDueno(*o, *bola, *dueno);
 }

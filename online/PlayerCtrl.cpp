@@ -115,6 +115,10 @@ void PlayerCtrl::SoltarBola() {
         e->EnviarA(llamadas::kEstablecerPosicion, int32_t(BolaSeleccionada->networkId()),
                    ARed(BolaSeleccionada->position()));
     if (FaltaAFavor) {
+        if (SeleccionarOtraEnEspera()) {  // put down next, in this same turn
+            PuedoPosicionar = true;
+            return;
+        }
         PlayerBolasPosicionadas = true;
         EnviarColocadas();
         FaltaAFavor = false;

@@ -104,6 +104,8 @@ void PlayerBot::OnEnable() {
 void PlayerBot::invokeSoltarBola() {
     PosicionarBola();
     if (CtrlPartido) CtrlPartido->SoltarBola();
+    // A second ball handed back by the same shot is put down after the same pause.
+    if (FaltaAFavor && !PlayerBolasPosicionadas) Invoke("invokeSoltarBola", kEsperaColocar);
 }
 
 void PlayerBot::PosicionarBola() {

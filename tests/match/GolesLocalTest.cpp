@@ -67,6 +67,43 @@ TEST_F(Goles, RivalBallInAGoalGoesBackToItsOwnerToBePlacedAgain) {
     EXPECT_NEAR(glm::length(c().BolaFutbol->position()), 0.f, 0.05f);
 }
 
+// One shot sends two of player 2's balls into the two goals (each goal takes one and switches off):
+// both go back to player 2, wait side by side, and are put down again one after the other in player
+// 2's turn before play restarts; neither is left waiting beside the pitch.
+TEST_F(Goles, TwoRivalBallsInTheTwoGoalsOfOneShotAreBothPlacedAgain) {
+    Abrir(3);
+    ColocarTodas(kP1, kP2);
+    Tirar(p(1).BolaSeleccionada->position(), {-3.f, 0.f, 0.f}, 100);
+    w.AdvanceSeconds(0.1);
+    GameObject& una = *Bolas(2)[0];
+    GameObject& otra = *Bolas(2)[1];
+    for (auto [ball, at] :
+         {std::pair{&una, Vec3{4.3f, 0.f, 0.2f}}, std::pair{&otra, Vec3{-4.3f, 0.f, 0.2f}}}) {
+        ball->SetPosition(at);
+        ball->GetComponent<Body>()->Halt();
+        w.AdvanceSeconds(0.5);
+    }
+    ASSERT_EQ(Cuenta(lineas(), "Falta Al rival"), 2u);
+    EXPECT_EQ(p(2).BolasList.size(), 2u) << "both wait to be put down";
+    EXPECT_GT(glm::distance(una.position(), otra.position()), 0.3f) << "side by side, not on one spot";
+    w.AdvanceSeconds(7.0);  // the judgement, then 2 s later player 2's turn to place them
+    ASSERT_EQ(c().playerActivo.get(), &p(2));
+    Colocar(2.5f, 1.f);
+    EXPECT_FALSE(c().BolasPosicionadas) << "the second still waits";
+    ASSERT_EQ(c().playerActivo.get(), &p(2)) << "player 2 puts both down";
+    Colocar(2.5f, -1.f);
+    ASSERT_TRUE(c().BolasPosicionadas);
+    EXPECT_EQ(c().playerActivo.get(), &p(1)) << "play restarts with player 1";
+    for (GameObject* b : Bolas(2)) {
+        EXPECT_FALSE(b->GetComponent<SphereCollider>()->isTrigger());
+        EXPECT_TRUE(b->GetComponent<BolaEntrenamiento>()->Posicionada);
+        EXPECT_GT(b->position().z, -2.9f) << "on the pitch, not where balls wait";
+    }
+    // The ball handed back last is the one selected, and put down first.
+    EXPECT_LT(glm::distance(otra.position(), Vec3(2.5f, 0.f, 1.f)), 0.1f);
+    EXPECT_LT(glm::distance(una.position(), Vec3(2.5f, 0.f, -1.f)), 0.1f);
+}
+
 // The ball waits beside the pitch while it waits to be placed again (a trigger would fall through the
 // cloth), and its new spot obeys the centre circle again; the two halves stay open.
 TEST_F(Goles, ARivalBallPlacedAgainWaitsBesideThePitchAndStaysOutOfTheCentreCircle) {

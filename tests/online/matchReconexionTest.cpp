@@ -107,6 +107,37 @@ TEST_F(Reconexion, TheStrikersShotCutShortByTheDropIsStruckAgainFromWhereTheTabl
     EXPECT_EQ(b->ladoActivo(), 2);
 }
 
+// While the guest's line is down, the host's shot sends two of the guest's balls into the two goals:
+// back in its seat, the guest finds both waiting to be put down again, places them one after the
+// other, and play goes on with both clients agreeing.
+TEST_F(Reconexion, TwoBallsHandedBackWhileTheOwnerWasAwayAreBothPlacedAgain) {
+    Tirar({-1.5f, 0, 0}, {-1.5f, 0, 3.f}, 60);  // the host's shot, nowhere near the guest's balls
+    Pasos(0.3);
+    Cortar(*b, true);
+    Pasos(0.3);
+    for (auto [i, at] :
+         {std::pair{size_t(0), Vec3{4.25f, 0, 0.2f}}, std::pair{size_t(1), Vec3{-4.25f, 0, 0.2f}}}) {
+        GameObject& o = *a->Bolas(2).at(i);
+        o.GetComponent<Body>()->Halt();
+        o.SetPosition(at);
+        Pasos(0.3);
+    }
+    ASSERT_EQ(a->Cuenta("Falta Al rival"), 2u);
+    Pasos(9.0);  // the host judges its foul: the guest's turn to put both down again
+    ASSERT_EQ(a->ladoActivo(), 2);
+    Cortar(*b, false);
+    Pasos(net::NetClient::kRetrySeconds + 1.5);
+    ASSERT_EQ(b->Cuenta("Estado del partido recibido"), 1u);
+    EXPECT_TRUE(b->lado(2).FaltaAFavor);
+    EXPECT_EQ(b->lado(2).BolasList.size(), 2u) << "both wait to be put down";
+    Colocar(2.5f, 1.f, 1.0);
+    EXPECT_FALSE(b->c().BolasPosicionadas) << "the second still waits";
+    Colocar(2.5f, -1.f, 3.0);
+    ExpectDeVuelta("after both re-placements");
+    EXPECT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    EXPECT_EQ(a->ladoActivo(), 2) << "the guest, having placed, strikes";
+}
+
 TEST_F(Reconexion, APlayerWhoLeavesTheMatchWhileItsLineIsDownDoesNotComeBack) {
     Cortar(*b, true);
     Pasos(0.5);

@@ -146,6 +146,41 @@ TEST_F(Reglas, ARivalBallInAGoalIsPlacedAgainByItsOwner) {
     for (ClienteOnline* k : {a.get(), b.get()}) EXPECT_TRUE(k->c().BolaFutbol->activeSelf());
 }
 
+// One shot sends two of side 2's balls into the two goals: its client puts both down again, one after
+// the other, before the turn goes on, and both clients agree on every ball.
+TEST_F(Reglas, TwoRivalBallsInTheTwoGoalsOfOneShotAreBothPlacedAgainByTheirOwner) {
+    Llevar({2.2f, 0, 0});
+    Futbol({3.0f, 0, 0});
+    Tirar({2.2f, 0, 0}, {2.2f, 0, 3.f}, 60);
+    Pasos(0.5);
+    BolaDe(2, 0, {4.25f, 0, 0.2f});
+    Pasos(0.3);
+    BolaDe(2, 1, {-4.25f, 0, 0.2f});
+    Pasos(1.2);
+    EXPECT_EQ(a->Cuenta("Falta Al rival"), 2u);
+    EXPECT_EQ(b->Cuenta("Falta Al rival"), 2u);
+    EXPECT_EQ(b->lado(2).BolasList.size(), 2u) << "both wait to be put down";
+    Juicio();
+    ASSERT_EQ(b->ladoActivo(), 2);
+    Colocar(2.5f, 1.f, 1.0);
+    EXPECT_FALSE(b->c().BolasPosicionadas) << "the second still waits";
+    EXPECT_EQ(b->ladoActivo(), 2);
+    Colocar(2.5f, -1.f, 3.0);
+    ExpectAcuerdo("after both re-placements");
+    EXPECT_TRUE(a->c().BolasPosicionadas && b->c().BolasPosicionadas);
+    EXPECT_EQ(b->ladoActivo(), 2) << "the re-placing side stays to move";
+    ExpectMismasPosiciones("after both re-placements");
+    for (ClienteOnline* k : {a.get(), b.get()}) {
+        SCOPED_TRACE(k == a.get() ? "striker" : "re-placing client");
+        int puestas = 0;
+        for (GameObject* o : k->Bolas(2))
+            for (Vec3 spot : {Vec3(2.5f, 0.f, 1.f), Vec3(2.5f, 0.f, -1.f)})
+                if (glm::distance(o->GetComponent<Bola>()->PosInicial, spot) < 0.1f) ++puestas;
+        EXPECT_EQ(puestas, 2) << "both balls where they were put";
+        EXPECT_TRUE(k->c().BolaFutbol->activeSelf());
+    }
+}
+
 TEST_F(Reglas, ABallPlacedAgainAfterAFoulMayGoOnEitherHalfAsOnOneDevice) {
     Llevar({2.2f, 0, 0});
     Futbol({3.0f, 0, 0});

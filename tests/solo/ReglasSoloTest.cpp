@@ -3,6 +3,7 @@
 
 #include "PartidoSolo.h"
 #include "physics/BoxCollider.h"
+#include "physics/SphereCollider.h"
 #include "solo/GuardarModoUnJugador.h"
 #include "ui/Text.h"
 
@@ -83,6 +84,34 @@ TEST_F(ReglasSolo, RivalBallInAGoalIsHiddenUntilTheComputerPlacesItAgain) {
         0.01f)
         << "the re-placed ball goes to the layout point of the kept index";
     EXPECT_LT(glm::length(c().BolaFutbol->position()), 0.01f) << "the football back on the centre spot";
+}
+
+// The human's shot sends two of the computer's balls into the two goals: both go back to the computer,
+// which puts them down one after the other, each after its pause, before play restarts.
+TEST_F(ReglasSolo, TwoComputerBallsInTheTwoGoalsOfOneShotAreBothPlacedAgain) {
+    EnJuego();
+    ASSERT_TRUE(Tirar({-3.f, 0, 2.f}, 4.f));
+    GameObject* una = Bolas(bot())[0];
+    GameObject* otra = Bolas(bot())[1];
+    AlArco1(*una);
+    otra->SetPosition({4.3f, 0.f, 0.f});
+    otra->GetComponent<Body>()->Halt();
+    w.AdvanceSeconds(0.1);
+    ASSERT_EQ(Cuenta(lineas(), "Falta A Bot"), 2u);
+    EXPECT_EQ(bot().BolasList.size(), 2u) << "both wait to be put down";
+    w.AdvanceSeconds(6.0 + 2.0 + 0.2);
+    ASSERT_TRUE(BotActivo());
+    w.AdvanceSeconds(1.0);
+    EXPECT_FALSE(c().BolasPosicionadas) << "one put down, the other still waits";
+    w.AdvanceSeconds(1.0);
+    ASSERT_TRUE(c().BolasPosicionadas) << "play restarts with the computer";
+    EXPECT_TRUE(BotActivo());
+    for (GameObject* b : {una, otra}) {
+        EXPECT_TRUE(b->activeSelf());
+        EXPECT_TRUE(b->GetComponent<BolaUnJugador>()->Posicionada);
+        EXPECT_FALSE(b->GetComponent<SphereCollider>()->isTrigger());
+    }
+    EXPECT_GT(glm::distance(una->position(), otra->position()), 0.2f) << "two spots";
 }
 
 // The computer's shot strikes the human's ball first (its foul) and the football goes in; the computer's
