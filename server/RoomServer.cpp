@@ -443,8 +443,11 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     room->visible = message.visible();
     room->publishUserIds = message.publish_user_ids();
     room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
-    room->goals = message.goals();
-    room->balls = message.balls();
+    // The match the host tells, kept within the game's ranges as a later change is (0: not told).
+    room->goals =
+        message.goals() == 0 ? 0 : std::clamp<uint8_t>(message.goals(), Room::kMinGoals, Room::kMaxGoals);
+    room->balls =
+        message.balls() == 0 ? 0 : std::clamp<uint8_t>(message.balls(), Room::kMinBalls, Room::kMaxBalls);
     room->code = UniqueRoomCode();
     if (!directory_) return OpenRoom(peer, std::move(room));
     // The name must be this node's on every node first; the answer comes on a later tick.

@@ -229,6 +229,30 @@ TEST_F(Wiring, TheHostsMatchOptionsArePublishedAndAGuestsAreNot) {
     EXPECT_TRUE(server.Consistent());
 }
 
+// A new room's match is kept within the game's ranges as a later change is; 0 stays "not told".
+TEST_F(Wiring, ANewRoomsMatchIsKeptWithinTheGamesRanges) {
+    struct Case {
+        const char* name;
+        uint8_t goals, balls, wantGoals, wantBalls;
+    } cases[] = {
+        {"Dentro", 3, 5, 3, 5}, {"Enorme", 200, 99, 5, 7}, {"Poco", 1, 1, 1, 3}, {"Nada", 0, 0, 0, 0}};
+    int peer = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Hello(peer, "Ana");
+        fbb.Clear();
+        Deliver(peer, net::Seal(fbb, wire::CreateCreateRoom(fbb, fbb.CreateString(k.name), true, true, true,
+                                                            2, k.goals, k.balls)));
+        Settle();
+        const Room* room = server.FindRoom(k.name);
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->goals, k.wantGoals);
+        EXPECT_EQ(room->balls, k.wantBalls);
+        ++peer;
+    }
+    EXPECT_TRUE(server.Consistent());
+}
+
 TEST_F(Wiring, TheLobbyListsOtherNodesAndSendsTheirJoinersThere) {
     Hello(1, "Ana");
     Hello(2, "Bea");
