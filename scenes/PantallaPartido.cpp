@@ -171,13 +171,6 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
         ui::Boton(w, canvas, "BotonGuardar", RectTransformDef::At({0.5f, 1.f}, {80.f, -40.f}, {64.f, 56.f}),
                   ui::kBotonOscuro, "icon_save", "", &guardar, "GuardarDatos");
     guardarBtn.gameObject().SetActive(false);
-    // While the pause menu is open a veil dims the match and takes every touch on it; only the pause
-    // button, which closes the menu again, and the menu itself lie above it.
-    tg::Image& velo = ui::Panel(w, canvas, "VeloPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
-    velo.gameObject().SetActive(false);
-    tg::Button& pausaBtn =
-        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
-                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
 
     // Signs.
     tg::Text* golText = nullptr;
@@ -222,6 +215,14 @@ void CompletarPantallaPartido(tg::World& w, PantallaPartido& p, tg::Behaviour& c
               RectTransformDef::At({0.5f, 0.5f}, {0.f, 0.f}, {480.f, 60.f}), ui::kAcento, "icon_star",
               "Rate TacoGol!", &c, "AbrirGooglePlay");
     califica.gameObject().SetActive(false);
+
+    // While the pause menu is open a veil dims the match, its signs and boards included, and takes every
+    // touch on it; only the pause button, which closes the menu again, and the menu itself lie above it.
+    tg::Image& velo = ui::Panel(w, canvas, "VeloPausa", RectTransformDef::Fill(), {0.f, 0.f, 0.f, 0.55f});
+    velo.gameObject().SetActive(false);
+    tg::Button& pausaBtn =
+        ui::Boton(w, canvas, "PausaBtn", RectTransformDef::At({0.5f, 1.f}, {0.f, -40.f}, {64.f, 56.f}),
+                  ui::kBotonOscuro, "icon_pause", "", &c, "Pausa");
 
     // Pause menu.
     tg::Image& pausa =
