@@ -7,7 +7,7 @@
 #include "ui/RectTransform.h"
 #include "ui/UiScreen.h"
 
-void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical) {
+void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical, bool espejo) {
     auto* rt = objeto.GetComponent<tg::RectTransform>();
     if (!rt) return;
     Elemento e;
@@ -16,6 +16,7 @@ void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical) {
     e.vertical = vertical;
     e.escalaApaisada = objeto.localScale().x;
     e.tamanoApaisado = rt->sizeDelta();
+    e.espejo = espejo;
     elementos_.push_back(e);
 }
 
@@ -35,14 +36,20 @@ void DisposicionVertical::Update(float) {
 
 void DisposicionVertical::Aplicar() {
     const float s = EscalaPara(tg::UiScreen::Of(world()).canvasSize());
-    if (s == escala_) return;
+    const bool rtl = DerechaAIzquierda && DerechaAIzquierda();
+    if (s == escala_ && rtl == rtl_) return;
     escala_ = s;
+    rtl_ = rtl;
     for (Elemento& e : elementos_) {
         tg::GameObject* o = e.objeto.get();
         auto* rt = o ? o->GetComponent<tg::RectTransform>() : nullptr;
         if (!rt) continue;
         const bool vertical = s > 0.f;
-        const Colocacion& c = vertical ? e.vertical : e.apaisada;
+        Colocacion c = vertical ? e.vertical : e.apaisada;
+        if (!vertical && e.espejo && rtl) {
+            c.ancla.x = 1.f - c.ancla.x;
+            c.posicion.x = -c.posicion.x;
+        }
         const bool crece = vertical && e.vertical.escalada;
         const float escala = crece ? s : e.escalaApaisada;
         rt->SetAnchors(c.ancla, c.ancla);

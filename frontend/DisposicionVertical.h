@@ -4,8 +4,13 @@
 // has a second one for portrait windows: an anchor and a position for a scale of 1, both grown by one
 // scale `s` that fills the height (between 1 and `EscalaMaxima`). The place follows the window's shape
 // while the panel is shown, from the moment it opens.
+//
+// Objects added as mirrored (columns read in order) also swap sides in landscape while the panel's text
+// reads right to left (Arabic, Persian): `DerechaAIzquierda` tells, and the place follows it as the
+// language changes.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "runtime/Behaviour.h"
@@ -29,8 +34,12 @@ class DisposicionVertical : public tg::Behaviour {
     float AltoVertical = 1000.f;
     float EscalaMaxima = 1.6f;
 
-    // `objeto` gets `vertical` in portrait windows and its current place otherwise.
-    void Agregar(tg::GameObject& objeto, Colocacion vertical);
+    // `objeto` gets `vertical` in portrait windows and its current place otherwise; with `espejo`, that
+    // place mirrored across the parent's middle while the text reads right to left.
+    void Agregar(tg::GameObject& objeto, Colocacion vertical, bool espejo = false);
+
+    // True while the panel's text reads right to left; unset: never.
+    std::function<bool()> DerechaAIzquierda;
 
     // The scale of the portrait arrangement for a canvas of that size; 0 when the canvas is not portrait.
     float EscalaPara(tg::Vec2 canvas) const;
@@ -44,9 +53,11 @@ class DisposicionVertical : public tg::Behaviour {
         Colocacion apaisada, vertical;
         float escalaApaisada = 1.f;
         tg::Vec2 tamanoApaisado{0.f};
+        bool espejo = false;
     };
     void Aplicar();
 
     std::vector<Elemento> elementos_;
     float escala_ = -1.f;  // the scale applied last (0: landscape); -1 before the first
+    bool rtl_ = false;     // the reading direction applied last
 };

@@ -25,6 +25,7 @@
 #include "protocol/InviteCode.h"
 #include "runtime/World.h"
 #include "settings/RegistroCargado.h"
+#include "text/Script.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -885,9 +886,15 @@ GameObject& PanelComoJugar(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& 
         GameObject& columna =
             ui::Nodo(w, *card, "ComoJugarColumna" + std::to_string(c + 1),
                      RectTransformDef::At({0.5f, 0.5f}, {c == 0 ? -290.f : 290.f, -40.f}, {540.f, 560.f}));
-        vertical.Agregar(columna, {{0.5f, 0.5f}, {0.f, c == 0 ? 255.f : -335.f}, {}, false});
-        Etiqueta(w, columna, tr, columnas[c][0], {0.f, 245.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true)
-            .SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
+        // Side by side, the controls come first in reading order: on the right in Arabic and Persian.
+        vertical.Agregar(columna, {{0.5f, 0.5f}, {0.f, c == 0 ? 255.f : -335.f}, {}, false}, true);
+        tg::Text& titulo =
+            Etiqueta(w, columna, tr, columnas[c][0], {0.f, 245.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true);
+        titulo.SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
+        if (c == 0)
+            vertical.DerechaAIzquierda = [t = tg::Ref<tg::Text>(&titulo)] {
+                return t && tg::DetectScript(t->text()).direction == tg::TextDirection::RightToLeft;
+            };
         for (int i = 1; i < 6; ++i) {
             tg::Text& t = Etiqueta(w, columna, tr, columnas[c][i], {0.f, 255.f - 86.f * float(i)},
                                    {540.f, 80.f}, 24.f, kSuave);

@@ -23,6 +23,35 @@ TEST_F(Menu, HowToPlayOpensTheGuideAndItClosesAgain) {
     EXPECT_TRUE(Visible("MenuPrincipal"));
 }
 
+// Side by side the controls come first in reading order: on the left, and on the right in Arabic and
+// Persian, following the language as it changes; in a portrait window they stay on top.
+TEST_F(Menu, TheGuidesColumnsFollowTheReadingDirection) {
+    struct Case {
+        const char* idioma;
+        void (IdiomaManager::*poner)();
+        bool derecha;
+    } cases[] = {{"Spanish", &IdiomaManager::SetIdiomaEspañol, false},
+                 {"Arabic", &IdiomaManager::SetIdiomaArabe, true},
+                 {"Japanese", &IdiomaManager::SetIdiomaJapones, false},
+                 {"Persian", &IdiomaManager::SetIdiomaPersa, true}};
+    Abrir();
+    Click("ComoJugarBtn");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.idioma);
+        (w.Find("PanelComoJugar")->GetComponent<IdiomaManager>()->*k.poner)();
+        w.Advance(0.02);
+        const UiRect c1 = w.Find("ComoJugarColumna1")->GetComponent<RectTransform>()->ScreenRect();
+        const UiRect c2 = w.Find("ComoJugarColumna2")->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_EQ(c1.x > c2.x, k.derecha) << "the controls' column";
+        EXPECT_TRUE(c1.x + c1.width <= c2.x || c2.x + c2.width <= c1.x) << "side by side";
+    }
+    w.SetScreenSize({720.f, 1280.f});
+    w.Advance(0.02);
+    const UiRect c1 = w.Find("ComoJugarColumna1")->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect c2 = w.Find("ComoJugarColumna2")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(c1.y + c1.height, c2.y) << "in portrait the controls stand above the rules, in Persian too";
+}
+
 // In a landscape and a portrait window (where the columns stand one above the other on a grown card).
 class Guia : public Menu, public ::testing::WithParamInterface<Vec2> {};
 
