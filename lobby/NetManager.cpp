@@ -465,6 +465,18 @@ void NetManager::OnCreateRoomFailed(NetReason reason) {
 }
 
 void NetManager::OnJoinRoomFailed(NetReason reason) {
+    // The rival a quick match found went away before this client reached its room (it left while
+    // this client moved to its node): the player goes on waiting for another, as it asked to.
+    const bool rivalIdo =
+        reason == NetReason::NoSuchRoom || reason == NetReason::RoomClosed || reason == NetReason::RoomFull;
+    if (std::exchange(rivalEncontrado_, false) && rivalIdo) {
+        tg::net::NetClient* c = Cliente();
+        if (c && c->connected()) {
+            Log("partida rapida: el rival ya no esta; otra vez en la cola");
+            PartidaRapida();
+            return;
+        }
+    }
     if (CtrlJuego) MostrarAviso(CtrlJuego->LobbyGO, kAvisoLobby, AvisoDeSala(reason));
 }
 

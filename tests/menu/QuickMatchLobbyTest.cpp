@@ -103,5 +103,35 @@ TEST_F(QuickMatchLobby, APlayerWhoCancelsIsLeftOutAndTheNextTwoMeet) {
     EXPECT_TRUE(a.Entradas("PanelSalasUI").empty()) << "a quick match's room is not listed";
 }
 
+// A guest the quick match sent to another node's room finds the room gone (its host left during the
+// move): it waits in the queue again, as it asked to, and meets the next player who asks. A join of
+// a room by name that fails only says so.
+TEST_F(QuickMatchLobby, AGuestWhoseRivalLeftDuringTheMoveWaitsAgainAndMeetsTheNext) {
+    Jugador& a = Nuevo();
+    Jugador& b = Nuevo();
+    AlLobby(a, "Ana");
+    AlLobby(b, "Beto");
+    b.lobby().OnJoinRoomFailed(net::NetReason::NoSuchRoom);
+    Frames(3);
+    EXPECT_FALSE(b.cliente().inQuickMatch()) << "a plain join that fails queues nobody";
+    EXPECT_FALSE(b.Visible("PanelPartidaRapida"));
+
+    // As the client tells it: the pairing found, then the room on the other node gone.
+    b.lobby().OnQuickMatchFound(false);
+    b.lobby().OnJoinRoomFailed(net::NetReason::NoSuchRoom);
+    Segundos(0.5);
+    EXPECT_TRUE(b.Visible("PanelPartidaRapida")) << "waiting again";
+    EXPECT_TRUE(b.cliente().inQuickMatch());
+    EXPECT_EQ(b.Lineas("partida rapida: el rival ya no esta; otra vez en la cola"), 1u);
+
+    Click(a, "PartidaRapidaBtn");
+    Segundos(1.0);
+    for (Jugador* j : {&a, &b}) {
+        ASSERT_TRUE(j->cliente().inRoom());
+        EXPECT_FALSE(j->Visible("PanelPartidaRapida"));
+    }
+    EXPECT_TRUE(b.cliente().isHost()) << "the one who waited longer hosts";
+}
+
 }  // namespace
 }  // namespace tg::test
