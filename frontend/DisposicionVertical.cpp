@@ -4,6 +4,7 @@
 
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "text/Script.h"
 #include "ui/RectTransform.h"
 #include "ui/UiScreen.h"
 
@@ -18,6 +19,22 @@ void DisposicionVertical::Agregar(tg::GameObject& objeto, Colocacion vertical, b
     e.tamanoApaisado = rt->sizeDelta();
     e.espejo = espejo;
     elementos_.push_back(e);
+}
+
+void DisposicionVertical::LeerDireccionDe(tg::Text& etiqueta) {
+    etiqueta_.Reset(&etiqueta);
+    textoLeido_.clear();
+    rtl_ = false;
+}
+
+bool DisposicionVertical::DerechaAIzquierda() {
+    const tg::Text* t = etiqueta_.get();
+    if (!t) return rtl_ = false;
+    if (t->text() != textoLeido_) {
+        textoLeido_ = t->text();
+        rtl_ = tg::DetectScript(textoLeido_).direction == tg::TextDirection::RightToLeft;
+    }
+    return rtl_;
 }
 
 float DisposicionVertical::EscalaPara(tg::Vec2 canvas) const {
@@ -36,10 +53,10 @@ void DisposicionVertical::Update(float) {
 
 void DisposicionVertical::Aplicar() {
     const float s = EscalaPara(tg::UiScreen::Of(world()).canvasSize());
-    const bool rtl = DerechaAIzquierda && DerechaAIzquierda();
-    if (s == escala_ && rtl == rtl_) return;
+    const bool antes = rtl_;
+    const bool rtl = DerechaAIzquierda();
+    if (s == escala_ && rtl == antes) return;
     escala_ = s;
-    rtl_ = rtl;
     for (Elemento& e : elementos_) {
         tg::GameObject* o = e.objeto.get();
         auto* rt = o ? o->GetComponent<tg::RectTransform>() : nullptr;

@@ -6,16 +6,17 @@
 // while the panel is shown, from the moment it opens.
 //
 // Objects added as mirrored (columns read in order) also swap sides in landscape while the panel's text
-// reads right to left (Arabic, Persian): `DerechaAIzquierda` tells, and the place follows it as the
-// language changes.
+// reads right to left (Arabic, Persian): a label of the panel tells (`LeerDireccionDe`), and the place
+// follows it as the language changes.
 #pragma once
 
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "runtime/Behaviour.h"
 #include "runtime/Math.h"
 #include "runtime/Ref.h"
+#include "ui/Text.h"
 
 class DisposicionVertical : public tg::Behaviour {
   public:
@@ -38,8 +39,8 @@ class DisposicionVertical : public tg::Behaviour {
     // place mirrored across the parent's middle while the text reads right to left.
     void Agregar(tg::GameObject& objeto, Colocacion vertical, bool espejo = false);
 
-    // True while the panel's text reads right to left; unset: never.
-    std::function<bool()> DerechaAIzquierda;
+    // The label whose text tells the panel's reading direction; without one it reads left to right.
+    void LeerDireccionDe(tg::Text& etiqueta);
 
     // The scale of the portrait arrangement for a canvas of that size; 0 when the canvas is not portrait.
     float EscalaPara(tg::Vec2 canvas) const;
@@ -58,6 +59,12 @@ class DisposicionVertical : public tg::Behaviour {
     void Aplicar();
 
     std::vector<Elemento> elementos_;
+    // The reading direction applied last, and the label's text it was read from (read again only
+    // when that text changes, as a language change does).
+    bool DerechaAIzquierda();
+
     float escala_ = -1.f;  // the scale applied last (0: landscape); -1 before the first
-    bool rtl_ = false;     // the reading direction applied last
+    bool rtl_ = false;
+    tg::Ref<tg::Text> etiqueta_;
+    std::string textoLeido_;
 };

@@ -166,11 +166,8 @@ void ArcoPartido::DevolverAlDueno(tg::GameObject& ball, BolaPartido& bola, LadoP
     // A ball of the same owner handed back earlier in this shot (the other goal took it) still waits:
     // it keeps its place in the list, behind this one, and each is put down again in the owner's turn.
     std::vector<tg::ObjectRef> esperando;
-    if (dueno.FaltaAFavor)
-        for (const tg::ObjectRef& b : dueno.BolasList)
-            if (auto* otra = b && b.get() != &ball ? b->GetComponent<BolaPartido>() : nullptr;
-                otra && !otra->Posicionada)
-                esperando.push_back(b);
+    for (const tg::ObjectRef& b : dueno.BolasList)
+        if (b && b.get() != &ball && dueno.EsperaColocarse(*b)) esperando.push_back(b);
     // It waits where the balls not yet placed wait, until it is put down again.
     colocacion::Esperar(ball, c.PuntoDeEspera(dueno, int(esperando.size())));
     bola.PosicionValida = true;

@@ -1,5 +1,6 @@
 #include "LadoPartido.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "Apuntado.h"
@@ -69,9 +70,16 @@ void LadoPartido::TrasRecolocar() {
     c->ConservarTurno();
 }
 
+bool LadoPartido::EsperaColocarse(const tg::GameObject& ball) const {
+    const auto* bola = ball.GetComponent<BolaPartido>();
+    return FaltaAFavor && bola && !bola->Posicionada &&
+           std::any_of(BolasList.begin(), BolasList.end(),
+                       [&ball](const tg::ObjectRef& b) { return b.get() == &ball; });
+}
+
 bool LadoPartido::SeleccionarOtraEnEspera() {
     for (size_t i = 0; i < BolasList.size(); ++i)
-        if (BolaPartido* bola = BolaDe(BolasList[i]); bola && !bola->Posicionada) {
+        if (BolasList[i] && EsperaColocarse(*BolasList[i])) {
             bolaIndice = int(i);
             AjustarIndice();
             return true;

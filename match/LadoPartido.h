@@ -69,6 +69,9 @@ class LadoPartido : public tg::Behaviour {
     virtual ControladorPartidoBase* Controlador() const = 0;
     // This side's balls still on the table (active objects tagged "Bola").
     int BolasEnMesa() const;
+    // `ball` was handed back to this side by a foul and waits to be put down again: the side is in its
+    // re-placement, the ball is in its list and not placed.
+    bool EsperaColocarse(const tg::GameObject& ball) const;
     void DumpState(nlohmann::json& entry) const override;
 
   protected:

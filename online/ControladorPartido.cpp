@@ -661,10 +661,7 @@ void ControladorPartido::EstadoBola(int id, int lado, const tg::net::NetVec3& po
     // This client's own ball: its placement is its own to know, except the ball a rival's foul handed
     // back while this client was away, which waits to be placed again.
     // One shot can have handed back two (one in each goal): each that is not waiting yet joins the list.
-    const bool yaEspera = dueno->FaltaAFavor && !bola->Posicionada &&
-                          std::find(dueno->BolasList.begin(), dueno->BolasList.end(), tg::ObjectRef(o)) !=
-                              dueno->BolasList.end();
-    if (favorPropio_ && !posicionada && !yaEspera)
+    if (favorPropio_ && !posicionada && !dueno->EsperaColocarse(*o))
         if (auto* arco = Arco1 ? Arco1->GetComponentInChildren<Arco>(true) : nullptr)
             arco->DevolverAlDueno(*o, *bola, *dueno);
 }

@@ -25,7 +25,6 @@
 #include "protocol/InviteCode.h"
 #include "runtime/World.h"
 #include "settings/RegistroCargado.h"
-#include "text/Script.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -891,10 +890,7 @@ GameObject& PanelComoJugar(tg::World& w, GameObject& canvas, CtrlMenuPrincipal& 
         tg::Text& titulo =
             Etiqueta(w, columna, tr, columnas[c][0], {0.f, 245.f}, {540.f, 46.f}, 32.f, ui::kBlanco, true);
         titulo.SetAlignment(tg::UiHAlign::Left, tg::UiVAlign::Middle);
-        if (c == 0)
-            vertical.DerechaAIzquierda = [t = tg::Ref<tg::Text>(&titulo)] {
-                return t && tg::DetectScript(t->text()).direction == tg::TextDirection::RightToLeft;
-            };
+        if (c == 0) vertical.LeerDireccionDe(titulo);
         for (int i = 1; i < 6; ++i) {
             tg::Text& t = Etiqueta(w, columna, tr, columnas[c][i], {0.f, 255.f - 86.f * float(i)},
                                    {540.f, 80.f}, 24.f, kSuave);

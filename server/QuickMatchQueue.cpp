@@ -4,6 +4,20 @@
 
 namespace tg::server {
 
+namespace {
+
+// The value kept under `key`, taken out of the map; none when there is none.
+template <class Map>
+std::optional<typename Map::mapped_type> TakeOut(Map& map, uint64_t key) {
+    auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    typename Map::mapped_type value = std::move(it->second);
+    map.erase(it);
+    return value;
+}
+
+}  // namespace
+
 bool QuickMatchQueue::Add(PeerId peer, std::string userId, uint64_t order) {
     if (Queued(peer)) return false;
     if (order == 0) order = nextOrder_++;
@@ -61,11 +75,7 @@ void QuickMatchQueue::Begin(Game game) {
 }
 
 std::optional<QuickMatchQueue::Game> QuickMatchQueue::TakeGame(uint64_t pair) {
-    auto it = games_.find(pair);
-    if (it == games_.end()) return std::nullopt;
-    Game game = std::move(it->second);
-    games_.erase(it);
-    return game;
+    return TakeOut(games_, pair);
 }
 
 void QuickMatchQueue::AwaitRoom(Awaiting awaiting) {
@@ -74,11 +84,7 @@ void QuickMatchQueue::AwaitRoom(Awaiting awaiting) {
 }
 
 std::optional<QuickMatchQueue::Awaiting> QuickMatchQueue::TakeAwaiting(uint64_t pair) {
-    auto it = awaiting_.find(pair);
-    if (it == awaiting_.end()) return std::nullopt;
-    Awaiting awaiting = std::move(it->second);
-    awaiting_.erase(it);
-    return awaiting;
+    return TakeOut(awaiting_, pair);
 }
 
 std::vector<QuickMatchQueue::Awaiting> QuickMatchQueue::TakeExpiredAwaiting(double now) {

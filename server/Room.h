@@ -3,6 +3,7 @@
 // order).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -41,9 +42,12 @@ struct Room {
     std::string name;
     // The invite code that joins this room, hidden or not; unique across the service while it lives.
     std::string code;
-    // The match the host set up, for the lobby's list (0: not told). A host's later change is kept
-    // within the game's ranges: goals to win kMinGoals..kMaxGoals, balls a side kMinBalls..kMaxBalls.
+    // The match the host set up, for the lobby's list (0: not told). What a host tells, at the room's
+    // making or later, is kept within the game's ranges: goals to win kMinGoals..kMaxGoals, balls a
+    // side kMinBalls..kMaxBalls.
     static constexpr uint8_t kMinGoals = 1, kMaxGoals = 5, kMinBalls = 3, kMaxBalls = 7;
+    static uint8_t GoalsInRange(uint8_t v) { return std::clamp(v, kMinGoals, kMaxGoals); }
+    static uint8_t BallsInRange(uint8_t v) { return std::clamp(v, kMinBalls, kMaxBalls); }
     uint8_t goals = 0;
     uint8_t balls = 0;
     std::string hostNickname;  // kept as the host or its nickname changes

@@ -444,10 +444,8 @@ void RoomServer::OnCreateRoom(Peer& peer, const wire::CreateRoom& message) {
     room->publishUserIds = message.publish_user_ids();
     room->maxMembers = std::clamp<uint8_t>(message.max_members(), 1, 2);  // the game's rooms are for two
     // The match the host tells, kept within the game's ranges as a later change is (0: not told).
-    room->goals =
-        message.goals() == 0 ? 0 : std::clamp<uint8_t>(message.goals(), Room::kMinGoals, Room::kMaxGoals);
-    room->balls =
-        message.balls() == 0 ? 0 : std::clamp<uint8_t>(message.balls(), Room::kMinBalls, Room::kMaxBalls);
+    room->goals = message.goals() == 0 ? 0 : Room::GoalsInRange(message.goals());
+    room->balls = message.balls() == 0 ? 0 : Room::BallsInRange(message.balls());
     room->code = UniqueRoomCode();
     if (!directory_) return OpenRoom(peer, std::move(room));
     // The name must be this node's on every node first; the answer comes on a later tick.
@@ -1082,8 +1080,8 @@ void RoomServer::OnSetRoomOptions(Peer& peer, const wire::SetRoomOptions& messag
     Room* hosted = HostedRoom(peer, wire::Op::SetRoomOptions);
     if (!hosted) return;
     Room& room = *hosted;
-    const uint8_t goals = std::clamp<uint8_t>(message.goals(), Room::kMinGoals, Room::kMaxGoals);
-    const uint8_t balls = std::clamp<uint8_t>(message.balls(), Room::kMinBalls, Room::kMaxBalls);
+    const uint8_t goals = Room::GoalsInRange(message.goals());
+    const uint8_t balls = Room::BallsInRange(message.balls());
     if (goals == room.goals && balls == room.balls) return;
     room.goals = goals;
     room.balls = balls;

@@ -1,10 +1,12 @@
 // What the programs of bench/directory share to drive many players from one process: ENet client hosts
-// with room for thousands of peers, reliable sends, the node a RoomElsewhere names, and percentiles.
+// with room for thousands of peers, connections to a node on loopback, reliable sends, the node a
+// RoomElsewhere names, and percentiles.
 #pragma once
 
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -31,6 +33,14 @@ void CloseClientHost(ENetHost* host, const Players& players) {
         if (p->peer) enet_peer_disconnect_now(p->peer, net::kLeaveCode);
     enet_host_flush(host);
     enet_host_destroy(host);
+}
+
+// A new peer of `host` connecting to the node on loopback port `port`; null when the host has none left.
+inline ENetPeer* ConnectLoopback(ENetHost* host, uint16_t port) {
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    return enet_host_connect(host, &address, net::kChannelCount, 0);
 }
 
 inline void SendReliable(ENetPeer* peer, std::span<const uint8_t> bytes) {

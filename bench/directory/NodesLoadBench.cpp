@@ -172,10 +172,7 @@ class ClientHost {
         p.lastSent = Seconds();
     }
     void Dial(Player& p, int node) {
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = ports_[size_t(node)];
-        p.peer = enet_host_connect(host_, &address, net::kChannelCount, 0);
+        p.peer = bench::ConnectLoopback(host_, ports_[size_t(node)]);
         if (!p.peer) return Fail(p, "no ENet peer left on the client host");
         p.peer->data = &p;
         p.node = node;
@@ -351,10 +348,7 @@ class Prober {
         host_ = enet_host_create(nullptr, 2 * kNodes, net::kChannelCount, 0, 0);
         host_->maximumPacketSize = 1 << 20;
         for (int i = 0; i < 2 * kNodes; ++i) {
-            ENetAddress address{};
-            enet_address_set_host(&address, "127.0.0.1");
-            address.port = ports[size_t(i % kNodes)];
-            peers_[i] = enet_host_connect(host_, &address, net::kChannelCount, 0);
+            peers_[i] = bench::ConnectLoopback(host_, ports[size_t(i % kNodes)]);
             peers_[i]->data = reinterpret_cast<void*>(uintptr_t(i));
         }
     }

@@ -89,10 +89,7 @@ class ClientHost {
   private:
     void Send(Player& p, std::span<const uint8_t> bytes) { bench::SendReliable(p.peer, bytes); }
     void Dial(Player& p, int node) {
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = ports_[size_t(node)];
-        p.peer = enet_host_connect(host_, &address, net::kChannelCount, 0);
+        p.peer = bench::ConnectLoopback(host_, ports_[size_t(node)]);
         if (!p.peer) return Fail(p, "no ENet peer left on the client host");
         p.peer->data = &p;
         p.node = node;

@@ -96,9 +96,7 @@ TEST(CodigoYRevanchaPrograma, AFriendJoinsByTheTypedCodeTheyPlayThenRematchWithT
     net::test::ServerProcess server;
     ASSERT_TRUE(server.running());
     auto args = [&](const std::string& nombre, int seed) {
-        return "--seed " + std::to_string(seed) +
-               " --time-scale 4 --server 127.0.0.1:" + std::to_string(server.port()) + " --settings '" +
-               (dir / "settings.json").string() + "' --prefs '" + (dir / (nombre + ".db")).string() + "'";
+        return ArgumentosOnline(dir, nombre, seed, server.port());
     };
     ProgramaTacogol a = ProgramaTacogol::Lanzar(dir, "host", GuionAnfitrion(), args("host", 3));
     const std::string codigo = CodigoDe(a);

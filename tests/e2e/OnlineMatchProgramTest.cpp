@@ -32,14 +32,10 @@ class PartidoOnlinePrograma : public ::testing::Test {
 
     // The host (seed 3) and the guest (seed 4) on `port`, each with its own store; both run to their end.
     void Jugar(const std::string& anfitrion, const std::string& invitado, uint16_t port, int escala = 4) {
-        auto args = [&](const std::string& nombre, int seed) {
-            return "--seed " + std::to_string(seed) + " --time-scale " + std::to_string(escala) +
-                   " --server 127.0.0.1:" + std::to_string(port) + " --settings '" +
-                   (dir_ / "settings.json").string() + "' --prefs '" + (dir_ / (nombre + ".db")).string() +
-                   "'";
-        };
-        a_ = ProgramaTacogol::Lanzar(dir_, "host", anfitrion, args("host", 3));
-        b_ = ProgramaTacogol::Lanzar(dir_, "guest", invitado, args("guest", 4));
+        a_ =
+            ProgramaTacogol::Lanzar(dir_, "host", anfitrion, ArgumentosOnline(dir_, "host", 3, port, escala));
+        b_ = ProgramaTacogol::Lanzar(dir_, "guest", invitado,
+                                     ArgumentosOnline(dir_, "guest", 4, port, escala));
         ProgramaTacogol::TerminarAmbos(a_, b_);
         EXPECT_EQ(b_.status, 0) << b_.log;
         ASSERT_EQ(a_.status, 0) << a_.log;

@@ -21,9 +21,7 @@ TEST(QuickMatchPrograms, TwoProgramsAskForAQuickMatchMeetAndLoadTheSameMatch) {
     net::test::ServerProcess server;
     ASSERT_TRUE(server.running());
     auto args = [&](const std::string& nombre, int seed) {
-        return "--seed " + std::to_string(seed) +
-               " --time-scale 4 --server 127.0.0.1:" + std::to_string(server.port()) + " --settings '" +
-               (dir / "settings.json").string() + "' --prefs '" + (dir / (nombre + ".db")).string() + "'";
+        return ArgumentosOnline(dir, nombre, seed, server.port());
     };
     ProgramaTacogol a =
         ProgramaTacogol::Lanzar(dir, "first", guiones::Leer("quick_match_first.txt"), args("first", 3));

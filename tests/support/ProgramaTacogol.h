@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,16 @@ struct ProgramaTacogol {
         leer.join();
     }
 };
+
+// The arguments of one of two online programs in `dir`: its seed, the game's clock `escala` times real
+// time, the room service on loopback `port`, the settings file dir/settings.json and a store of its
+// own, dir/nombre.db.
+inline std::string ArgumentosOnline(const std::filesystem::path& dir, const std::string& nombre, int seed,
+                                    uint16_t port, int escala = 4) {
+    return "--seed " + std::to_string(seed) + " --time-scale " + std::to_string(escala) +
+           " --server 127.0.0.1:" + std::to_string(port) + " --settings '" +
+           (dir / "settings.json").string() + "' --prefs '" + (dir / (nombre + ".db")).string() + "'";
+}
 
 // The text of the widget named `name` in a dump ("<none>" when there is none), and whether the object
 // of that name is active.
