@@ -188,8 +188,9 @@ void LadoPartido::MostrarControlesDeTiro(SliderPotenciaPartido* slider) {
 void LadoPartido::OcultarControlesDeTiro(const tg::ObjectRef& extra) {
     ControladorPartidoBase* c = Controlador();
     if (!c) return;
+    // The cue's turn buttons go too: until the next shot is prepared there is no cue to turn.
     marcador::MostrarTodos({c->CambiarBolaBtn, c->Vista3DBttn, c->EfectoBola, c->SliderPotencia,
-                            c->GolpearBolaBtn, c->BotonGuardar},
+                            c->GolpearBolaBtn, c->BotonGuardar, c->GirarIzqBtn, c->GirarDrchBtn},
                            false);
     marcador::Mostrar(extra, false);
     c->QuitarCartelSaque();

@@ -274,8 +274,9 @@ TEST_F(ReglasSolo, SpinControlIsIgnoredWhileTheComputerPlays) {
 
 TEST_F(ReglasSolo, NothingOfTheHumansTurnsTheComputersCue) {
     EnJuego();
-    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
     ASSERT_TRUE(host().Press("GirarIzqBtn").ok);  // held from the human's turn into the computer's
+    ASSERT_TRUE(Tirar({0.f, 0, 0.f}, 300.f));
+    EXPECT_FALSE(Visible("GirarIzqBtn")) << "no cue to turn until the next shot is prepared";
     w.AdvanceSeconds(6.1);
     ASSERT_TRUE(BotActivo());
     EXPECT_FALSE(Visible("GirarIzqBtn"));
